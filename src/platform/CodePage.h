@@ -1,0 +1,20 @@
+// Code-page conversion as the device's MultiByteToWideChar / WideCharToMultiByte do it,
+// through iconv. Supported pages: 936 (GBK, also the "ANSI" page), 950 (Big5), 65001 (UTF-8).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Str.h"
+
+namespace plat {
+
+enum : unsigned { CP_ACP = 0, CP_GBK = 936, CP_BIG5 = 950, CP_UTF8 = 65001 };
+
+// Bytes that do not convert become the page's replacement character (U+FFFD for UTF-8,
+// "?" for the DBCS pages); conversion never fails on bad input and always terminates.
+// An unsupported code page gives an empty result and `ok` false.
+WString multiByteToWide(unsigned codePage, std::string_view bytes, bool* ok = nullptr);
+std::string wideToMultiByte(unsigned codePage, WStringView text, bool* ok = nullptr);
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+// The user-interface thread's work queue. The thread that calls initUiThread() owns all
+// engine and toolkit state; other threads hand work to it with post() or call().
+#pragma once
+
+#include <functional>
+
+namespace plat {
+
+// Makes the calling thread the user-interface thread (once, at start-up; tests may call it
+// again to re-home the queue on their own thread).
+void initUiThread();
+bool isUiThread();
+
+// Queues fn to run on the user-interface thread and returns at once.
+void post(std::function<void()> fn);
+// Runs fn on the user-interface thread and waits for it; runs it directly when called on
+// that thread. Never call while holding a lock the user-interface thread may take.
+void call(const std::function<void()>& fn);
+
+// For the message loop: runs every queued item (and items queued meanwhile) and returns the
+// number run. Called only on the user-interface thread.
+int runPending();
+// Waits until work is queued, wakeUi() is called or the timeout passes (ms; -1 = forever).
+// Returns true when work is queued.
+bool waitForWork(int timeoutMs);
+// Wakes a waitForWork (the backends call it when input arrives).
+void wakeUi();
+
+}  // namespace plat
