@@ -1,0 +1,53 @@
+// TCP sockets for the transport. Blocking calls take explicit time-outs; nothing here
+// blocks forever.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Socket library start-up (WSAStartup 2.2). Fails when the environment variable
+// QD_SOCKET_STARTUP_FAIL is set to 1 or a test asked for it with failSocketStartupForTest.
+bool socketStartup();
+void failSocketStartupForTest(bool fail);
+bool socketsStarted();
+
+enum class WaitResult { Ready, Timeout, Error };
+
+class Socket {
+public:
+    Socket() = default;
+    ~Socket();  // closes
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    Socket(Socket&& o) noexcept;
+    Socket& operator=(Socket&& o) noexcept;
+
+    // Resolves host (name or dotted address) and connects with a time-out. A connect that
+    // completes with an error (SO_ERROR not 0) is a failure. Returns false and sets lastError.
+    bool connect(const std::string& host, int port, int timeoutMs);
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+
+    WaitResult waitReadable(int timeoutMs);
+    WaitResult waitWritable(int timeoutMs);
+    // Sends all of len bytes or fails; partial sends continue until done or the deadline.
+    bool sendAll(const void* data, size_t len, int timeoutMs);
+    // One receive: >0 bytes read, 0 peer closed, -1 error, -2 time-out (nothing within it).
+    int receive(void* buf, size_t len, int timeoutMs);
+    // Reads exactly len bytes within the time-out; false on close, error or time-out.
+    bool receiveAll(void* buf, size_t len, int timeoutMs);
+
+    int lastError() const { return lastError_; }  // errno of the last failure
+
+private:
+    int fd_ = -1;
+    int lastError_ = 0;
+};
+
+// Name resolution: the first IPv4 address of host as dotted text, or empty.
+std::string resolveHost(const std::string& host);
+
+}  // namespace plat
