@@ -1,0 +1,59 @@
+// Border painters: each outlines the box of an item inside its margins. A Style holds one;
+// painters are shared by styles and live until the process ends (Pooled). Items inset
+// their content by insets() on every side.
+#pragma once
+
+#include "platform/Gdi.h"
+#include "ui/Pooled.h"
+
+class Graphics;
+
+class Border : public Pooled {
+  public:
+    explicit Border(int width = 1) : width_(width) {}
+    // The base border paints nothing.
+    virtual void paint(int x, int y, int width, int height, Graphics* g);
+
+    int insets() const { return width_ > 0 ? width_ : 0; }
+    int getWidth() const { return width_; }
+    void setWidth(int width) { width_ = width; }
+    plat::COLORREF getColor() const { return color_; }
+    void setColor(plat::COLORREF color) { color_ = color; }
+
+  protected:
+    Border(plat::COLORREF color, int width) : width_(width), color_(color) {}
+
+    int width_;
+    plat::COLORREF color_ = 0;
+};
+
+// Four solid lines of the width, kept inside the box; nothing for width 0 or less.
+class LineBorder : public Border {
+  public:
+    LineBorder(plat::COLORREF color, int width);
+    void paint(int x, int y, int width, int height, Graphics* g) override;
+};
+
+// A dashed outline; the inside is left as it is.
+class DashedBorder : public Border {
+  public:
+    DashedBorder(plat::COLORREF color, int width);
+    void paint(int x, int y, int width, int height, Graphics* g) override;
+};
+
+// A rounded outline kept inside the box; nothing for width 0 or less.
+class RoundBorder : public Border {
+  public:
+    RoundBorder(plat::COLORREF color, int width, int arcWidth, int arcHeight);
+    void paint(int x, int y, int width, int height, Graphics* g) override;
+
+  private:
+    int arcWidth_, arcHeight_;
+};
+
+// `width` rows of the colour along the bottom edge of the box.
+class UnderlineBorder : public Border {
+  public:
+    UnderlineBorder(plat::COLORREF color, int width);
+    void paint(int x, int y, int width, int height, Graphics* g) override;
+};
