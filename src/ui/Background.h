@@ -1,18 +1,18 @@
-// Background painters: each fills the box of an item or a screen inside its margins. A
-// Style holds one; painters are shared by styles and live until the process ends (Pooled).
-// Every painter creates the GDI objects it needs for one paint and keeps no other state
-// than the values it was made with and, for gradients, the colour ramp of its last height.
+// Background painters: each fills the box of an item or a screen inside its margins.
+// Styles share them (std::shared_ptr). Every painter creates the GDI objects it needs for
+// one paint and keeps no other state than the values it was made with and, for gradients,
+// the colour ramp of its last height.
 #pragma once
 
 #include "platform/Gdi.h"
-#include "ui/Pooled.h"
 
 class Graphics;
 class ColorValue;
 
-class Background : public Pooled {
+class Background {
   public:
     Background() = default;
+    virtual ~Background() = default;
     // The plain background fills the box with white.
     virtual void paint(int x, int y, int width, int height, Graphics* g);
 

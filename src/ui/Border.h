@@ -1,16 +1,15 @@
-// Border painters: each outlines the box of an item inside its margins. A Style holds one;
-// painters are shared by styles and live until the process ends (Pooled). Items inset
-// their content by insets() on every side.
+// Border painters: each outlines the box of an item inside its margins. Styles share them
+// (std::shared_ptr). Items inset their content by insets() on every side.
 #pragma once
 
 #include "platform/Gdi.h"
-#include "ui/Pooled.h"
 
 class Graphics;
 
-class Border : public Pooled {
+class Border {
   public:
     explicit Border(int width = 1) : width_(width) {}
+    virtual ~Border() = default;
     // The base border paints nothing.
     virtual void paint(int x, int y, int width, int height, Graphics* g);
 

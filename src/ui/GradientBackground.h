@@ -2,6 +2,7 @@
 // half the height each (SplitGradientBackground).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/Background.h"
@@ -47,4 +48,4 @@ class SplitGradientBackground : public Background {
 };
 
 // The dark two-band gradient of title and soft-key bars.
-SplitGradientBackground* createDefaultSplitGradient();
+std::shared_ptr<SplitGradientBackground> createDefaultSplitGradient();

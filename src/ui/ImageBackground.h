@@ -4,10 +4,7 @@
 
 #include "platform/Str.h"
 #include "ui/Background.h"
-
-namespace plat {
-class Image;
-}
+#include "ui/Item.h"
 
 class ImageBackground : public Background {
   public:
@@ -32,6 +29,6 @@ class ImageBackground : public Background {
 
     plat::WString path_, landscapePath_;
     int repeatMode_;
-    plat::Image* image_ = nullptr;  // owned by the image cache
+    ImagePtr image_;  // shared with the image cache
     Loaded loaded_ = Loaded::None;
 };

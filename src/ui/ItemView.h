@@ -2,12 +2,11 @@
 // item lays out and paints its children. ContainerView stacks a container's children in one
 // column or a grid of N columns and moves the focus in two dimensions; MIDP2LayoutView
 // flows them into rows like words in a line, with the new-line, expand and alignment rules
-// of MIDP 2 forms. Views are shared look objects like painters (Pooled).
+// of MIDP 2 forms. Styles and items share views (std::shared_ptr).
 #pragma once
 
+#include <memory>
 #include <vector>
-
-#include "ui/Pooled.h"
 
 class Background;
 class Border;
@@ -16,11 +15,12 @@ class Graphics;
 class Item;
 class Style;
 
-class ItemView : public Pooled {
+class ItemView {
   public:
+    virtual ~ItemView() = default;
     // A fresh view of the same class for another item; null for a class that cannot be
     // copied.
-    virtual ItemView* newInstance() const { return nullptr; }
+    virtual std::shared_ptr<ItemView> newInstance() const { return nullptr; }
     virtual void showNotify() {}
     virtual void hideNotify() {}
     // Returns 1 when the key moved the focus.
@@ -55,7 +55,7 @@ class ContainerView : public ItemView {
     static constexpr int kNormal = 2;  // "normal": natural widths, shared when too wide
     static constexpr int kListed = 3;  // a comma list of widths in pixels
 
-    ItemView* newInstance() const override;
+    std::shared_ptr<ItemView> newInstance() const override;
     void showNotify() override { isShown = true; }
     int handleKeyPressed(int keyCode, int gameAction) override;
     void initContent(Container* container, int firstLineWidth, int lineWidth) override;
@@ -107,7 +107,7 @@ class ContainerView : public ItemView {
 
 class MIDP2LayoutView : public ContainerView {
   public:
-    ItemView* newInstance() const override;
+    std::shared_ptr<ItemView> newInstance() const override;
     void initContent(Container* container, int firstLineWidth, int lineWidth) override;
     // Paints row by row; children outside the clip of g are skipped.
     void paintContent(Item* item, int x, int y, int leftBorder, int rightBorder,
