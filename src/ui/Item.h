@@ -1,0 +1,212 @@
+// Base class of every widget a Screen shows: geometry (margins, border, paddings, label and
+// content), focus and press, commands, listeners, visibility and screen positions.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/Gdi.h"
+#include "platform/Str.h"
+
+class Background;
+class Border;
+class Command;
+class EventListener;
+class Graphics;
+class ItemCommandListener;
+class ItemStateListener;
+class ItemView;
+class RepaintRegion;
+class Screen;
+class StringItem;
+class Style;
+
+// A decoded picture (0xAARRGGBB pixels); shared between the image cache and its users.
+using ImagePtr = std::shared_ptr<plat::Bitmap>;
+
+// Game actions (MIDP numbering) and the key codes the toolkit tests.
+enum GameAction : int { NONE = 0, UP = 1, LEFT = 2, RIGHT = 5, DOWN = 6, FIRE = 8 };
+enum : int {
+    KEY_STYLUS = -1,  // a key event made from a stylus press or release
+    KEY_CANCEL = -8,  // fires the item's most important CANCEL command
+    KEY_NUM2 = '2',
+    KEY_NUM4 = '4',
+    KEY_NUM5 = '5',
+    KEY_NUM6 = '6',
+    KEY_NUM8 = '8',
+};
+
+// Appearance modes; every mode but PLAIN takes the focus and FIRE.
+enum : int { PLAIN = 0, HYPERLINK = 1, BUTTON = 2, INTERACTIVE = 3 };
+
+// Layout flags of items and styles.
+enum : int {
+    LAYOUT_LEFT = 0x1,
+    LAYOUT_RIGHT = 0x2,
+    LAYOUT_CENTER = 0x4,
+    LAYOUT_TOP = 0x10,
+    LAYOUT_BOTTOM = 0x20,
+    LAYOUT_VCENTER = 0x30,
+    LAYOUT_NEWLINE_BEFORE = 0x100,
+    LAYOUT_NEWLINE_AFTER = 0x200,
+    LAYOUT_SHRINK = 0x400,
+    LAYOUT_EXPAND = 0x800,
+    LAYOUT_AUTO_HEIGHT = 0x1000,
+    LAYOUT_ROW_TOP = 0x2000,
+};
+
+constexpr int NO_INTERNAL_AREA = -9999;
+
+// Kind tests the toolkit makes on classes of the libraries above it; such classes report
+// their kind through Item::traits().
+enum ItemTrait : unsigned {
+    TRAIT_TAB_BAR = 0x1,        // the tab captions of a tabbed page
+    TRAIT_TAB_ITEM = 0x2,       // a tab control with its own pages
+    TRAIT_QUOTE_TABLE = 0x4,    // a quote grid that keeps its own internal area
+    TRAIT_HYPERLINK = 0x8,      // a text or picture link
+    TRAIT_PLAIN_CHOICE = 0x10,  // a choice group in its plain selection mode (state-dependent)
+};
+
+class Item {
+  public:
+    Item();
+    explicit Item(Style* style);
+    Item(const plat::WString& label, int layout, int appearanceMode, Style* style);
+    virtual ~Item();
+    Item(const Item&) = delete;
+    Item& operator=(const Item&) = delete;
+
+    // --- virtual operations, in the order the widgets override them ---
+    virtual int adjustLabelWidth(int naturalWidth) { return naturalWidth; }
+    virtual void setStyle(Style* style);
+    virtual void addCommand(Command* command);
+    virtual void paintBackgroundAndBorder(int x, int y, int width, int height, Graphics* g);
+    virtual void imageLoaded(ImagePtr) {}
+    // Must set contentWidth and contentHeight.
+    virtual void calcContentSize(int, int) {}
+    // Paints the content box whose top-left corner is (x, y).
+    virtual void paintContent(int, int, int, int, Graphics*) {}
+    virtual int keyPressed(int keyCode, int gameAction);
+    virtual int keyRepeated(int keyCode, int gameAction) { return keyPressed(keyCode, gameAction); }
+    virtual int keyReleased(int keyCode, int gameAction);
+    virtual int beginPress();
+    virtual void endPress();
+    // Stylus coordinates are relative to the item's top-left corner (margins included).
+    virtual int pointerDragged(int, int) { return 0; }
+    virtual int pointerPressed(int x, int y);
+    virtual int pointerReleased(int x, int y);
+    virtual int animate() { return 0; }
+    // Called every 100 ms on the UI thread for items registered with the screen's ticker.
+    virtual int tick() { return 0; }
+    // Returns the style to hand back to defocus; direction is the moving game action.
+    virtual Style* focus(Style* focusedStyle, int direction);
+    virtual void collectCommands(std::vector<Command*>& list);
+    virtual void showCommands();
+    virtual int handleCommand(Command* command);
+    virtual void defocus(Style* restoreStyle);
+    virtual void showNotify() { isShown = true; }
+    virtual void hideNotify();
+    virtual Item* findById(plat::WStringView wantedId);
+    virtual void setOnScreen(bool flag) { isOnScreen = flag; }
+    // Invalidates this item's whole subtree; containers, tab bars and rich text walk their
+    // children, any other item requests a new layout.
+    virtual void requestFullInit() { requestInit(); }
+    virtual unsigned traits() const { return 0; }
+
+    // --- geometry ---
+    void layout(int firstLineWidth, int lineWidth);
+    int getItemWidth(int firstLineWidth, int lineWidth);
+    int getItemHeight(int firstLineWidth, int lineWidth);
+    void paint(int x, int y, int leftBorder, int rightBorder, Graphics* g, bool rememberPosition);
+    void requestInit();
+    bool isInItemArea(int x, int y) const;
+    bool isInChildArea(int x, int y, const Item* child) const;
+    int getAbsoluteX() const;
+    int getAbsoluteY() const;
+    void setLayout(int flags);
+
+    // --- links ---
+    Screen* getScreen() const;
+    Item* getParent() const { return parent; }
+    void setParent(Item* item) { parent = item; }
+    bool isVisible() const { return !isHidden; }
+    void setVisible(bool visible);
+    void setItemCommandListener(ItemCommandListener* l) { itemCommandListener = l; }
+    void setItemStateListener(ItemStateListener* l) { itemStateListener = l; }
+    void notifyStateChanged();
+    Style* getFocusedStyle() const;
+    void setLabel(const plat::WString& text);
+    plat::WString getLabel() const;
+    StringItem* getLabelItem() const { return labelItem; }
+
+    // --- commands and events ---
+    void removeCommand(Command* command);
+    int addSubCommand(Command* command, Command* parentCommand);
+    bool hasCommands() const { return !commands.empty(); }
+    const std::vector<Command*>& getCommands() const { return commands; }
+    void fireFocusEvent();
+    void fireLoseFocusEvent();
+    void animateAndInvalidate(int64_t currentTime, RepaintRegion& region);
+
+    // --- fields (the page builder and the widgets read and write them) ---
+    plat::WString id;
+    plat::WString infoText;
+    plat::WString name;
+    Style* pressedStyle = nullptr;
+    Style* styleBeforePress = nullptr;
+    Background* background = nullptr;
+    Border* border = nullptr;
+    Style* style = nullptr;
+    Screen* screen = nullptr;  // set only on a root item by its screen
+    Item* parent = nullptr;
+    std::vector<Command*> commands;                          // not owned
+    std::vector<std::pair<Command*, Command*>> subCommands;  // (command, parent command)
+    Command* defaultCommand = nullptr;
+    ItemCommandListener* itemCommandListener = nullptr;
+    int layoutFlags = 0;
+    int minWidth = 0;
+    int maxWidth = INT_MAX;
+    int minHeight = 0;
+    bool isLayoutValid = false;
+    int itemWidth = 0, itemHeight = 0;  // margins included
+    int paddingLeft = 0, paddingTop = 0, paddingRight = 0, paddingBottom = 0;
+    int paddingVertical = 0, paddingHorizontal = 0;
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+    int contentWidth = 0, contentHeight = 0;
+    int borderWidth = 0;
+    int backgroundWidth = 0, backgroundHeight = 0;
+    int appearanceMode = -1;
+    bool isStyleApplied = false;
+    bool isLayoutCenter = false, isLayoutExpand = false, isLayoutRight = false;
+    int relativeX = 0, relativeY = 0;
+    int contentX = 0, contentY = 0;
+    int internalX = NO_INTERNAL_AREA, internalY = 0, internalWidth = 0, internalHeight = 0;
+    bool isFocused = false;
+    StringItem* labelItem = nullptr;  // owned
+    std::shared_ptr<ItemView> view;
+    bool labelBeside = false;
+    Style* focusedStyle = nullptr;
+    bool isPressed = false;
+    bool isHidden = false;
+    bool isShown = true;
+    EventListener* eventListener = nullptr;
+    plat::WString onFocusAction;
+    plat::WString onLoseFocusAction;
+    int savedAppearanceMode = 0, savedHeight = 0;
+    ItemStateListener* itemStateListener = nullptr;
+    bool isOnScreen = false;
+    int lastPaintX = 0, lastPaintY = 0, lastLeftBorder = 0, lastRightBorder = 0;
+
+  private:
+    void applyPropertyView(Style* s);
+    void hideInContainer();
+    void showInContainer();
+    void paintLabel(int& x, int& y, int& leftBorder, int rightBorder, Graphics* g);
+    void fireCommandOf(Command* command);
+};
+
+// The process-wide list that showCommands fills with the focused item's commands.
+std::vector<Command*>& softKeyCommandList();

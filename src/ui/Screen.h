@@ -1,0 +1,215 @@
+// A full-screen page: status bar, optional header, the content Container with its scroll
+// bar, an optional info line or marquee, and the soft-key bar with its progress strip;
+// menus and keypads pop up over it. Input goes to the menu, keypads, scroll bar, soft keys
+// and content in that order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Gdi.h"
+#include "platform/Str.h"
+#include "ui/Displayable.h"
+#include "ui/Event.h"
+
+class AnimationTicker;
+class Background;
+class Border;
+class CommandItem;
+class Container;
+class InlineContainer;
+class KeypadPopup;
+class KeypadTarget;
+class LoadingTask;
+class MarqueeBand;
+class ScrollBar;
+class StockCodeKeypadPopup;
+class Style;
+
+enum : int { VK_SOFT_LEFT = 112, VK_SOFT_RIGHT = 113 };
+
+class Screen : public Canvas, public KeypadListener {
+  public:
+    Screen(const plat::WString& title, Style* style, bool withContent);
+    Screen(const plat::WString& title, bool withContent);
+    ~Screen() override;
+
+    // Computes the UI metrics (and makes the status bar) for a screen of that size.
+    static void initMetrics(int width, int height);
+    static int getGameAction(int vk);
+
+    // --- Displayable / Canvas operations ---
+    void paint(Graphics* g) override;
+    void paintContent(Graphics* g) override;
+    void keyPressed(int vk, int repeatCount = 1, unsigned flags = 0) override;
+    void keyRepeated(int vk, int repeatCount = 2, unsigned flags = 0) override;
+    void keyReleased(int vk, int repeatCount = 1, unsigned flags = 0) override;
+    void pointerPressed(int x, int y) override;
+    void pointerReleased(int x, int y) override;
+    void pointerDragged(int x, int y) override;
+    int commandAction(Command* cmd, Displayable* source) override;
+    void showNotify() override;
+    void hideNotify(Displayable* next, bool notify) override;
+    void sizeChanged(int w, int h) override;
+    void startAnimation() override;
+    void setBarsShown(bool shown) override;
+    void removeCommand(Command* cmd) override;
+    virtual void layout(int x, int y, int w, int h);
+    virtual void tick();
+    virtual int dispatchKeyPressed(int vk, int action);
+    virtual int dispatchKeyRepeated(int vk, int action);
+    virtual int dispatchPointerDragged(int x, int y);
+    virtual int dispatchKeyReleased(int vk, int action);
+
+    // --- KeypadListener ---
+    void onKeypadText(const plat::WString& text) override;
+    void onKeypadClosed() override;
+    void setOverlayFlag(int bit, bool on) override;
+
+    // --- structure ---
+    void setSize(int w, int h);
+    void applyStyle(Style* s);
+    void setTitle(const plat::WString& text);
+    const plat::WString& getTitle() const { return titleText; }
+    void setHeaderItem(Item* item);
+    Item* getHeaderItem() const { return header; }
+    void setMarqueeItem(MarqueeBand* item);
+    Container* getContent() const { return content; }
+    Item* getFocusedItem() const;
+    Item* findItemById(plat::WStringView id) const;
+    int getScrollOffset() const;
+    void setScrollOffset(int offset, bool smooth);
+    void invalidateLayout();
+    void noteContentResized();
+    plat::Rect reserveInfoLineWidth(Item* item, int width);
+    int getInfoLineHeight() const;
+    void stopAnimation();
+    AnimationTicker* getTicker() const { return ticker.get(); }
+    int getTopBarHeight() const { return titleBarHeight; }
+    void setInfoText(const plat::WString& text);
+    const plat::WString& getInfoText() const { return infoText; }
+
+    // --- progress strip ---
+    void beginProgress(LoadingTask* task, int state, int id);
+    void advanceProgress(int delta, int id);
+    void setProgress(int percent, int id);
+    bool endProgress(int id);
+    void renameProgressId(int oldId, int newId);
+    void paintProgress(Graphics* g);
+    bool isCancellableLoad() const { return progressActive && loadingTask && loadingState != 0; }
+
+    // --- commands and menu ---
+    void setCommandListener(CommandListener* l) { commandListener = l; }
+    CommandListener* getCommandListener() const { return commandListener; }
+    void addCommand(Command* cmd, Style* style = nullptr, bool repaintNow = true);
+    void placeCommand(Command* cmd, Style* style, bool repaintNow);
+    void addMenuCommand(Command* cmd, Command* parentCmd, Style* style, bool repaintNow);
+    void addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow);
+    void removeAllCommands();
+    void setItemCommands(std::vector<Command*>* list, Item* item);
+    void removeItemCommands(Item* item = nullptr);
+    void rebuildMenu(std::vector<Item*>* stripItems);
+    void fireCommand(Command* cmd);
+    void openMenu(bool open);
+    void updateSoftKeyLabels();
+    bool isMenuOpen() const { return menuOpen; }
+    Container* getMenu() const { return menu.get(); }
+    const std::vector<Command*>& getMenuCommands() const { return menuCommands; }
+    Command* getLeftCommand() const { return leftCommand; }
+    Command* getRightCommand() const { return rightCommand; }
+    const plat::WString& getLeftLabel() const { return leftLabel; }
+    const plat::WString& getRightLabel() const { return rightLabel; }
+    void scrollContentBy(int delta);
+    // The key map: key name ("up", "all", a character) to an action script.
+    void bindKey(const plat::WString& keyName, const plat::WString& script);
+
+    // --- keypads ---
+    void showKeypad(bool open, KeypadTarget* target, int mode);
+    void showCodeKeypad(EventListener* browser, const plat::WString& text, int mode);
+    int getOverlayFlags() const { return overlayFlags; }
+    KeypadPopup* getCharKeypad() const { return charKeypad.get(); }
+
+    // A button pressed by the stylus keeps its pressed look for one full paint.
+    void setPressedButton(Item* button);
+
+    // --- fields ---
+    int screenId = 0;
+    int width = 0, fullHeight = 0, availableHeight = 0, lastHeight = 0;
+    bool barsShown = true, laidOut = false, relayoutNeeded = true;
+    int titleBarHeight = 0;
+    Style* style = nullptr;
+    Background* background = nullptr;
+    Border* border = nullptr;
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+    bool alignHCenter = false, alignRight = false, alignVCenter = false, alignBottom = false;
+    bool autoWidth = false, autoHeight = false;
+    plat::COLORREF statusBackground = 0xE1FFFF;
+    plat::COLORREF statusForeground = 0;
+    plat::COLORREF menuForeground = 0;
+    int softKeyBarSwitch = 0xC0C0C0;  // -1 switches the bar background off
+    int contentX = 0, contentY = 0, contentWidth = 0, visibleHeight = 0, headerHeight = 0;
+    int leftEdge = 0, rightEdge = 0;
+    plat::WString showScript;
+    EventListener* eventListener = nullptr;
+    CancelListener* cancelListener = nullptr;
+
+  protected:
+    Container* content = nullptr;    // owned
+    Item* header = nullptr;          // owned
+    MarqueeBand* marquee = nullptr;  // owned
+    std::unique_ptr<ScrollBar> scrollBar;
+
+  private:
+    friend class ScreenPainter;
+    friend class ScreenInput;
+    void init(Style* s, bool withContent);
+    void layoutContent(int cw, int vh);
+    void placeIntoMenu(Command* cmd, Style* style);
+    void ensureMenu();
+    int menuIndexOf(const Command* cmd) const;
+    void removeFromMenu(int index);
+    void dismissPressedButton();
+    bool softKeyKeyReleased(int vk, int action, int& taken);
+    void pressInSoftKeyBar(int x);
+    void dispatchBoundKey(int vk);
+    void flushProgressIfShown();
+
+    plat::WString titleText;
+    plat::WString infoText;
+    Command* leftCommand = nullptr;   // not owned
+    Command* rightCommand = nullptr;  // not owned
+    plat::WString leftLabel, rightLabel;
+    std::vector<Command*> menuCommands;
+    std::unique_ptr<Container> menu;
+    bool menuOpen = false;
+    std::unique_ptr<InlineContainer> strip, previousStrip;
+    std::unique_ptr<std::vector<Item*>> stripItems;
+    bool stripPressed = false;
+    std::vector<Command*> itemCommands;
+    Item* itemCommandsOwner = nullptr;
+    std::map<plat::WString, plat::WString> keyMap;
+    bool fireWithLeftCommand = false;
+    KeypadTarget* keypadTarget = nullptr;
+    std::unique_ptr<KeypadPopup> charKeypad;
+    std::unique_ptr<StockCodeKeypadPopup> codeKeypad;
+    int overlayFlags = 0;
+    bool progressActive = false;
+    LoadingTask* loadingTask = nullptr;
+    int loadingState = 0;
+    int progressRequestId = -1;
+    int progressPercent = 0;
+    int progressStripHeight = 3;
+    std::vector<std::pair<Item*, int>> infoLineReservations;
+    int infoLineTotal = 0;
+    bool infoLineShown = false;
+    CommandListener* commandListener = nullptr;
+    std::unique_ptr<CommandListener> commandAdapter;
+    std::unique_ptr<AnimationTicker> ticker;
+    std::unique_ptr<Background> softKeyBarBackground;
+    Graphics* lastGraphics = nullptr;
+    Item* pressedButton = nullptr;
+    int paintCounter = 0;
+    int64_t lastKeyTime = 0;
+};
