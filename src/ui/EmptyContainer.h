@@ -1,0 +1,58 @@
+// A light container: an Item with an ordered list of owned children and one focused child,
+// without layout view, scrolling or auto focus. It forwards keys, commands and the stylus
+// to its focused child and leaves arranging, painting and the arrow keys to a subclass.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ui/Item.h"
+
+class EmptyContainer : public Item {
+  public:
+    EmptyContainer(const plat::WString& label, int layout, int appearanceMode, Style* style);
+    ~EmptyContainer() override;
+
+    int keyPressed(int keyCode, int gameAction) override;
+    int keyRepeated(int keyCode, int gameAction) override;
+    int keyReleased(int keyCode, int gameAction) override;
+    int pointerPressed(int x, int y) override;
+    int pointerReleased(int x, int y) override;
+    int handleCommand(Command* command) override;
+    // Every child's hideNotify; the container's own shown flag stays.
+    void hideNotify() override;
+    Item* findById(plat::WStringView wantedId) override;
+    void requestFullInit() override;
+
+    // The height of the children up to and including the focused one, each with its gap.
+    virtual int getFocusedItemBottom();
+    // Called after shiftFocus has moved the focus.
+    virtual void focusChanged() {}
+    // Arrow keys the focused child did not take.
+    virtual int handleNavigate(int keyCode, int gameAction) = 0;
+
+    void add(Item* item);
+    void insert(int index, Item* item);
+    // Null without a list or for an index outside it.
+    Item* get(int index) const;
+    std::vector<Item*>& getItems();
+    int size() const { return items ? int(items->size()) : 0; }
+    void focusChild(int index, Item* item, int direction);
+    // Moves the focus to the next (forward) or previous interactive child, without wrap.
+    int shiftFocus(bool forward, int offset);
+    // Drops the focus and, when shown, deletes every child after hideNotify.
+    void clear();
+
+    std::unique_ptr<std::vector<Item*>> items;
+    Style* focusedChildRestoreStyle = nullptr;
+    Item* focusedItem = nullptr;
+    int focusedIndex = -1;
+
+  protected:
+    // Copies the child's internal area (its box when it has none) as our own.
+    void takeInternalAreaOf(const Item* child);
+
+  private:
+    bool measureChanged(Item* child, int width, int height, int layout);
+    int firstChildAt(int x, int y) const;
+};

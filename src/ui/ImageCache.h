@@ -1,0 +1,16 @@
+// Pictures from files. Paths are device paths ("\QD Pilot\QD Resource\del.png"); only
+// files inside the resource folder are read: a path outside it, a relative path or one
+// with "." or ".." components yields no picture.
+#pragma once
+
+#include "platform/Str.h"
+#include "ui/Item.h"
+
+// Decodes a picture file into a new picture; null when the path is empty or refused, or
+// the file is missing or cannot be decoded.
+ImagePtr loadImage(plat::WStringView path);
+// The picture for a path through the process-wide cache (keyed by the exact path, letter
+// case included). A failed load stores nothing, so a later request tries again.
+ImagePtr getImage(const plat::WString& path);
+// Empties the cache (at exit).
+void clearImageCache();
