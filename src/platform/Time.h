@@ -1,0 +1,33 @@
+// Clock services: the tick count, sleeping and the local wall-clock time.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds of a monotonic clock, wrapping at 2^32 like GetTickCount. Compare ticks by
+// unsigned difference (now - then), never by order.
+uint32_t tickCount();
+void sleepMs(uint32_t ms);
+
+// The local time, with the fields of SYSTEMTIME.
+struct LocalTime {
+    uint16_t year = 0;
+    uint16_t month = 0;      // 1..12
+    uint16_t dayOfWeek = 0;  // 0 = Sunday
+    uint16_t day = 0;        // 1..31
+    uint16_t hour = 0;
+    uint16_t minute = 0;
+    uint16_t second = 0;
+    uint16_t millisecond = 0;
+};
+LocalTime localTime();
+
+// Test hooks: replace the clocks by fakes; nullptr restores the real ones. Set them before
+// the threads that read the clock start.
+using TickSource = uint32_t (*)();
+using LocalTimeSource = LocalTime (*)();
+void setTickSourceForTest(TickSource source);
+void setLocalTimeSourceForTest(LocalTimeSource source);
+
+}  // namespace plat

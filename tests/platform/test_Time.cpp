@@ -1,0 +1,76 @@
+#include "platform/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <ctime>
+
+namespace {
+
+std::atomic<uint32_t> fakeTicks{0};
+uint32_t fakeTickSource() {
+    return fakeTicks.load();
+}
+
+plat::LocalTime fakeLocal() {
+    plat::LocalTime t;
+    t.year = 2009;
+    t.month = 3;
+    t.day = 2;
+    t.hour = 9;
+    t.minute = 30;
+    return t;
+}
+
+TEST(Time, TickCountAdvancesBySleep) {
+    uint32_t before = plat::tickCount();
+    plat::sleepMs(25);
+    uint32_t elapsed = plat::tickCount() - before;
+    EXPECT_GE(elapsed, 25u);
+    EXPECT_LT(elapsed, 10000u);
+}
+
+TEST(Time, FakeTickSourceReplacesTheClockAndWraps) {
+    fakeTicks = 0xFFFFFFF0u;
+    plat::setTickSourceForTest(fakeTickSource);
+    uint32_t start = plat::tickCount();
+    EXPECT_EQ(start, 0xFFFFFFF0u);
+    fakeTicks += 0x20;  // past the wrap
+    EXPECT_EQ(plat::tickCount(), 0x10u);
+    EXPECT_EQ(plat::tickCount() - start, 0x20u);
+    plat::setTickSourceForTest(nullptr);
+    EXPECT_NE(plat::tickCount(), 0x10u);
+}
+
+TEST(Time, LocalTimeMatchesTheHostClock) {
+    // Retried so that a second boundary between the two readings cannot fail the test.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        time_t before = time(nullptr);
+        plat::LocalTime t = plat::localTime();
+        if (time(nullptr) != before) continue;
+        tm expect{};
+        localtime_r(&before, &expect);
+        EXPECT_EQ(t.year, expect.tm_year + 1900);
+        EXPECT_EQ(t.month, expect.tm_mon + 1);
+        EXPECT_EQ(t.day, expect.tm_mday);
+        EXPECT_EQ(t.dayOfWeek, expect.tm_wday);
+        EXPECT_EQ(t.hour, expect.tm_hour);
+        EXPECT_EQ(t.minute, expect.tm_min);
+        EXPECT_EQ(t.second, expect.tm_sec);
+        EXPECT_LT(t.millisecond, 1000);
+        return;
+    }
+    FAIL() << "clock kept crossing seconds";
+}
+
+TEST(Time, FakeLocalTimeSource) {
+    plat::setLocalTimeSourceForTest(fakeLocal);
+    plat::LocalTime t = plat::localTime();
+    EXPECT_EQ(t.year, 2009);
+    EXPECT_EQ(t.hour, 9);
+    EXPECT_EQ(t.minute, 30);
+    plat::setLocalTimeSourceForTest(nullptr);
+    EXPECT_GT(plat::localTime().year, 2009);
+}
+
+}  // namespace
