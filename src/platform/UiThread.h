@@ -14,11 +14,13 @@ bool isUiThread();
 // Queues fn to run on the user-interface thread and returns at once.
 void post(std::function<void()> fn);
 // Runs fn on the user-interface thread and waits for it; runs it directly when called on
-// that thread. Never call while holding a lock the user-interface thread may take.
+// that thread, or before initUiThread(). An exception thrown by fn comes back to the caller.
+// Never call while holding a lock the user-interface thread may take.
 void call(const std::function<void()>& fn);
 
 // For the message loop: runs every queued item (and items queued meanwhile) and returns the
-// number run. Called only on the user-interface thread.
+// number run. Called only on the user-interface thread; nested loops may call it too. An
+// exception escaping a posted item is reported on stderr and the next items still run.
 int runPending();
 // Waits until work is queued, wakeUi() is called or the timeout passes (ms; -1 = forever).
 // Returns true when work is queued.
