@@ -12,8 +12,11 @@ namespace plat {
 enum : unsigned { CP_ACP = 0, CP_GBK = 936, CP_BIG5 = 950, CP_UTF8 = 65001 };
 
 // Bytes that do not convert become the page's replacement character (U+FFFD for UTF-8,
-// "?" for the DBCS pages); conversion never fails on bad input and always terminates.
-// An unsupported code page gives an empty result and `ok` false.
+// "?" for the DBCS pages); conversion never fails on bad input and always terminates. In a
+// DBCS page a lead byte whose next byte is no trail byte gives "?" alone, and the next byte
+// is read afresh, so ASCII after a broken character survives. Characters a DBCS page lacks,
+// and lone surrogates, become one "?" each. An unsupported code page gives an empty result
+// and `ok` false. Safe to call from any thread.
 WString multiByteToWide(unsigned codePage, std::string_view bytes, bool* ok = nullptr);
 std::string wideToMultiByte(unsigned codePage, WStringView text, bool* ok = nullptr);
 
