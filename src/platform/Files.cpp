@@ -1,0 +1,156 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/DevicePath.h"
+
+namespace plat {
+namespace {
+
+bool statPath(WStringView path, struct stat& st) {
+    std::string host = hostPath(path);
+    return !host.empty() && stat(host.c_str(), &st) == 0;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& hostFile) {
+    size_t slash = hostFile.rfind('/');
+    return slash == 0 ? "/" : hostFile.substr(0, slash);
+}
+
+// "?" one character, "*" any run; ASCII letters match without regard to case.
+bool wildcardMatch(WStringView pattern, WStringView name) {
+    size_t p = 0, n = 0, starP = WStringView::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == u'?' || toLowerAscii(pattern[p]) == toLowerAscii(name[n]))) {
+            ++p, ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++, starN = n;
+        } else if (starP != WStringView::npos) {
+            p = starP + 1, n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool pathExists(WStringView path) {
+    struct stat st;
+    return statPath(path, st);
+}
+
+bool isFolder(WStringView path) {
+    struct stat st;
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool createFolder(WStringView path) {
+    std::string host = hostPath(path);
+    return !host.empty() && mkdir(host.c_str(), 0777) == 0;
+}
+
+bool findFileExists(WStringView pattern) {
+    size_t cut = pattern.find_last_of(u"\\/");
+    if (cut == WStringView::npos) return false;
+    WStringView last = pattern.substr(cut + 1);
+    if (last.find_first_of(u"*?") == WStringView::npos) return pathExists(pattern);
+    if (last == u"*.*") last = u"*";
+    std::string folder = hostPath(pattern.substr(0, cut + 1));
+    if (folder.empty()) return false;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (!found) {
+        dirent* e = readdir(dir);
+        if (!e) break;
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        found = wildcardMatch(last, fromUtf8(name));
+    }
+    closedir(dir);
+    return found;
+}
+
+std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes) {
+    std::string host = hostPath(path);
+    if (host.empty()) return std::nullopt;
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    std::optional<std::string> result;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<unsigned long long>(st.st_size) <= maxBytes) {
+        std::string bytes;
+        char buf[16384];
+        bool ok = true;
+        // Read to the end rather than trust the size: the file may change meanwhile.
+        for (;;) {
+            ssize_t n = read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                ok = false;
+                break;
+            }
+            bytes.append(buf, static_cast<size_t>(n));
+        }
+        if (ok) result = std::move(bytes);
+    }
+    close(fd);
+    return result;
+}
+
+bool writeFileAtomic(WStringView path, std::string_view bytes) {
+    std::string target = hostPath(path);
+    if (target.empty()) return false;
+    static std::atomic<unsigned> counter{0};
+    std::string temp =
+        target + ".qdtmp." + std::to_string(getpid()) + "." + std::to_string(counter.fetch_add(1));
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+    bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dirFd = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+bool removeFile(WStringView path) {
+    std::string host = hostPath(path);
+    return !host.empty() && unlink(host.c_str()) == 0;
+}
+
+}  // namespace plat

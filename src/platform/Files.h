@@ -1,0 +1,32 @@
+// File operations on device paths (see DevicePath.h). A refused path behaves as a missing
+// file: queries answer false, changes fail.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Str.h"
+
+namespace plat {
+
+bool pathExists(WStringView path);  // a file or a folder
+bool isFolder(WStringView path);
+// Creates one folder (CreateDirectory): false when it exists or its parent is missing.
+bool createFolder(WStringView path);
+// Whether any entry matches, as FindFirstFile finds one: the last component may hold the
+// wildcards "*" and "?" (ASCII case ignored; "*.*" matches every name).
+bool findFileExists(WStringView pattern);
+
+// The whole content of a regular file; nothing when it is missing, unreadable, or longer
+// than maxBytes.
+std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes);
+// Replaces the file's content: writes a new file beside it, syncs it and renames it over the
+// target, so the target holds either the old or the new content, never a part. The folder
+// must exist. An existing target keeps its permission bits.
+bool writeFileAtomic(WStringView path, std::string_view bytes);
+// Removes a file (not a folder).
+bool removeFile(WStringView path);
+
+}  // namespace plat

@@ -1,0 +1,137 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/DevicePath.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::readHostFile;
+using testsupport::TempDir;
+using testsupport::writeHostFile;
+
+class FilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { plat::setDataFolder(tmp / "data"); }
+    void TearDown() override { plat::setDataFolder(""); }
+
+    // Names in a host folder, to see that nothing was left behind.
+    std::vector<std::string> entries(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    TempDir tmp;
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesTheContent) {
+    ASSERT_TRUE(plat::writeFileAtomic(u"\\windows\\QDConfig.ini", "[info-system]\n"));
+    EXPECT_EQ(readHostFile(tmp / "data/QDConfig.ini"), "[info-system]\n");
+    ASSERT_TRUE(plat::writeFileAtomic(u"\\windows\\qdconfig.INI", "short"));
+    EXPECT_EQ(readHostFile(tmp / "data/QDConfig.ini"), "short");
+    ASSERT_TRUE(plat::writeFileAtomic(u"\\windows\\QDConfig.ini", ""));
+    EXPECT_EQ(readHostFile(tmp / "data/QDConfig.ini"), "");
+    EXPECT_EQ(entries(tmp / "data"), (std::vector<std::string>{"QDConfig.ini", "Temp"}));
+}
+
+TEST_F(FilesTest, AtomicWriteKeepsPermissions) {
+    writeHostFile(tmp / "data/MyStock.ini", "old");
+    chmod((tmp / "data/MyStock.ini").c_str(), 0600);
+    ASSERT_TRUE(plat::writeFileAtomic(u"\\windows\\MyStock.ini", "new"));
+    struct stat st;
+    ASSERT_EQ(stat((tmp / "data/MyStock.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(FilesTest, FailedWritesLeaveEverythingAsItWas) {
+    EXPECT_FALSE(plat::writeFileAtomic(u"\\windows\\missing\\a.ini", "x"));
+    EXPECT_FALSE(fs::exists(tmp / "data/missing"));
+    fs::create_directories(tmp / "data/folder");
+    EXPECT_FALSE(plat::writeFileAtomic(u"\\windows\\folder", "x"));
+    EXPECT_TRUE(fs::is_directory(tmp / "data/folder"));
+    EXPECT_FALSE(plat::writeFileAtomic(u"\\windows\\..\\escape.ini", "x"));
+    EXPECT_FALSE(fs::exists(tmp / "escape.ini"));
+    EXPECT_EQ(entries(tmp / "data"), (std::vector<std::string>{"Temp", "folder"}));
+}
+
+TEST_F(FilesTest, FailedWriteInReadOnlyFolderKeepsTheTarget) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    writeHostFile(tmp / "data/ro/a.ini", "keep me");
+    chmod((tmp / "data/ro").c_str(), 0500);
+    EXPECT_FALSE(plat::writeFileAtomic(u"\\windows\\ro\\a.ini", "lost?"));
+    EXPECT_EQ(readHostFile(tmp / "data/ro/a.ini"), "keep me");
+    chmod((tmp / "data/ro").c_str(), 0700);
+    EXPECT_EQ(entries(tmp / "data/ro"), (std::vector<std::string>{"a.ini"}));
+}
+
+TEST_F(FilesTest, ReadWholeFileHonoursTheCap) {
+    writeHostFile(tmp / "data/ten.txt", "0123456789");
+    writeHostFile(tmp / "data/empty.txt", "");
+    fs::create_directories(tmp / "data/dir");
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\TEN.txt", 10), "0123456789");
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\ten.txt", 9), std::nullopt);
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\empty.txt", 0), "");
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\nothing.txt", 100), std::nullopt);
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\dir", 100), std::nullopt);
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\..\\data\\ten.txt", 100), std::nullopt);
+}
+
+TEST_F(FilesTest, FoldersOneLevelAtATime) {
+    EXPECT_TRUE(plat::createFolder(u"\\windows\\css"));
+    EXPECT_TRUE(plat::isFolder(u"\\WINDOWS\\CSS"));
+    EXPECT_FALSE(plat::createFolder(u"\\windows\\css"));   // exists
+    EXPECT_FALSE(plat::createFolder(u"\\windows\\a\\b"));  // parent missing
+    EXPECT_FALSE(plat::createFolder(u"\\windows\\..\\x"));
+    EXPECT_FALSE(fs::exists(tmp / "x"));
+}
+
+TEST_F(FilesTest, ExistenceAndRemoval) {
+    writeHostFile(tmp / "data/a.ini", "x");
+    EXPECT_TRUE(plat::pathExists(u"\\windows\\A.INI"));
+    EXPECT_FALSE(plat::isFolder(u"\\windows\\a.ini"));
+    EXPECT_TRUE(plat::pathExists(u"\\windows"));
+    EXPECT_TRUE(plat::isFolder(u"\\windows\\"));
+    EXPECT_FALSE(plat::pathExists(u"\\windows\\b.ini"));
+    EXPECT_FALSE(plat::pathExists(u"\\nowhere\\a.ini"));
+
+    EXPECT_FALSE(plat::removeFile(u"\\windows\\Temp"));  // folders are not files
+    EXPECT_TRUE(plat::removeFile(u"\\windows\\a.INI"));
+    EXPECT_FALSE(plat::pathExists(u"\\windows\\a.ini"));
+    EXPECT_FALSE(plat::removeFile(u"\\windows\\a.ini"));
+}
+
+TEST_F(FilesTest, FindFileWithWildcards) {
+    writeHostFile(tmp / "data/MyStock.ini", "x");
+    fs::create_directories(tmp / "data/empty");
+    struct Case {
+        const char16_t* pattern;
+        bool found;
+    };
+    const Case cases[] = {
+        {u"\\windows\\mystock.ini", true},
+        {u"\\windows\\*.INI", true},
+        {u"\\windows\\My?tock.*", true},
+        {u"\\windows\\*.*", true},
+        {u"\\windows\\*.txt", false},
+        {u"\\windows\\MyStock", false},
+        {u"\\windows\\empty\\*", false},
+        {u"\\windows\\missing\\*", false},
+        {u"\\windows\\temp", true},
+        {u"\\windows\\..\\*", false},
+        {u"windows\\*", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(plat::toUtf8(c.pattern));
+        EXPECT_EQ(plat::findFileExists(c.pattern), c.found);
+    }
+}
+
+}  // namespace
