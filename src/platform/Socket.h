@@ -2,6 +2,7 @@
 // blocks forever.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,8 +17,11 @@ bool socketsStarted();
 
 enum class WaitResult { Ready, Timeout, Error };
 
+// One TCP connection. One thread may read while another writes; shutdown() may come from
+// any thread and ends the other threads' waits. close() and the move operations need the
+// other threads to have stopped using the socket.
 class Socket {
-public:
+  public:
     Socket() = default;
     ~Socket();  // closes
     Socket(const Socket&) = delete;
@@ -25,12 +29,22 @@ public:
     Socket(Socket&& o) noexcept;
     Socket& operator=(Socket&& o) noexcept;
 
-    // Resolves host (name or dotted address) and connects with a time-out. A connect that
-    // completes with an error (SO_ERROR not 0) is a failure. Returns false and sets lastError.
+    // Makes a new non-blocking TCP socket, closing an open one. connect() calls it when no
+    // socket is open; callers that report the two steps apart call it first.
+    bool create();
+    // Connects to host (a dotted IPv4 address, else a name that is resolved) with a
+    // time-out. A connect that completes with an error (SO_ERROR not 0) is a failure. On
+    // failure the socket is closed and lastError set (EHOSTUNREACH for a name that does not
+    // resolve, ETIMEDOUT for the time-out).
     bool connect(const std::string& host, int port, int timeoutMs);
     bool isOpen() const { return fd_ >= 0; }
-    void close();
+    // Shuts both directions down; the socket stays open until close().
+    void shutdown();
+    // Shuts down and closes; false when closing reported an error. Closing a closed socket
+    // is a success.
+    bool close();
 
+    // Time-outs in ms; a negative one polls once.
     WaitResult waitReadable(int timeoutMs);
     WaitResult waitWritable(int timeoutMs);
     // Sends all of len bytes or fails; partial sends continue until done or the deadline.
@@ -40,11 +54,14 @@ public:
     // Reads exactly len bytes within the time-out; false on close, error or time-out.
     bool receiveAll(void* buf, size_t len, int timeoutMs);
 
-    int lastError() const { return lastError_; }  // errno of the last failure
+    int lastError() const { return lastError_.load(); }  // errno of the last failure
 
-private:
+  private:
+    WaitResult waitFor(short events, int timeoutMs);
+    bool fail(int error);
+
     int fd_ = -1;
-    int lastError_ = 0;
+    std::atomic<int> lastError_{0};
 };
 
 // Name resolution: the first IPv4 address of host as dotted text, or empty.
