@@ -95,7 +95,8 @@ bool findFileExists(WStringView pattern) {
 std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes) {
     std::string host = hostPath(path);
     if (host.empty()) return std::nullopt;
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the path cannot stall the open; regular files ignore it.
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st;
     std::optional<std::string> result;

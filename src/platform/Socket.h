@@ -33,9 +33,10 @@ class Socket {
     // socket is open; callers that report the two steps apart call it first.
     bool create();
     // Connects to host (a dotted IPv4 address, else a name that is resolved) with a
-    // time-out. A connect that completes with an error (SO_ERROR not 0) is a failure. On
-    // failure the socket is closed and lastError set (EHOSTUNREACH for a name that does not
-    // resolve, ETIMEDOUT for the time-out).
+    // time-out, on the socket made by create() or a new one (not on a connected one). A connect
+    // that completes with an error (SO_ERROR not 0) is a failure. On failure the socket is closed
+    // and lastError set (EHOSTUNREACH for a name that does not resolve, ETIMEDOUT for the
+    // time-out).
     bool connect(const std::string& host, int port, int timeoutMs);
     bool isOpen() const { return fd_ >= 0; }
     // Shuts both directions down; the socket stays open until close().
