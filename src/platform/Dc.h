@@ -1,6 +1,17 @@
 // GDI-like device context drawing on a plat::Bitmap, with GDI's pixel rules: a line leaves
 // out its end pixel, a rectangle's right and bottom edges lie inside the given rectangle, a
 // wide pen is centred on its line, dashed pens repeat their pattern along a line.
+//
+// Pens: a line of width w covers, at every step along its major axis, w pixels across it
+// starting w / 2 before the line (a horizontal line at y with w = 3 covers y - 1 .. y + 1).
+// A dashed pen draws kDashOn pixels and leaves kDashOff, counted along the major axis; the
+// pattern runs on across lineTo, polyline and the outline of a shape and restarts at moveTo
+// and when a pen is selected. Wide dashed pens are dashed too.
+// Shapes: the outline of rectangle, roundRect and ellipse runs along the path from
+// (left, top) to (right - 1, bottom - 1), the pen centred on it; the brush fills the inside.
+// With the null pen the filled shape is one pixel smaller at the right and bottom, as in GDI.
+// Polygons are filled with the alternate (even-odd) rule: a pixel is filled when its
+// integer position lies inside (edges on the left count, edges on the right do not).
 #pragma once
 
 #include <cstdint>
@@ -49,7 +60,7 @@ struct TextMetrics {
 
 // A realised font. Fonts are immutable and shared; glyphs are cached per font.
 class Font {
-public:
+  public:
     virtual ~Font() = default;
     // Never null: falls back to the default face when the configured one is missing.
     static std::shared_ptr<const Font> create(const LogFont& lf);
@@ -59,6 +70,11 @@ public:
     virtual int charWidth(char16_t c) const = 0;
     // Width and height of one line of text (no line breaks interpreted).
     virtual Size textExtent(WStringView text) const = 0;
+    // Paints one line of text with its cell's top-left corner at (x, y), blending glyph
+    // coverage of `color` over `target` inside `clip` (within the bitmap), with the
+    // underline when the font has one. Control characters have no width and no ink.
+    virtual void paintLine(Bitmap& target, const Rect& clip, int x, int y, WStringView text,
+                           COLORREF color) const = 0;
 };
 using FontPtr = std::shared_ptr<const Font>;
 
@@ -80,13 +96,19 @@ enum : unsigned {
 
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
+
+// Dash pattern of PenStyle::Dash, in pixels (GDI's cosmetic dash).
+constexpr int kDashOn = 18;
+constexpr int kDashOff = 6;
+
 // Colour table entry of a palettised bitmap (blue, green, red, reserved, as in RGBQUAD).
 struct PaletteEntry {
     uint8_t blue = 0, green = 0, red = 0, reserved = 0;
 };
 
 class Dc {
-public:
+  public:
     // A memory device context drawing into `target` (not owned; must outlive the Dc).
     explicit Dc(Bitmap* target);
     ~Dc();
@@ -133,7 +155,13 @@ public:
     COLORREF getPixel(int x, int y) const;  // CLR_INVALID (0xFFFFFFFF) outside
 
     // DrawText: returns the height of the text drawn (or measured with DT_CALCRECT, which
-    // also updates `r` and draws nothing).
+    // sets r.right to r.left + the widest line and r.bottom to r.top + the height and draws
+    // nothing). Lines break at "\r", "\n" and "\r\n" unless DT_SINGLELINE; DT_WORDBREAK
+    // breaks at blanks and between CJK characters (a longer word stays whole and is
+    // clipped). DT_VCENTER and DT_BOTTOM take effect with DT_SINGLELINE only; then the
+    // result is the offset from r.top to the bottom of the text, as in GDI. The text is
+    // clipped to r unless DT_NOCLIP. "&" has no prefix meaning (always DT_NOPREFIX).
+    // With OPAQUE the cells of the drawn lines are filled with the bk colour.
     int drawText(WStringView text, Rect& r, unsigned flags);
     // TextOut at the reference point (top-left of the text cell).
     void textOut(int x, int y, WStringView text);
@@ -153,7 +181,7 @@ public:
     void alphaBlend(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
                     int sh);
 
-private:
+  private:
     Bitmap* target_;
     Pen pen_;
     Brush brush_;
@@ -163,9 +191,17 @@ private:
     int bkMode_ = OPAQUE;
     Rect clip_;
     Point pos_;
+    int dashPhase_ = 0;  // pixels of the dash pattern already used since moveTo
+
+    void strokeLine(Point from, Point to);
+    void strokeBox(const Rect& path);
+    void drawTextLine(const Rect& clip, int x, int y, WStringView line, int lineWidth,
+                      unsigned flags);
 };
 
-// The default GUI font (the platform's system font), used when a Dc has none selected.
+// The default GUI font (the platform's system font), used when a Dc has none selected. Its
+// logical height is kSystemFontHeight (a cell height); LogFont height 0 gives the same.
+constexpr int kSystemFontHeight = 16;
 FontPtr defaultFont();
 
 }  // namespace plat

@@ -1,0 +1,47 @@
+// Pixel-level helpers shared by the Dc implementation files: clipped fills and blending.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Gdi.h"
+
+namespace plat::raster {
+
+// dst over which src is laid with coverage alpha (0..255); the result is opaque.
+inline uint32_t blend(uint32_t dst, uint32_t src, unsigned alpha) {
+    const unsigned a = alpha + (alpha >> 7);  // 0..256, so 255 gives src exactly
+    const uint32_t rb = ((src & 0xff00ffu) * a + (dst & 0xff00ffu) * (256 - a)) >> 8;
+    const uint32_t g = ((src & 0x00ff00u) * a + (dst & 0x00ff00u) * (256 - a)) >> 8;
+    return 0xff000000u | (rb & 0xff00ffu) | (g & 0x00ff00u);
+}
+
+// Fills [x0, x1) of row y, clipped.
+inline void fillSpan(Bitmap& b, const Rect& clip, int y, int x0, int x1, uint32_t px) {
+    if (y < clip.top || y >= clip.bottom) return;
+    if (x0 < clip.left) x0 = clip.left;
+    if (x1 > clip.right) x1 = clip.right;
+    if (x0 >= x1) return;
+    uint32_t* row = b.row(y);
+    std::fill(row + x0, row + x1, px);
+}
+
+// Fills the box, clipped.
+inline void fillBox(Bitmap& b, const Rect& clip, const Rect& box, uint32_t px) {
+    const Rect r = box.intersect(clip);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = b.row(y);
+        std::fill(row + r.left, row + r.right, px);
+    }
+}
+
+inline void plot(Bitmap& b, const Rect& clip, int x, int y, uint32_t px) {
+    if (clip.contains(x, y)) b.row(y)[x] = px;
+}
+
+// A rectangle with its corners in any order, made right/bottom exclusive.
+inline Rect normalized(int left, int top, int right, int bottom) {
+    return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                std::max(top, bottom)};
+}
+
+}  // namespace plat::raster

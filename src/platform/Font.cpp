@@ -1,0 +1,121 @@
+// Font creation: every face name maps to one CJK font file (WenQuanYi Zen Hei, or the file
+// named by QD_FONT), found once; realised fonts are shared through a bounded cache.
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/FreeTypeFont.h"
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kCjkFontPath = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+constexpr size_t kMaxCachedFonts = 64;
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Asked once at start-up, with a configuration of our own that is freed again.
+bool fontconfigMatch(FcConfig* config, const char* pattern, FaceSource& out) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return false;
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    int index = 0;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (ok) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        out = FaceSource{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+// The font files to try, best first: QD_FONT, the Debian CJK font, then what fontconfig
+// offers for Chinese and for any text.
+std::vector<FaceSource> candidateSources() {
+    std::vector<FaceSource> list;
+    if (const char* env = std::getenv("QD_FONT"); env && *env) {
+        if (fileExists(env))
+            list.push_back(FaceSource{env, 0});
+        else
+            std::fprintf(stderr, "QD_FONT: no font file at %s, using the default font\n", env);
+    }
+    if (fileExists(kCjkFontPath)) list.push_back(FaceSource{kCjkFontPath, 0});
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+        FaceSource fc;
+        if (fontconfigMatch(config, "WenQuanYi Zen Hei:lang=zh-cn", fc)) list.push_back(fc);
+        if (fontconfigMatch(config, "sans-serif", fc)) list.push_back(fc);
+        FcConfigDestroy(config);
+    }
+    return list;
+}
+
+struct FontRegistry {
+    std::mutex mu;
+    bool resolved = false;
+    std::vector<FaceSource> sources;  // the first one that opened is moved to the front
+    std::map<std::tuple<int, int, bool, bool, WString>, FontPtr> cache;
+};
+
+FontRegistry& registry() {
+    static FontRegistry r;
+    return r;
+}
+
+// Opens the font from the first usable source; call with the registry lock held.
+std::shared_ptr<FreeTypeFont> openFont(FontRegistry& reg, const LogFont& lf) {
+    if (!reg.resolved) {
+        reg.sources = candidateSources();
+        reg.resolved = true;
+    }
+    for (size_t i = 0; i < reg.sources.size(); ++i) {
+        if (auto font = FreeTypeFont::open(lf, reg.sources[i])) {
+            if (i > 0) {
+                std::rotate(reg.sources.begin(), reg.sources.begin() + std::ptrdiff_t(i),
+                            reg.sources.begin() + std::ptrdiff_t(i) + 1);
+            }
+            return font;
+        }
+    }
+    static bool warned = false;
+    if (!warned) std::fprintf(stderr, "no usable font file found; text will not be drawn\n");
+    warned = true;
+    return FreeTypeFont::faceless(lf);
+}
+
+}  // namespace
+
+FontPtr Font::create(const LogFont& lf) {
+    FontRegistry& reg = registry();
+    std::lock_guard<std::mutex> lock(reg.mu);
+    auto key = std::make_tuple(lf.height, lf.weight, lf.italic, lf.underline, lf.face);
+    if (auto it = reg.cache.find(key); it != reg.cache.end()) return it->second;
+    FontPtr font = openFont(reg, lf);
+    // Holders keep their fonts; dropping the table only stops sharing for new requests.
+    if (reg.cache.size() >= kMaxCachedFonts) reg.cache.clear();
+    reg.cache.emplace(std::move(key), font);
+    return font;
+}
+
+FontPtr defaultFont() {
+    static const FontPtr font =
+        Font::create(LogFont{kSystemFontHeight, 400, false, false, u"System"});
+    return font;
+}
+
+}  // namespace plat

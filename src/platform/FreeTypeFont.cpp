@@ -1,0 +1,215 @@
+// Glyph rendering and measuring with FreeType: grayscale coverage, blended over the target.
+#include "platform/FreeTypeFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/DcRaster.h"
+
+namespace plat {
+
+namespace {
+
+// FreeType's library object may be shared by threads as long as faces are opened and
+// closed one at a time; each face is then used under its font's own lock.
+std::mutex& libraryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+int roundDiv(long long num, long long den) {
+    return den ? int((num + den / 2) / den) : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<FreeTypeFont> FreeTypeFont::open(const LogFont& lf, const FaceSource& source) {
+    std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(lf));
+    {
+        std::lock_guard<std::mutex> lock(libraryMutex());
+        FT_Library lib = library();
+        if (!lib || FT_New_Face(lib, source.path.c_str(), source.index, &font->face_) != 0) {
+            font->face_ = nullptr;
+            return nullptr;
+        }
+    }
+    if (!font->setUp()) return nullptr;
+    return font;
+}
+
+std::shared_ptr<FreeTypeFont> FreeTypeFont::faceless(const LogFont& lf) {
+    std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(lf));
+    const int h = lf.height == 0 ? kSystemFontHeight : std::min(std::abs(lf.height), kMaxHeight);
+    font->tm_.height = h;
+    font->tm_.ascent = h - h / 5;
+    font->tm_.descent = h / 5;
+    font->tm_.aveCharWidth = font->tm_.maxCharWidth = std::max(1, h / 2);
+    return font;
+}
+
+FreeTypeFont::~FreeTypeFont() {
+    if (face_) {
+        std::lock_guard<std::mutex> lock(libraryMutex());
+        FT_Done_Face(face_);
+    }
+}
+
+// Sizes the face by GDI's rules: a negative height is the em size, a positive one the cell
+// height (ascent + descent from the OS/2 "win" metrics), 0 the system font's cell height.
+bool FreeTypeFont::setUp() {
+    FT_Face f = face_;
+    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return false;
+    long asc = f->ascender, desc = -f->descender;
+    long xAvg = 0;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2))) {
+        if (os2->usWinAscent + os2->usWinDescent > 0)
+            asc = os2->usWinAscent, desc = os2->usWinDescent;
+        xAvg = os2->xAvgCharWidth;
+    }
+    if (asc + desc <= 0) asc = f->units_per_EM * 4 / 5, desc = f->units_per_EM / 5;
+    const long upem = f->units_per_EM;
+    int h = lf_.height == 0 ? kSystemFontHeight : lf_.height;
+    h = std::clamp(h, -kMaxHeight, kMaxHeight);
+    long em64;  // em size in 26.6 pixels
+    if (h < 0) {
+        em64 = -h * 64L;
+        tm_.ascent = roundDiv(asc * -h, upem);
+        tm_.descent = roundDiv(desc * -h, upem);
+    } else {
+        em64 = std::max(64L, long(std::lround(h * 64.0 * upem / double(asc + desc))));
+        tm_.ascent = roundDiv(asc * h, asc + desc);
+        tm_.descent = h - tm_.ascent;
+    }
+    if (FT_Set_Char_Size(f, 0, em64, 72, 72) != 0) return false;
+    tm_.height = tm_.ascent + tm_.descent;
+    tm_.internalLeading = std::max(0, tm_.height - int((em64 + 32) >> 6));
+    const long lineGap = f->height - (asc + desc);  // the line spacing beyond the cell
+    tm_.externalLeading = std::max(0, int(lineGap * em64 / (64 * upem)));
+    tm_.aveCharWidth = xAvg > 0 ? std::max(1, int(xAvg * em64 / (64 * upem))) : 0;
+    tm_.maxCharWidth = std::max(1, int((f->max_advance_width * em64 + 32 * upem) / (64 * upem)));
+    underlineOffset_ = std::max(1, roundDiv(-f->underline_position * em64, 64 * upem));
+    underlineThickness_ = std::max(1, roundDiv(f->underline_thickness * em64, 64 * upem));
+    boldSynth_ = lf_.weight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD);
+    boldStrength_ = std::max(64L, em64 / 16);
+    if (lf_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC)) {
+        FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+        FT_Set_Transform(f, &shear, nullptr);
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    if (tm_.aveCharWidth == 0) tm_.aveCharWidth = std::max(1, glyph(U'x').advance);
+    return true;
+}
+
+void FreeTypeFont::load(char32_t cp, Glyph& g) const {
+    g = Glyph{};
+    g.loaded = true;
+    if (cp < 0x20 || cp == 0x7F) return;  // control characters: no width, no ink
+    if (!face_) {
+        g.advance = tm_.aveCharWidth;
+        return;
+    }
+    FT_Face f = face_;
+    if (FT_Load_Char(f, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) {
+        g.advance = tm_.aveCharWidth;
+        return;
+    }
+    FT_GlyphSlot slot = f->glyph;
+    long advance = slot->advance.x;
+    if (boldSynth_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Outline_Embolden(&slot->outline, boldStrength_);
+        advance += boldStrength_;
+    }
+    g.advance = int((advance + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = int(bm.width);
+    g.height = int(bm.rows);
+    g.coverage.resize(size_t(g.width) * size_t(g.height));
+    for (int r = 0; r < g.height; ++r) {
+        const unsigned char* src = bm.buffer + std::ptrdiff_t(r) * bm.pitch;
+        std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(r) * g.width);
+    }
+}
+
+const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
+    if (cp < 256) {
+        Glyph& g = low_[cp];
+        if (!g.loaded) load(cp, g);
+        return g;
+    }
+    auto it = cache_.find(cp);
+    if (it != cache_.end()) return it->second;
+    if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
+    Glyph& g = cache_[cp];
+    load(cp, g);
+    return g;
+}
+
+int FreeTypeFont::charWidth(char16_t c) const {
+    const char32_t cp = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
+    std::lock_guard<std::mutex> lock(mu_);
+    return glyph(cp).advance;
+}
+
+Size FreeTypeFont::textExtent(WStringView text) const {
+    int width = 0;
+    std::lock_guard<std::mutex> lock(mu_);
+    forEachCodePoint(text, [&](char32_t cp) { width += glyph(cp).advance; });
+    return Size{width, tm_.height};
+}
+
+void FreeTypeFont::blit(Bitmap& target, const Rect& clip, int penX, int baseline, const Glyph& g,
+                        uint32_t px) const {
+    const int gx = penX + g.left, gy = baseline - g.top;
+    const Rect r = Rect{gx, gy, gx + g.width, gy + g.height}.intersect(clip);
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (r.left - gx);
+        uint32_t* row = target.row(y);
+        for (int x = r.left; x < r.right; ++x, ++cov) {
+            const unsigned a = *cov;
+            if (a == 0xff)
+                row[x] = px;
+            else if (a)
+                row[x] = raster::blend(row[x], px, a);
+        }
+    }
+}
+
+void FreeTypeFont::paintLine(Bitmap& target, const Rect& clip, int x, int y, WStringView text,
+                             COLORREF color) const {
+    const uint32_t px = Bitmap::toPixel(color);
+    const int baseline = y + tm_.ascent;
+    int pen = x;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        forEachCodePoint(text, [&](char32_t cp) {
+            const Glyph& g = glyph(cp);
+            if (!g.coverage.empty()) blit(target, clip, pen, baseline, g, px);
+            pen += g.advance;
+        });
+    }
+    if (lf_.underline && pen > x) {
+        const int top = baseline + underlineOffset_ - underlineThickness_ / 2;
+        raster::fillBox(target, clip, Rect{x, top, pen, top + underlineThickness_}, px);
+    }
+}
+
+}  // namespace plat
