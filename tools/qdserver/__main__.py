@@ -1,0 +1,62 @@
+"""python3 -m qdserver: runs the simulated quote server until "quit", SIGTERM or Ctrl-C.
+
+On start it prints one JSON line with the ports it listens on, for example
+{"direct": 8000, "gateway": 8080, "control": 8090, "pid": 1234}.
+"""
+
+from __future__ import annotations
+
+import argparse
+import json
+import os
+import signal
+import sys
+from pathlib import Path
+
+from . import frames
+from .faults import MODES
+from .pages import DEFAULT_PAGES
+from .server import QdServer
+from .service import COMPRESSION_MODES
+
+
+def parse_args(argv: list[str] | None) -> argparse.Namespace:
+    p = argparse.ArgumentParser(prog="qdserver", description=__doc__.splitlines()[0])
+    p.add_argument("--host", default="127.0.0.1", help="address to listen on")
+    p.add_argument("--direct-port", type=int, default=0, help="framed TCP port (0: any free)")
+    p.add_argument("--gateway-port", type=int, default=0, help="HTTP gateway port (0: any free)")
+    p.add_argument("--control-port", type=int, default=0, help="control port (0: any free)")
+    p.add_argument("--pages", type=Path, action="append",
+                   help=f"page folder, may be repeated, searched in order (default {DEFAULT_PAGES})")
+    p.add_argument("--compression", choices=COMPRESSION_MODES, default=frames.STORED)
+    p.add_argument("--mode", choices=MODES, default="normal", help="fault mode at start")
+    p.add_argument("--mode-count", type=int, help="requests the start mode lasts")
+    p.add_argument("--log", type=Path, help="request log, one JSON line per request")
+    p.add_argument("--split-delay", type=float, default=0.2, help="pause between split pieces (s)")
+    p.add_argument("--seed", type=int, help="seed of the garbage bytes")
+    return p.parse_args(argv)
+
+
+def main(argv: list[str] | None = None) -> int:
+    args = parse_args(argv)
+    try:
+        server = QdServer(args.host, args.direct_port, args.gateway_port, args.control_port,
+                          args.pages, args.compression, args.mode, args.mode_count, args.log,
+                          args.split_delay, args.seed)
+    except (OSError, ValueError) as exc:
+        print(f"qdserver: {exc}", file=sys.stderr)
+        return 1
+    signal.signal(signal.SIGTERM, lambda *_: server.quit_event.set())
+    server.start()
+    print(json.dumps(dict(server.ports, pid=os.getpid())), flush=True)
+    try:
+        while not server.quit_event.wait(0.5):
+            pass
+    except KeyboardInterrupt:
+        pass
+    server.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,59 @@
+"""Control port: one command per line, one answer line each.
+
+    mode NAME [COUNT]    set the fault mode (see faults.py)     -> ok | error ...
+    compression NAME     stored, zlib, lzss or rotate            -> ok | error ...
+    status               -> {"mode": ..., "remaining": ..., "compression": ..., "requests": n}
+    quit                 -> ok, then the server stops
+"""
+
+from __future__ import annotations
+
+import json
+import socket
+import threading
+
+from .service import Service
+from .tcp import TcpServer
+
+MAX_LINE = 1024
+
+
+class ControlServer(TcpServer):
+    name = "qdserver-control"
+
+    def __init__(self, host: str, port: int, service: Service, quit_event: threading.Event):
+        super().__init__(host, port)
+        self.service = service
+        self.quit_event = quit_event
+
+    def handle(self, conn: socket.socket, peer: str) -> None:
+        reader = conn.makefile("rb")
+        while not self.stopping:
+            line = reader.readline(MAX_LINE)
+            if not line:
+                return
+            conn.sendall((self.command(line.decode("utf-8", "replace")) + "\n").encode())
+
+    def command(self, line: str) -> str:
+        words = line.split()
+        if not words:
+            return "error empty command"
+        verb, args = words[0].lower(), words[1:]
+        try:
+            if verb == "mode" and 1 <= len(args) <= 2:
+                count = int(args[1]) if len(args) == 2 else None
+                self.service.faults.set(args[0], count)
+            elif verb == "compression" and len(args) == 1:
+                self.service.set_compression(args[0])
+            elif verb == "status" and not args:
+                status = self.service.faults.status()
+                status.update(compression=self.service.compression,
+                              requests=self.service.requests)
+                return json.dumps(status)
+            elif verb == "quit" and not args:
+                self.quit_event.set()
+            else:
+                return f"error unknown command {line.strip()!r}"
+        except ValueError as exc:
+            return f"error {exc}"
+        return "ok"
