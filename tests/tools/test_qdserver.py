@@ -1,0 +1,381 @@
+"""Self-tests of the simulated quote server (tools/qdserver)."""
+
+import contextlib
+import io
+import json
+import os
+import random
+import socket
+import struct
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+TOOLS = Path(os.environ.get("QD_TOOLS", Path(__file__).resolve().parents[2] / "tools"))
+sys.path.insert(0, str(TOOLS))
+
+from qdserver import direct, frames, lzss  # noqa: E402
+from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore  # noqa: E402
+from qdserver.request import parse  # noqa: E402
+from qdserver.server import QdServer  # noqa: E402
+from qdserver.testing import ServerProcess  # noqa: E402
+
+HOME = "<qdml><head title='首页'/><body><text>你好</text></body></qdml>"
+
+
+class LzssTest(unittest.TestCase):
+    def test_decoder_reads_the_documented_streams(self):
+        cases = [
+            (bytes([0xFF]) + b"ABCDEFGH", b"ABCDEFGH"),  # eight literals
+            (bytes([0x00, 0x00, 0x00]), b"\0\0\0"),  # match into the zeroed ring
+            (bytes([0x01]) + b"A" + bytes([0xEE, 0xF2]), b"A" * 6),  # overlapping match
+            (bytes([0x01]) + b"A" + bytes([0xEE]), b"A"),  # match cut off by the end
+            (bytes([0x03]) + b"A", b"A"),  # literal missing at the end
+        ]
+        for stream, expected in cases:
+            with self.subTest(stream=stream):
+                self.assertEqual(lzss.decode(stream), expected)
+
+    def test_round_trip_of_tricky_inputs(self):
+        rng = random.Random(7)
+        text = "上证指数 3050.12 深证成指 9876.54 <text>行情</text>\n".encode() * 200
+        cases = {
+            "empty": b"",
+            "one byte": b"x",
+            "zero byte": b"\0",
+            "long run": b"A" * 5000,
+            "zero run": b"\0" * 5000,
+            "all byte values": bytes(range(256)) * 20,
+            "descending": bytes(range(255, -1, -1)),
+            "period two": b"ab" * 3000,
+            "period seventeen": bytes(range(17)) * 400,
+            "random": rng.randbytes(9000),
+            "repeated text beyond the ring": text,
+            "run after random": rng.randbytes(300) + b"z" * 300,
+        }
+        for name, data in cases.items():
+            with self.subTest(name):
+                stream = lzss.encode(data)
+                self.assertEqual(lzss.decode(stream), data)
+                self.assertEqual(lzss.decode(lzss.encode(data, literals_only=True)), data)
+
+    def test_encoder_uses_back_references(self):
+        # The run copies from the byte it has just written, as in the decoder's example.
+        self.assertEqual(lzss.encode(b"A" * 6), bytes([0x01]) + b"A" + bytes([0xEE, 0xF2]))
+        self.assertLess(len(lzss.encode(b"A" * 1000)), 130)
+        self.assertLess(len(lzss.encode(b"\0" * 1000)), 130)
+        text = "<text>沪深行情</text>".encode() * 50
+        self.assertLess(len(lzss.encode(text)), len(text) // 4)
+        # Literals only: one flag byte per eight bytes.
+        self.assertEqual(len(lzss.encode(b"x" * 16, literals_only=True)), 18)
+
+    def test_decoder_respects_capacity_and_magic(self):
+        block = lzss.pack_block(b"A" * 100)
+        self.assertTrue(block.startswith(b"slh!"))
+        self.assertEqual(lzss.unpack_block(block, 100), b"A" * 100)
+        with self.assertRaises(ValueError):
+            lzss.unpack_block(block, 99)
+        with self.assertRaises(ValueError):
+            lzss.unpack_block(b"slx!" + block[4:])
+
+
+class FrameTest(unittest.TestCase):
+    def test_header_carries_the_request_ids(self):
+        cases = [
+            ("http://h:80/p?pageid=7&screenid=3", 7, 3),
+            ("http://h:80/p?x=1&pageid=1&screenid=-1", 1, -1),
+            ("http://h:80/p", 0, -1),  # unsolicited
+            ("http://h:80/p?pageid=40000&screenid=2", -25536, 2),  # 16-bit field
+            ("http://h:80/p?pageid=abc&screenid=", 0, -1),
+        ]
+        for url, rid, sid in cases:
+            with self.subTest(url):
+                req = parse(url, "direct")
+                raw = frames.Frame(1, req.request_id, req.screen_id, b"x").encode()
+                channel, got_rid, got_sid = struct.unpack_from("<Bhh", raw)
+                self.assertEqual((channel, got_rid, got_sid), (1, rid, sid))
+                self.assertEqual(len(raw), frames.HEADER_SIZE + 4 + 1)
+
+    def test_compressions_decode_with_the_smallest_buffer(self):
+        data = ("<qdml><body>" + "<text>行情数据</text>" * 80 + "</body></qdml>").encode()
+        for name, byte in (("stored", 0), ("lzss", 1), ("zlib", 2)):
+            with self.subTest(name):
+                raw = frames.Frame(1, 5, 2, data).encode(name)
+                self.assertEqual(raw[6], byte)
+                self.assertEqual(frames.decode(raw).data, data)
+                if name != "stored":
+                    self.assertLess(len(raw), len(data))
+                    tight = bytearray(raw)
+                    tight[7] -= 1  # one step less buffer than the header asks for
+                    with self.assertRaises(ValueError):
+                        frames.decode(bytes(tight))
+        self.assertEqual(frames.Frame(1, data=data).encode("lzss")[10:14], b"slh!")
+
+    def test_payload_beyond_the_factor_range_is_stored(self):
+        raw = frames.Frame(1, data=b"\0" * 400000).encode("zlib")
+        self.assertEqual(raw[6], 0)
+
+    def test_data_channel_markup_block(self):
+        frame = frames.Frame(9, 4, 3, b"\x01\x02", b"<qdml/>", frames.KIND_MARKUP_BLOCK, 2)
+        got = frames.decode(frame.encode("zlib"))
+        self.assertEqual((got.channel, got.content_kind, got.handler_index), (9, 2, 2))
+        self.assertEqual((got.data, got.markup), (b"\x01\x02", b"<qdml/>"))
+        # Page channels carry no markup block, whatever the kind byte says.
+        page = frames.decode(frames.Frame(1, data=b"a", markup=b"b", content_kind=2).encode())
+        self.assertIsNone(page.markup)
+
+
+class RequestTest(unittest.TestCase):
+    def test_parse(self):
+        req = parse("http://h:8000/a/b.qdml;sid=x1?code=600000&name=%E6%B5%A6+%E5%8F%91"
+                    "&pageid=12&screenid=4", "direct")
+        self.assertEqual((req.host, req.port, req.path), ("h", "8000", "/a/b.qdml"))
+        self.assertEqual(req.session, {"sid": "x1"})
+        self.assertEqual(req.query["name"], "浦 发")
+        self.assertEqual((req.request_id, req.screen_id), (12, 4))
+        self.assertEqual(parse("http://h:80//x.qdml?pageid=1", "direct").path, "/x.qdml")
+        self.assertEqual(parse("http://h:80/a/../%2e%2e/../x", "direct").path, "/x")
+        self.assertEqual(parse("", "direct").path, "/")
+
+    def test_page_store_stays_inside_its_folders(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            inner = Path(tmp, "pages")
+            inner.mkdir()
+            Path(tmp, "secret.qdml").write_text("secret")
+            (inner / "a.qdml").write_bytes(b"\xef\xbb\xbf<qdml/>")
+            (inner / "link.qdml").symlink_to(Path(tmp, "secret.qdml"))
+            store = PageStore([inner])
+            self.assertEqual(store.load("/a.qdml"), b"<qdml/>")  # BOM dropped
+            self.assertIsNone(store.load("/../secret.qdml"))
+            self.assertIsNone(store.load("/link.qdml"))
+            self.assertIsNone(store.load("/missing.qdml"))
+
+
+class ServerCase(unittest.TestCase):
+    """An in-process server on free loopback ports with its own pages and log."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.pages = Path(self.tmp.name, "pages")
+        self.pages.mkdir()
+        (self.pages / "index.qdml").write_text(HOME, encoding="utf-8")
+        self.log = Path(self.tmp.name, "log.jsonl")
+        self.server = QdServer(pages=[self.pages], log=self.log, split_delay=0.05, seed=1)
+        self.server.start()
+        self.url = f"http://127.0.0.1:{self.server.direct.port}"
+
+    def tearDown(self):
+        self.server.stop()
+        self.tmp.cleanup()
+
+    def connect(self, port=None):
+        sock = socket.create_connection(("127.0.0.1", port or self.server.direct.port), 5)
+        self.addCleanup(sock.close)
+        return sock
+
+    def ask(self, sock, path):
+        direct.send_request(sock, self.url + path)
+        return frames.decode(direct.read_answer(sock))
+
+    def proxy_get(self, head: bytes) -> tuple[str, bytes]:
+        sock = self.connect(self.server.gateway.port)
+        sock.sendall(head)
+        data = b""
+        while chunk := sock.recv(65536):
+            data += chunk
+        head, _, body = data.partition(b"\r\n\r\n")
+        return head.decode(), body
+
+    def logged(self):
+        return [json.loads(line) for line in self.log.read_text(encoding="utf-8").splitlines()]
+
+
+class DirectTest(ServerCase):
+    def test_pages_on_one_connection(self):
+        sock = self.connect()
+        for pageid, compression in ((3, "stored"), (4, "zlib"), (5, "lzss")):
+            self.server.service.set_compression(compression)
+            got = self.ask(sock, f"/index.qdml?pageid={pageid}&screenid=2")
+            self.assertEqual((got.channel, got.request_id, got.screen_id), (1, pageid, 2))
+            self.assertEqual(got.data.decode(), HOME)
+        self.assertEqual(self.ask(sock, "/?pageid=6&screenid=2").data.decode(), HOME)
+
+    def test_unknown_path_and_probe(self):
+        sock = self.connect()
+        missing = self.ask(sock, "/nope.qdml?pageid=8&screenid=1")
+        self.assertEqual(missing.request_id, 8)
+        self.assertIn("页面不存在", missing.data.decode())
+        probe = self.ask(sock, PROBE_PATH)
+        self.assertEqual(probe.request_id, 0)
+        self.assertGreater(len(probe.data), 0)
+
+    def test_form_result_echoes_the_fields(self):
+        sock = self.connect()
+        got = self.ask(sock, "/result.qdml?code=600000&name=%3Cb%3E%E9%93%B6&pageid=2&screenid=1")
+        page = ET.fromstring(got.data.decode())
+        texts = [t.text for t in page.iter("text")]
+        self.assertIn("code=600000", texts)
+        self.assertIn("name=<b>银", texts)  # escaped in the markup, intact when parsed
+        self.assertNotIn("pageid=2", texts)
+
+    def test_answers_fit_the_direct_limit(self):
+        rng = random.Random(3)
+        noise = "".join(rng.choice("行情数据abc") for _ in range(12000))
+        (self.pages / "big.qdml").write_text(f"<qdml><body><text>{noise}</text></body></qdml>")
+        (self.pages / "huge.qdml").write_bytes(rng.randbytes(30000))
+        sock = self.connect()
+        big = self.ask(sock, "/big.qdml?pageid=1&screenid=1")
+        self.assertIn(noise, big.data.decode())
+        with contextlib.redirect_stderr(io.StringIO()) as warning:
+            huge = self.ask(sock, "/huge.qdml?pageid=2&screenid=1")
+        self.assertIn("页面过大", huge.data.decode())
+        self.assertIn("exceeds 10000 bytes", warning.getvalue())
+
+    def test_bad_request_length_closes(self):
+        for length in (0, 10 ** 6):
+            sock = self.connect()
+            sock.sendall(struct.pack(">I", length))
+            self.assertTrue(direct.wait_closed(sock, 2))
+
+
+class GatewayTest(ServerCase):
+    def test_proxy_get_with_online_host(self):
+        head, body = self.proxy_get(
+            b"GET /index.qdml?pageid=9&screenid=3 HTTP/1.0\r\nHost: 10.0.0.1:8080\r\n"
+            b"X-Online-Host: 10.0.0.1:8080\r\nAccept: */*\r\n\r\n")
+        self.assertTrue(head.startswith("HTTP/1.0 200 OK\r\n"))
+        self.assertIn(f"Content-Length: {len(body)}", head)
+        got = frames.decode(body)
+        self.assertEqual((got.request_id, got.screen_id, got.data.decode()), (9, 3, HOME))
+        self.assertEqual(self.logged()[-1]["url"],
+                         "http://10.0.0.1:8080/index.qdml?pageid=9&screenid=3")
+
+    def test_absolute_url_and_errors(self):
+        _, body = self.proxy_get(b"GET http://h:80/?pageid=4&screenid=1 HTTP/1.0\r\n\r\n")
+        self.assertEqual(frames.decode(body).request_id, 4)
+        self.assertIn("405", self.proxy_get(b"POST / HTTP/1.0\r\n\r\n")[0])
+        self.assertIn("400", self.proxy_get(b"nonsense\r\n\r\n")[0])
+
+    def test_wml_mode_answers_a_carrier_page_once(self):
+        self.server.service.faults.set("wml", 1)
+        head, _ = self.proxy_get(b"GET /index.qdml HTTP/1.0\r\nHost: h:80\r\n\r\n")
+        self.assertIn("text/vnd.wap.wml", head)
+        head, body = self.proxy_get(b"GET /index.qdml HTTP/1.0\r\nHost: h:80\r\n\r\n")
+        self.assertIn("application/octet-stream", head)
+        self.assertEqual(frames.decode(body).data.decode(), HOME)
+
+
+class FaultTest(ServerCase):
+    def test_silent_answers_nothing_but_logs(self):
+        self.server.service.faults.set("silent")
+        sock = self.connect()
+        direct.send_request(sock, self.url + "/index.qdml?pageid=1&screenid=1")
+        self.assertFalse(direct.wait_closed(sock, 0.5))
+        self.assertEqual(self.logged()[-1]["fault"], "silent")
+
+    def test_once_silent_answers_the_resend(self):
+        self.server.service.faults.set("once-silent")
+        sock = self.connect()
+        direct.send_request(sock, self.url + "/index.qdml?pageid=1&screenid=1")
+        got = self.ask(sock, "/index.qdml?pageid=2&screenid=1")
+        self.assertEqual(got.request_id, 2)
+        self.assertEqual(self.server.service.faults.status()["mode"], "normal")
+
+    def test_drop_closes_both_transports(self):
+        self.server.service.faults.set("drop", 2)
+        sock = self.connect()
+        direct.send_request(sock, self.url + "/index.qdml?pageid=1&screenid=1")
+        self.assertTrue(direct.wait_closed(sock, 2))
+        self.assertEqual(self.proxy_get(b"GET / HTTP/1.0\r\nHost: h:80\r\n\r\n"), ("", b""))
+        self.assertEqual(self.ask(self.connect(), "/?pageid=3&screenid=1").request_id, 3)
+
+    def test_split_arrives_whole_and_late(self):
+        self.server.service.faults.set("split")
+        start = time.monotonic()
+        got = self.ask(self.connect(), "/index.qdml?pageid=5&screenid=1")
+        self.assertGreaterEqual(time.monotonic() - start, 0.15)  # three pauses of 0.05 s
+        self.assertEqual(got.data.decode(), HOME)
+        _, body = self.proxy_get(b"GET /index.qdml HTTP/1.0\r\nHost: h:80\r\n\r\n")
+        self.assertEqual(frames.decode(body).data.decode(), HOME)
+
+    def test_garbage_and_badlength(self):
+        self.server.service.faults.set("garbage", 1)
+        sock = self.connect()
+        direct.send_request(sock, self.url + "/index.qdml?pageid=1&screenid=1")
+        self.assertGreaterEqual(len(direct.read_answer(sock)), frames.MIN_FRAME)
+        self.server.service.faults.set("badlength", 1)
+        direct.send_request(sock, self.url + "/index.qdml?pageid=2&screenid=1")
+        with self.assertRaises(ValueError):
+            direct.read_answer(sock)
+
+    def test_control_port(self):
+        sock = self.connect(self.server.control.port)
+        reader = sock.makefile("rb")
+
+        def command(line):
+            sock.sendall(line.encode() + b"\n")
+            return reader.readline().decode().strip()
+
+        self.assertEqual(command("mode drop 3"), "ok")
+        self.assertEqual(json.loads(command("status"))["remaining"], 3)
+        self.assertTrue(command("mode sleepy").startswith("error"))
+        self.assertTrue(command("compression gzip").startswith("error"))
+        self.assertEqual(command("compression rotate"), "ok")
+        self.assertEqual(command("quit"), "ok")
+        self.assertTrue(self.server.quit_event.is_set())
+
+
+class LogTest(ServerCase):
+    def test_every_request_is_logged(self):
+        sock = self.connect()
+        self.ask(sock, "/index.qdml;sid=1?x=%E8%A1%8C&pageid=1&screenid=-1")
+        self.proxy_get(b"GET /nope HTTP/1.0\r\nX-Online-Host: h:80\r\n\r\n")
+        first, second = self.logged()
+        self.assertEqual(first["transport"], "direct")
+        self.assertEqual(first["url"], self.url + "/index.qdml;sid=1?x=%E8%A1%8C&pageid=1&screenid=-1")
+        self.assertEqual(first["query"], {"x": "行", "pageid": "1", "screenid": "-1"})
+        self.assertEqual((first["pageid"], first["screenid"], first["session"]), (1, -1, {"sid": "1"}))
+        self.assertAlmostEqual(first["time"], time.time(), delta=30)
+        self.assertEqual((second["transport"], second["answer"]), ("gateway", "error"))
+
+
+class ProcessTest(unittest.TestCase):
+    def test_helper_runs_the_command_line_server(self):
+        with ServerProcess(compression="rotate", mode="once-silent") as server:
+            self.assertEqual(server.site_text("本地"),
+                             f"127.0.0.1:{server.gateway_port}:{server.direct_port}:本地:")
+            with socket.create_connection(("127.0.0.1", server.direct_port), 5) as sock:
+                url = f"http://127.0.0.1:{server.direct_port}/index.qdml?pageid="
+                direct.send_request(sock, url + "1&screenid=-1")
+                direct.send_request(sock, url + "2&screenid=-1")
+                got = frames.decode(direct.read_answer(sock))
+            self.assertEqual(got.request_id, 2)
+            self.assertIn("行情首页", got.data.decode())
+            self.assertEqual(len(server.wait_for_requests(2, path="/index.qdml")), 2)
+            server.set_mode("silent", 2)
+            self.assertEqual(server.status()["remaining"], 2)
+
+
+class SamplePagesTest(unittest.TestCase):
+    TAGS = {"qdml", "head", "body", "text", "a", "button", "br", "hr", "ul", "li", "img",
+            "cmd", "command", "commanditem", "form", "edit"}
+
+    def test_sample_pages_use_known_markup(self):
+        pages = sorted(DEFAULT_PAGES.glob("*.qdml"))
+        self.assertIn(DEFAULT_PAGES / "index.qdml", pages)
+        for page in pages:
+            with self.subTest(page.name):
+                root = ET.parse(page).getroot()
+                self.assertEqual(root.tag, "qdml")
+                self.assertLessEqual({e.tag for e in root.iter()}, self.TAGS)
+                for link in root.iter("a"):
+                    href = link.get("href", "")
+                    if href:
+                        self.assertTrue((DEFAULT_PAGES / href.lstrip("/")).is_file(), href)
+
+
+if __name__ == "__main__":
+    unittest.main()
