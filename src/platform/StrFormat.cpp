@@ -1,6 +1,8 @@
 // printf-style formatting into UTF-16. Numbers are rendered by the C library's snprintf
 // (exact printf rules for flags, width and precision); strings and characters are padded
 // here so that widths count UTF-16 units, as the device's wide printf did.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -39,8 +41,15 @@ class Formatter {
     void emitText(const Spec& spec, WStringView text);
     void emitNarrow(const std::string& spec, int width, int precision, auto value);
 
+    bool appendChars(std::to_chars_result r) {
+        if (r.ec != std::errc()) return false;
+        out_.append(buf_, r.ptr);
+        return true;
+    }
+
     WStringView fmt_;
     const std::vector<FormatArg>& args_;
+    char buf_[400];
     size_t next_ = 0;
     WString out_;
 };
@@ -131,6 +140,9 @@ std::string narrowSpec(const Spec& spec, const char* length, char conv) {
 void Formatter::emitInteger(const Spec& spec, const FormatArg* a) {
     if (spec.conv == 'd' || spec.conv == 'i') {
         const long long v = a ? a->asInt() : 0;
+        if (spec.flags.empty() && spec.width == 0 && spec.precision < 0) {
+            if (appendChars(std::to_chars(buf_, buf_ + sizeof buf_, v))) return;
+        }
         emitNarrow(narrowSpec(spec, "ll", 'd'), spec.width, spec.precision, v);
         return;
     }
@@ -146,6 +158,14 @@ void Formatter::emitInteger(const Spec& spec, const FormatArg* a) {
 
 void Formatter::emitDouble(const Spec& spec, const FormatArg* a) {
     const double v = a ? a->asDouble() : 0.0;
+    // The common plain "%.2f": to_chars rounds exactly as printf does, at a fraction of
+    // its cost.
+    if (spec.conv == 'f' && spec.flags.empty() && spec.width == 0 && std::isfinite(v)) {
+        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        if (appendChars(
+                std::to_chars(buf_, buf_ + sizeof buf_, v, std::chars_format::fixed, precision)))
+            return;
+    }
     emitNarrow(narrowSpec(spec, "", spec.conv), spec.width, spec.precision, v);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using plat::WString;
@@ -71,6 +72,35 @@ TEST(StrFormat, MissingAndMismatchedArgumentsNeverFail) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(show(plat::formatArgs(c.fmt, c.args)), show(c.expected)) << show(c.fmt);
+}
+
+// Plain "%d" and "%.Nf" take a faster path than the C library; they must agree with it.
+TEST(StrFormat, FastPathsAgreeWithPrintf) {
+    const double values[] = {0.0,
+                             -0.0,
+                             0.005,
+                             0.015,
+                             2.675,
+                             1.005,
+                             12345.678,
+                             -99.995,
+                             1e-7,
+                             123456789.125,
+                             1e22,
+                             1e300,
+                             -1.7976931348623157e308};
+    for (double v : values) {
+        for (int p = 0; p <= 8; ++p) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, "%.*f", p, v);
+            EXPECT_EQ(plat::toUtf8(plat::format(plat::format(u"%%.%df", p), v)), expected);
+        }
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%f", v);
+        EXPECT_EQ(plat::toUtf8(plat::format(u"%f", v)), expected);
+    }
+    for (long long v : {0LL, -1LL, 42LL, std::numeric_limits<long long>::min()})
+        EXPECT_EQ(plat::toUtf8(plat::format(u"%d", v)), std::to_string(v));
 }
 
 TEST(StrFormat, HugeWidthIsClampedAndLongOutputIsComplete) {
