@@ -1,0 +1,198 @@
+// Fonts: GDI's logical heights, synthetic bold, underline, thread-safe creation, the
+// QD_FONT override, and measured text agreeing with painted text to the pixel.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/Dc.h"
+#include "platform/PixelArt.h"
+
+using namespace pixelart;
+using plat::Bitmap;
+using plat::Dc;
+using plat::Font;
+using plat::LogFont;
+using plat::Rect;
+using plat::Size;
+using plat::WStringView;
+
+namespace {
+
+LogFont logFont(int height, int weight = 400, bool underline = false) {
+    return LogFont{height, weight, false, underline, u"宋体"};
+}
+
+Bitmap painted(const plat::FontPtr& font, int x, int y, WStringView text, int w = 240) {
+    Bitmap b = canvas(w, 40);
+    Dc dc(&b);
+    dc.selectFont(font);
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.textOut(x, y, text);
+    return b;
+}
+
+TEST(Font, HeightsFollowGdiLogicalFontRules) {
+    // A positive height is the cell height; a negative one the em height, the cell then
+    // adding the internal leading; 0 is the system font.
+    for (int h = 8; h <= 40; ++h) {
+        const auto f = Font::create(logFont(h));
+        EXPECT_EQ(f->metrics().height, h) << h;
+        EXPECT_EQ(f->metrics().ascent + f->metrics().descent, h) << h;
+        EXPECT_EQ(f->textExtent(u"GetFont").cy, h) << h;
+        const auto em = Font::create(logFont(-h));
+        EXPECT_EQ(em->metrics().height - em->metrics().internalLeading, h) << -h;
+        EXPECT_GT(em->metrics().height, h) << -h;
+    }
+    EXPECT_EQ(plat::defaultFont()->metrics().height, plat::kSystemFontHeight);
+    EXPECT_EQ(Font::create(logFont(0))->metrics().height, plat::kSystemFontHeight);
+    EXPECT_EQ(Font::create(LogFont{})->metrics().height, plat::kSystemFontHeight);
+    // Absurd sizes from a style sheet are clamped, not rendered at any cost.
+    EXPECT_EQ(Font::create(logFont(1000000))->metrics().height, 512);
+    EXPECT_GT(Font::create(logFont(-1000000))->textExtent(u"中").cx, 0);
+}
+
+TEST(Font, EveryFaceNameGivesTheCjkFont) {
+    const auto song = Font::create(logFont(-14));
+    for (const char16_t* face : {u"System", u"", u"Tahoma", u"黑体"}) {
+        const auto f = Font::create(LogFont{-14, 400, false, false, face});
+        EXPECT_EQ(f->logFont().face, face);
+        EXPECT_EQ(f->textExtent(u"中文 Abc"), song->textExtent(u"中文 Abc"));
+        EXPECT_EQ(render(painted(f, 2, 2, u"中文")), render(painted(song, 2, 2, u"中文")));
+    }
+    EXPECT_EQ(Font::create(logFont(-14)).get(), song.get()) << "equal requests share a font";
+}
+
+TEST(Font, BoldIsWiderAndUnderlineLiesBelowTheBaseline) {
+    const auto regular = Font::create(logFont(-16));
+    const auto bold = Font::create(logFont(-16, 700));
+    EXPECT_GT(bold->charWidth(u'H'), regular->charWidth(u'H'));
+    EXPECT_GT(bold->textExtent(u"中文").cx, regular->textExtent(u"中文").cx);
+
+    const auto under = Font::create(logFont(-16, 400, true));
+    const Rect plain = inkBox(painted(regular, 10, 5, u"ac"), kWhite);
+    const Rect lined = inkBox(painted(under, 10, 5, u"ac"), kWhite);
+    const int baseline = 5 + under->metrics().ascent;
+    EXPECT_LE(plain.bottom, baseline + 1);
+    EXPECT_GT(lined.bottom, baseline);
+    EXPECT_LE(lined.bottom, 5 + under->metrics().height);
+    EXPECT_EQ(lined.left, 10);
+    EXPECT_EQ(lined.right, 10 + under->textExtent(u"ac").cx);
+}
+
+TEST(Font, OddCharactersMeasureSafely) {
+    const auto f = plat::defaultFont();
+    EXPECT_EQ(f->charWidth(0xD800), f->charWidth(0xFFFD));  // lone surrogate
+    EXPECT_EQ(f->textExtent(u"\x01\x1f").cx, 0);            // control characters
+    const char16_t pair[] = {0xD83D, 0xDE00, 0};            // one supplementary character
+    EXPECT_GE(f->textExtent(pair).cx, 0);
+    const char16_t broken[] = {0xDE00, u'a', 0xD83D, 0};
+    EXPECT_EQ(f->textExtent(broken).cx, 2 * f->charWidth(0xFFFD) + f->charWidth(u'a'));
+    painted(f, 0, 0, broken);  // and paints without faults
+}
+
+// Box of the pixels darker than `level` (black text on white).
+Rect darkerThan(const Bitmap& b, int level) {
+    Rect r{b.width(), b.height(), 0, 0};
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (plat::GetGValue(plat::Bitmap::fromPixel(b.pixel(x, y))) < level) {
+                r.left = std::min(r.left, x), r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1), r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r;
+}
+
+// The measured extent of a text holds its ink: the solid ink (more than half covered)
+// lies inside the measured box and reaches both of its ends within the side bearings of the
+// outer glyphs (2 pixels at these sizes); antialiasing may add a faint fringe of one pixel
+// beside it. And the advance of every prefix is where painting continues: painting in two
+// pieces gives the same pixels.
+TEST(Font, MeasuredExtentAgreesWithPaintedPixels) {
+    const WStringView texts[] = {u"H股指数IH", u"中国平安 Mid 600", u"涨跌幅:+2.35%", u"WAVE"};
+    for (int h : {-12, -16, 15, 20}) {
+        const auto f = Font::create(logFont(h));
+        for (WStringView t : texts) {
+            const Size s = f->textExtent(t);
+            const Bitmap whole = painted(f, 7, 3, t);
+            const Rect ink = darkerThan(whole, 128);
+            const Rect fringe = inkBox(whole, kWhite);
+            SCOPED_TRACE(testing::Message() << "height " << h << " text " << plat::toUtf8(t));
+            EXPECT_GE(ink.left, 7);
+            EXPECT_LE(ink.right, 7 + s.cx);
+            EXPECT_GE(ink.top, 3);
+            EXPECT_LE(ink.bottom, 3 + s.cy);
+            EXPECT_LE(ink.left - 7, 2);
+            EXPECT_LE(7 + s.cx - ink.right, 2);
+            EXPECT_GE(fringe.left, 7 - 1);
+            EXPECT_LE(fringe.right, 7 + s.cx + 1);
+            for (size_t k = 1; k < t.size(); ++k) {
+                Bitmap pieces = painted(f, 7, 3, t.substr(0, k));
+                Dc dc(&pieces);
+                dc.selectFont(f);
+                dc.setBkMode(plat::TRANSPARENT);
+                dc.textOut(7 + f->textExtent(t.substr(0, k)).cx, 3, t.substr(k));
+                EXPECT_EQ(render(pieces), render(whole)) << "split at " << k;
+            }
+        }
+    }
+}
+
+TEST(Font, ConcurrentCreationAndMeasuring) {
+    std::vector<int> expected;
+    for (int h = 10; h < 30; ++h)
+        expected.push_back(Font::create(logFont(h + 100))->textExtent(u"中文abc").cx);
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &expected, &failures] {
+            for (int round = 0; round < 5; ++round)
+                for (int h = 10; h < 30; ++h) {
+                    const auto f = Font::create(logFont(h + 100, 400 + 300 * (t % 2)));
+                    const int w = f->textExtent(u"中文abc").cx;
+                    if (t % 2 == 0 && w != expected[size_t(h - 10)]) ++failures[size_t(t)];
+                    Bitmap b(60, 20);
+                    Dc dc(&b);
+                    dc.selectFont(f);
+                    dc.textOut(0, 0, u"行情");
+                }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int f : failures) EXPECT_EQ(f, 0);
+}
+
+bool exists(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0;
+}
+
+// QD_FONT is read once, at the first font, so these run in a fresh process each.
+TEST(FontDeathTest, MissingQdFontFallsBackToTheCjkFont) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("QD_FONT", "/nonexistent/qd-font.ttf", 1);
+            const auto f = Font::create(logFont(-100));
+            std::exit(f->metrics().descent == 30 && f->textExtent(u"中").cx > 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "QD_FONT: no font file at /nonexistent/qd-font.ttf");
+}
+
+TEST(FontDeathTest, QdFontNamesTheFontFile) {
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!exists(dejavu)) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("QD_FONT", dejavu, 1);
+            // WenQuanYi Zen Hei has a descent of 30 at em 100; DejaVu Sans of 24.
+            std::exit(Font::create(logFont(-100))->metrics().descent == 24 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
