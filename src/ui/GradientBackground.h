@@ -39,12 +39,12 @@ class SplitGradientBackground : public Background {
   public:
     SplitGradientBackground(plat::COLORREF upperFirst, plat::COLORREF upperLast,
                             plat::COLORREF lowerFirst, plat::COLORREF lowerLast, int penStyle = 0);
-    // With an odd height the last row stays unpainted.
+    // Both bands are drawn with solid rows whatever the pen style; with an odd height the
+    // last row stays unpainted.
     void paint(int x, int y, int width, int height, Graphics* g) override;
 
   private:
     plat::COLORREF upperFirst_, upperLast_, lowerFirst_, lowerLast_;
-    int penStyle_;
 };
 
 // The dark two-band gradient of title and soft-key bars.

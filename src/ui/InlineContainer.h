@@ -16,7 +16,7 @@ class InlineContainer : public EmptyContainer {
     void calcContentSize(int firstLineWidth, int lineWidth) override;
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
     int handleNavigate(int keyCode, int gameAction) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    Style* focus(Style* /*focusedStyle*/, int direction) override;
     void defocus(Style* restoreStyle) override;
     int getFocusedItemBottom() override { return 0; }
 
@@ -25,5 +25,4 @@ class InlineContainer : public EmptyContainer {
 
   private:
     int chooseFocusIndex(int direction) const;
-    void fireFocusAction(const plat::WString& action);
 };

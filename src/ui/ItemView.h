@@ -102,7 +102,14 @@ class ContainerView : public ItemView {
   private:
     void layoutColumn(const std::vector<Item*>& items, int firstLineWidth, int lineWidth);
     void layoutGrid(const std::vector<Item*>& items, int lineWidth);
-    int measureRows(const std::vector<Item*>& items, std::vector<int>* natural);
+    void shareNormalWidths(const std::vector<Item*>& items, int avail,
+                           const std::vector<int>& natural);
+    // Lays the children out row by row in the column widths; returns the height reached
+    // and the widest child of each column.
+    int measureRows(const std::vector<Item*>& items, std::vector<int>& natural);
+    void countShrunkFocus(bool interactive);
+
+    std::vector<int> widths_;  // the column widths of the last grid layout
 };
 
 class MIDP2LayoutView : public ContainerView {

@@ -1,0 +1,169 @@
+#include "ui/EmptyContainer.h"
+
+#include "ui/DefaultStyles.h"
+#include "ui/Screen.h"
+
+EmptyContainer::EmptyContainer(const plat::WString& label, int layout, int appearance, Style* s)
+    : Item(label, layout, appearance, s), items(std::make_unique<std::vector<Item*>>()) {}
+
+EmptyContainer::~EmptyContainer() {
+    if (items)
+        for (Item* child : *items) delete child;
+}
+
+std::vector<Item*>& EmptyContainer::getItems() {
+    if (!items) items = std::make_unique<std::vector<Item*>>();
+    return *items;
+}
+
+void EmptyContainer::add(Item* item) {
+    insert(size(), item);
+}
+
+void EmptyContainer::insert(int index, Item* item) {
+    if (!item) return;
+    item->internalX = NO_INTERNAL_AREA;
+    item->relativeY = 0;
+    item->parent = this;
+    std::vector<Item*>& list = getItems();
+    int at = index < 0 ? 0 : index;
+    if (at >= int(list.size())) {
+        at = int(list.size());
+        list.push_back(item);
+    } else {
+        list.insert(list.begin() + at, item);
+    }
+    // An insertion in front of the focused child moves its index along.
+    if (focusedIndex >= at) ++focusedIndex;
+    isLayoutValid = false;
+    if (parent) parent->isLayoutValid = false;
+    if (isShown) item->showNotify();
+}
+
+Item* EmptyContainer::get(int index) const {
+    if (!items || index < 0 || index >= int(items->size())) return nullptr;
+    return (*items)[size_t(index)];
+}
+
+void EmptyContainer::takeInternalAreaOf(const Item* child) {
+    if (child->internalX == NO_INTERNAL_AREA) {
+        internalX = child->relativeX;
+        internalY = child->relativeY;
+        internalWidth = child->itemWidth;
+        internalHeight = child->itemHeight;
+    } else {
+        internalX = child->relativeX + child->contentX + child->internalX;
+        internalY = child->relativeY + child->contentY + child->internalY;
+        internalWidth = child->internalWidth;
+        internalHeight = child->internalHeight;
+    }
+}
+
+bool EmptyContainer::measureChanged(Item* child, int width, int height, int layout) {
+    child->getItemWidth(contentWidth, contentWidth);
+    if (child->itemWidth == width && child->itemHeight == height && child->layoutFlags == layout)
+        return false;
+    child->isLayoutValid = false;
+    return true;
+}
+
+void EmptyContainer::focusChild(int index, Item* item, int direction) {
+    if (!item || (index == focusedIndex && item == focusedItem && item->isFocused)) return;
+    bool changed = false;
+    if (Item* old = focusedItem) {
+        int w = old->itemWidth, h = old->itemHeight, l = old->layoutFlags;
+        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle : defaultItemStyle());
+        if (isLayoutValid) changed |= measureChanged(old, w, h, l);
+    }
+    int w = item->itemWidth, h = item->itemHeight, l = item->layoutFlags;
+    focusedChildRestoreStyle = item->focus(focusedStyle, direction);
+    focusedIndex = index;
+    focusedItem = item;
+    if (isLayoutValid) {
+        changed |= measureChanged(item, w, h, l);
+        takeInternalAreaOf(item);
+        isLayoutValid = !changed;
+    }
+}
+
+int EmptyContainer::shiftFocus(bool forward, int offset) {
+    int count = size();
+    if (count <= 0) return 0;
+    int i = focusedIndex + offset;
+    if (i > count) i = count - 2;
+    if (i < 0) i = 1;
+    Item* candidate = nullptr;
+    for (i += forward ? 1 : -1; i >= 0 && i < count; i += forward ? 1 : -1) {
+        Item* child = get(i);
+        if (child && child->isVisible() && child->appearanceMode != PLAIN) {
+            candidate = child;
+            break;
+        }
+    }
+    if (!candidate || candidate == focusedItem) return 0;
+    focusChild(i, candidate, forward ? DOWN : UP);
+    focusChanged();
+    return 1;
+}
+
+void EmptyContainer::clear() {
+    if (focusedIndex != -1) {
+        focusedIndex = -1;
+        if (Item* old = focusedItem) {
+            if (focusedChildRestoreStyle) old->defocus(focusedChildRestoreStyle);
+            if (old->hasCommands())
+                if (Screen* s = getScreen()) s->removeItemCommands(old);
+        }
+        focusedItem = nullptr;
+    }
+    // Children of a container that is not shown stay: they may still be shown later.
+    if (isShown && items) {
+        for (Item* child : *items) {
+            child->hideNotify();
+            delete child;
+        }
+        items.reset();
+    }
+    if (internalX != NO_INTERNAL_AREA) {
+        internalX = NO_INTERNAL_AREA;
+        internalY = 0;
+    }
+    isLayoutValid = false;
+}
+
+void EmptyContainer::requestFullInit() {
+    if (items)
+        for (Item* child : *items) child->requestFullInit();
+    isLayoutValid = false;
+    requestInit();
+}
+
+int EmptyContainer::getFocusedItemBottom() {
+    int bottom = 0;
+    if (!items) return 0;
+    for (Item* child : *items) {
+        bottom += child->itemHeight + paddingVertical;
+        if (child == focusedItem) break;
+    }
+    return bottom;
+}
+
+void EmptyContainer::hideNotify() {
+    if (items)
+        for (Item* child : *items) child->hideNotify();
+}
+
+Item* EmptyContainer::findById(plat::WStringView wantedId) {
+    if (items) {
+        for (Item* child : *items) {
+            if (!child) continue;
+            if (Item* hit = child->findById(wantedId)) return hit;
+        }
+    }
+    return Item::findById(wantedId);
+}
+
+int EmptyContainer::handleCommand(Command* command) {
+    if (Item::handleCommand(command)) return 1;
+    return focusedItem ? focusedItem->handleCommand(command) : 0;
+}

@@ -1,0 +1,78 @@
+#include "ui/ImageCache.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/DevicePath.h"
+#include "platform/Image.h"
+#include "ui/ScreenHost.h"
+
+namespace {
+
+constexpr char16_t kDefaultResourceFolder[] = u"\\QD Pilot\\QD Resource\\";
+
+// Separators as "\", runs of them as one, for comparing device paths.
+plat::WString normalizedDevicePath(plat::WStringView path) {
+    plat::WString out;
+    out.reserve(path.size());
+    for (char16_t c : path) {
+        if (c == u'/') c = u'\\';
+        if (c == u'\\' && !out.empty() && out.back() == u'\\') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool insideResourceFolder(plat::WStringView path) {
+    plat::WString folder = hostResourceFolder();
+    if (folder.empty()) folder = kDefaultResourceFolder;
+    plat::WString base = normalizedDevicePath(folder);
+    if (base.empty() || base.back() != u'\\') base.push_back(u'\\');
+    plat::WString p = normalizedDevicePath(path);
+    return p.size() > base.size() &&
+           plat::equalsNoCase(plat::WStringView(p).substr(0, base.size()), base);
+}
+
+struct ImageCacheTable {
+    std::mutex lock;
+    std::map<plat::WString, ImagePtr> images;
+};
+
+ImageCacheTable& cacheTable() {
+    static ImageCacheTable* table = new ImageCacheTable;
+    return *table;
+}
+
+}  // namespace
+
+ImagePtr loadImage(plat::WStringView path) {
+    if (path.empty() || !insideResourceFolder(path)) return nullptr;
+    std::string host = plat::hostPath(path);  // refuses "." and ".." components
+    if (host.empty()) return nullptr;
+    std::unique_ptr<plat::Image> image = plat::Image::createFromFile(host);
+    if (!image) return nullptr;
+    return std::make_shared<plat::Bitmap>(image->bitmap());
+}
+
+ImagePtr getImage(const plat::WString& path) {
+    ImageCacheTable& table = cacheTable();
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        auto it = table.images.find(path);
+        if (it != table.images.end() && it->second) return it->second;
+    }
+    // Decoded outside the lock; a second thread loading the same path meanwhile only
+    // replaces an equal picture.
+    ImagePtr image = loadImage(path);
+    if (image) {
+        std::lock_guard<std::mutex> guard(table.lock);
+        table.images[path] = image;
+    }
+    return image;
+}
+
+void clearImageCache() {
+    ImageCacheTable& table = cacheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.images.clear();
+}
