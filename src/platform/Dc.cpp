@@ -73,7 +73,7 @@ void Dc::resetClip() {
 
 void Dc::fillRect(const Rect& r, COLORREF color) {
     if (!target_) return;
-    raster::fillBox(*target_, clip_, r, Bitmap::toPixel(color));
+    raster::fillBox(*target_, clip_, raster::clampRect(r), Bitmap::toPixel(color));
 }
 
 void Dc::fillRect(const Rect& r, const Brush& brush) {

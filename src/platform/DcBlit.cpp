@@ -21,6 +21,9 @@ inline int sourceIndex(int i, int n, int d) {
 template <typename Put>
 void stretchLoop(Bitmap& target, const Rect& clip, int dx, int dy, int dw, int dh, int srcW,
                  int srcH, int sx, int sy, int sw, int sh, Put put) {
+    using raster::clampCoord;
+    dx = clampCoord(dx), dy = clampCoord(dy), dw = clampCoord(dw), dh = clampCoord(dh);
+    sx = clampCoord(sx), sy = clampCoord(sy), sw = clampCoord(sw), sh = clampCoord(sh);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || srcW <= 0 || srcH <= 0) return;
     const Rect dst = Rect{dx, dy, dx + dw, dy + dh}.intersect(clip);
     if (dst.isEmpty()) return;
@@ -42,6 +45,9 @@ void stretchLoop(Bitmap& target, const Rect& clip, int dx, int dy, int dw, int d
 
 void Dc::bitBlt(int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy) {
     if (!target_ || w <= 0 || h <= 0) return;
+    using raster::clampCoord;
+    dx = clampCoord(dx), dy = clampCoord(dy), w = clampCoord(w), h = clampCoord(h);
+    sx = clampCoord(sx), sy = clampCoord(sy);
     // Cut the source rectangle to the source, then the destination to the clip.
     Rect s = Rect{sx, sy, sx + w, sy + h}.intersect(Rect{0, 0, src.width(), src.height()});
     if (s.isEmpty()) return;

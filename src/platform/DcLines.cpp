@@ -1,5 +1,6 @@
 // Lines with GDI's rules: the end pixel is left out, wide pens are centred on the line and
 // dashed pens keep their pattern running from one segment to the next.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Dc.h"
@@ -28,11 +29,12 @@ Rect axisBox(Point a, Point b, int width) {
 
 void Dc::strokeLine(Point a, Point b) {
     if (!target_ || pen_.style == PenStyle::Null) return;
+    a = raster::clampPoint(a), b = raster::clampPoint(b);
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int adx = std::abs(dx), ady = std::abs(dy);
     const int steps = adx > ady ? adx : ady;
     if (steps == 0) return;
-    const int width = pen_.width < 1 ? 1 : pen_.width;
+    const int width = std::clamp(pen_.width, 1, raster::kCoordLimit);
     const uint32_t px = Bitmap::toPixel(pen_.color);
     const bool dashed = pen_.style == PenStyle::Dash;
     if (!dashed && (dx == 0 || dy == 0)) {
@@ -42,7 +44,12 @@ void Dc::strokeLine(Point a, Point b) {
     const bool xMajor = adx >= ady;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const int lo = width / 2;
-    for (int i = 0; i < steps; ++i) {
+    // Only the steps whose major coordinate lies inside the clip can paint.
+    const int major = xMajor ? a.x : a.y, dir = xMajor ? sx : sy;
+    const int low = xMajor ? clip_.left : clip_.top, high = xMajor ? clip_.right : clip_.bottom;
+    const int first = std::max(0, dir > 0 ? low - major : major - high + 1);
+    const int last = std::min(steps, dir > 0 ? high - major : major - low + 1);
+    for (int i = first; i < last; ++i) {
         if (dashed && (dashPhase_ + i) % kDashPeriod >= kDashOn) continue;
         int x, y;
         if (xMajor) {

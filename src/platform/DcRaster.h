@@ -38,8 +38,23 @@ inline void plot(Bitmap& b, const Rect& clip, int x, int y, uint32_t px) {
     if (clip.contains(x, y)) b.row(y)[x] = px;
 }
 
-// A rectangle with its corners in any order, made right/bottom exclusive.
+// Coordinates are clamped to +-2^24 on entry, far beyond any screen, so that sizes taken
+// from a page or a server cannot make the arithmetic of a primitive overflow.
+constexpr int kCoordLimit = 1 << 24;
+inline int clampCoord(int v) {
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+inline Point clampPoint(Point p) {
+    return Point{clampCoord(p.x), clampCoord(p.y)};
+}
+inline Rect clampRect(const Rect& r) {
+    return Rect{clampCoord(r.left), clampCoord(r.top), clampCoord(r.right), clampCoord(r.bottom)};
+}
+
+// A rectangle with its corners in any order, made right/bottom exclusive, clamped.
 inline Rect normalized(int left, int top, int right, int bottom) {
+    left = clampCoord(left), top = clampCoord(top), right = clampCoord(right);
+    bottom = clampCoord(bottom);
     return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
                 std::max(top, bottom)};
 }

@@ -63,7 +63,7 @@ void Dc::strokeBox(const Rect& path) {
         pos_ = saved;
         return;
     }
-    const int w = std::max(1, pen_.width), lo = w / 2;
+    const int w = std::clamp(pen_.width, 1, raster::kCoordLimit), lo = w / 2;
     const Rect outer{l - lo, t - lo, r - lo + w, b - lo + w};
     const uint32_t px = Bitmap::toPixel(pen_.color);
     raster::fillBox(*target_, clip_, Rect{outer.left, outer.top, outer.right, outer.top + w}, px);
@@ -119,7 +119,8 @@ void Dc::roundRect(int left, int top, int right, int bottom, int ellipseWidth, i
     const Rect box = raster::normalized(left, top, right, bottom);
     const uint32_t brushPx = Bitmap::toPixel(brush_.color);
     const uint32_t* brush = brush_.null ? nullptr : &brushPx;
-    const int cw = std::abs(ellipseWidth), ch = std::abs(ellipseHeight);
+    const int cw = std::abs(raster::clampCoord(ellipseWidth));
+    const int ch = std::abs(raster::clampCoord(ellipseHeight));
     if (pen_.style == PenStyle::Null) {
         if (brush)
             paintRing(*target_, clip_,
@@ -128,7 +129,7 @@ void Dc::roundRect(int left, int top, int right, int bottom, int ellipseWidth, i
         return;
     }
     // Round outlines are drawn solid, also with a dashed pen.
-    const int w = std::max(1, pen_.width), lo = w / 2;
+    const int w = std::clamp(pen_.width, 1, raster::kCoordLimit), lo = w / 2;
     const Rect outerBox{box.left - lo, box.top - lo, box.right - 1 - lo + w,
                         box.bottom - 1 - lo + w};
     const RoundBox outer(outerBox, cw + w - 1, ch + w - 1);
@@ -143,8 +144,10 @@ void Dc::ellipse(int left, int top, int right, int bottom) {
     roundRect(box.left, box.top, box.right, box.bottom, box.width(), box.height());
 }
 
-void Dc::polygon(const Point* pts, int count) {
-    if (!target_ || !pts || count < 2) return;
+void Dc::polygon(const Point* given, int count) {
+    if (!target_ || !given || count < 2) return;
+    std::vector<Point> pts(given, given + count);
+    for (Point& p : pts) p = raster::clampPoint(p);
     if (!brush_.null && count >= 3) {
         int minY = pts[0].y, maxY = pts[0].y;
         for (int i = 1; i < count; ++i)

@@ -45,14 +45,18 @@ void Dc::drawTextLine(const Rect& clip, int x, int y, WStringView line, int line
 
 void Dc::textOut(int x, int y, WStringView text) {
     if (!target_) return;
-    drawTextLine(clip_, x, y, text, font_->textExtent(text).cx, 0);
+    drawTextLine(clip_, raster::clampCoord(x), raster::clampCoord(y), text,
+                 font_->textExtent(text).cx, 0);
 }
 
-int Dc::drawText(WStringView text, Rect& r, unsigned flags) {
+int Dc::drawText(WStringView text, Rect& given, unsigned flags) {
+    Rect r = raster::clampRect(given);
     const int lineHeight = font_->metrics().height;
     const bool single = flags & DT_SINGLELINE;
     if (text.empty()) {
-        if (flags & DT_CALCRECT) r.right = r.left, r.bottom = r.top + (single ? lineHeight : 0);
+        if (flags & DT_CALCRECT) {
+            given = Rect{r.left, r.top, r.left, r.top + (single ? lineHeight : 0)};
+        }
         return 0;
     }
     const std::vector<TextLine> lines = layoutText(*font_, text, flags, r.right - r.left);
@@ -60,8 +64,7 @@ int Dc::drawText(WStringView text, Rect& r, unsigned flags) {
     if (flags & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& l : lines) widest = std::max(widest, l.width);
-        r.right = r.left + widest;
-        r.bottom = r.top + total;
+        given = Rect{r.left, r.top, r.left + widest, r.top + total};
         return total;
     }
     int y = r.top;

@@ -318,3 +318,31 @@ TEST(DcShapes, PolygonFillsAlternateAndOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes from a page or a server can be anything: far-off or huge coordinates are clamped
+// (no overflow) and a line far outside the clip costs only its visible steps.
+TEST(DcShapes, ExtremeCoordinatesAreSafe) {
+    Surface s;
+    const int big = 2147483647, small = -2147483647 - 1;
+    s.dc.moveTo(small, small), s.dc.lineTo(big, big);
+    s.dc.moveTo(5, small), s.dc.lineTo(5, big);
+    s.dc.rectangle(small, small, big, big);
+    s.dc.roundRect(small, 0, big, 10, big, big);
+    s.dc.ellipse(small, small, big, 5);
+    s.dc.fillRect(Rect{small, 8, big, big}, kBlue);
+    const Point pts[] = {{small, small}, {big, 0}, {0, big}};
+    s.dc.polygon(pts, 3);
+    s.dc.selectPen(Pen{PenStyle::Solid, big, kGreen});
+    s.dc.moveTo(0, 0), s.dc.lineTo(3, 9);
+    s.dc.stretchBlt(small, small, big, big, s.bitmap, 0, 0, 10, 10);
+    s.dc.bitBlt(big, big, big, big, s.bitmap, small, small);
+    s.dc.textOut(big, big, u"中");
+    Rect r{small, small, big, big};
+    s.dc.drawText(u"中文 text", r, plat::DT_CENTER | plat::DT_WORDBREAK);
+    // The sanitizers report any overflow; the polygon was the last fill of this corner.
+    EXPECT_EQ(s.bitmap.pixel(9, 9), Bitmap::toPixel(kRed));
+}
+
+}  // namespace
