@@ -68,6 +68,7 @@ std::vector<FaceSource> candidateSources() {
 struct FontRegistry {
     std::mutex mu;
     bool resolved = false;
+    bool warnedQdFont = false;
     std::vector<FaceSource> sources;  // the first one that opened is moved to the front
     std::map<std::tuple<int, int, bool, bool, WString>, FontPtr> cache;
 };
@@ -83,8 +84,14 @@ std::shared_ptr<FreeTypeFont> openFont(FontRegistry& reg, const LogFont& lf) {
         reg.sources = candidateSources();
         reg.resolved = true;
     }
+    const char* env = std::getenv("QD_FONT");
     for (size_t i = 0; i < reg.sources.size(); ++i) {
-        if (auto font = FreeTypeFont::open(lf, reg.sources[i])) {
+        auto font = FreeTypeFont::open(lf, reg.sources[i]);
+        if (!font && env && reg.sources[i].path == env && !reg.warnedQdFont) {
+            reg.warnedQdFont = true;
+            std::fprintf(stderr, "QD_FONT: %s is not a usable font, using the default font\n", env);
+        }
+        if (font) {
             if (i > 0) {
                 std::rotate(reg.sources.begin(), reg.sources.begin() + std::ptrdiff_t(i),
                             reg.sources.begin() + std::ptrdiff_t(i) + 1);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -180,6 +181,22 @@ TEST(FontDeathTest, MissingQdFontFallsBackToTheCjkFont) {
             std::exit(f->metrics().descent == 30 && f->textExtent(u"中").cx > 0 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "QD_FONT: no font file at /nonexistent/qd-font.ttf");
+}
+
+TEST(FontDeathTest, QdFontThatIsNoFontFallsBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "qd_not_a_font.ttf";
+    EXPECT_EXIT(
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            std::fputs("not a font at all", f);
+            std::fclose(f);
+            setenv("QD_FONT", path.c_str(), 1);
+            const auto font = Font::create(logFont(-100));
+            std::remove(path.c_str());
+            std::exit(font->metrics().descent == 30 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "QD_FONT: .*qd_not_a_font.ttf is not a usable font");
 }
 
 TEST(FontDeathTest, QdFontNamesTheFontFile) {
