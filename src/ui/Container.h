@@ -102,12 +102,12 @@ class Container : public Item {
     std::vector<Item*>& ensureItems();
     void stackChildren(int lineWidth);
     void layoutWithView(int firstLineWidth, int lineWidth);
-    bool measureChanged(Item* child);
+    bool measureChanged(Item* child, int beforeWidth, int beforeHeight, int beforeLayout);
     int measureShrinkWidth(Item* child);
     void scrollAfterFocus(int index, Item* item, int oldIndex, bool downward, int direction);
     int chooseFocusIndex(int direction) const;
     void dropChildCommands(Item* child);
-    int navigateDown(int keyCode, int off, int visible, int bandTop, int bandBottom);
+    int navigateDown(int keyCode, int off, int visible, int bandBottom);
     int navigateUp(int keyCode, int off, int visible, int childTop);
 
     std::unique_ptr<std::vector<Item*>> items;

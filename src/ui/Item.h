@@ -115,6 +115,8 @@ class Item {
     // children, any other item requests a new layout.
     virtual void requestFullInit() { requestInit(); }
     virtual unsigned traits() const { return 0; }
+    // The text the screen dump shows for the item (texts of StringItems are found anyway).
+    virtual plat::WString dumpText() const { return {}; }
 
     // --- geometry ---
     void layout(int firstLineWidth, int lineWidth);
@@ -210,3 +212,7 @@ class Item {
 
 // The process-wide list that showCommands fills with the focused item's commands.
 std::vector<Command*>& softKeyCommandList();
+
+// The menu-entry indent that the page builder computes; pressed styles take it as their
+// left and right paddings.
+extern int commandPadding;

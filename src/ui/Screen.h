@@ -110,7 +110,8 @@ class Screen : public Canvas, public KeypadListener {
     void removeAllCommands();
     void setItemCommands(std::vector<Command*>* list, Item* item);
     void removeItemCommands(Item* item = nullptr);
-    void rebuildMenu(std::vector<Item*>* stripItems);
+    // Installs the command items of the middle strip of the soft-key bar (the strip owns them).
+    void rebuildMenu(std::vector<Item*> stripItems);
     void fireCommand(Command* cmd);
     void openMenu(bool open);
     void updateSoftKeyLabels();
@@ -130,6 +131,9 @@ class Screen : public Canvas, public KeypadListener {
     void showCodeKeypad(EventListener* browser, const plat::WString& text, int mode);
     int getOverlayFlags() const { return overlayFlags; }
     KeypadPopup* getCharKeypad() const { return charKeypad.get(); }
+
+    // An item of this screen (and its subtree) is being deleted: forget every reference.
+    void forgetItem(Item* item);
 
     // A button pressed by the stylus keeps its pressed look for one full paint.
     void setPressedButton(Item* button);
@@ -154,6 +158,7 @@ class Screen : public Canvas, public KeypadListener {
     plat::WString showScript;
     EventListener* eventListener = nullptr;
     CancelListener* cancelListener = nullptr;
+    ItemStateListener* itemStateListener = nullptr;
 
   protected:
     Container* content = nullptr;    // owned
@@ -162,19 +167,29 @@ class Screen : public Canvas, public KeypadListener {
     std::unique_ptr<ScrollBar> scrollBar;
 
   private:
-    friend class ScreenPainter;
-    friend class ScreenInput;
     void init(Style* s, bool withContent);
-    void layoutContent(int cw, int vh);
-    void placeIntoMenu(Command* cmd, Style* style);
+    bool layoutPass(int x, int y, int w, int h);
+    void placeIntoMenu(Command* cmd, Style* style, int position);
     void ensureMenu();
     int menuIndexOf(const Command* cmd) const;
-    void removeFromMenu(int index);
     void dismissPressedButton();
-    bool softKeyKeyReleased(int vk, int action, int& taken);
+    bool leftSoftKeyReleased(int& action);
     void pressInSoftKeyBar(int x);
     void dispatchBoundKey(int vk);
     void flushProgressIfShown();
+    void clearProgress();
+    void cancelLoad();
+    // painting
+    void paintColumn(Graphics* g);
+    void paintScrollBar(Graphics* g, int x, int d);
+    void paintKeypad(Graphics* g);
+    void paintMenu(Graphics* g);
+    void paintStatusBar(Graphics* g);
+    void paintSoftKeyBar(Graphics* g);
+    int paintLeftLabel(Graphics* g);
+    int paintRightLabel(Graphics* g);
+    void paintTimingOverlay(Graphics* g);
+    bool pointerReleasedInStrip(int x, int y);
 
     plat::WString titleText;
     plat::WString infoText;
@@ -182,16 +197,18 @@ class Screen : public Canvas, public KeypadListener {
     Command* rightCommand = nullptr;  // not owned
     plat::WString leftLabel, rightLabel;
     std::vector<Command*> menuCommands;
+    std::vector<std::unique_ptr<Command>> ownedMenuCommands;
     std::unique_ptr<Container> menu;
     bool menuOpen = false;
     std::unique_ptr<InlineContainer> strip, previousStrip;
-    std::unique_ptr<std::vector<Item*>> stripItems;
+    std::vector<Item*> stripItems;
     bool stripPressed = false;
     std::vector<Command*> itemCommands;
     Item* itemCommandsOwner = nullptr;
     std::map<plat::WString, plat::WString> keyMap;
     bool fireWithLeftCommand = false;
     KeypadTarget* keypadTarget = nullptr;
+    Item* keypadTargetItem = nullptr;
     std::unique_ptr<KeypadPopup> charKeypad;
     std::unique_ptr<StockCodeKeypadPopup> codeKeypad;
     int overlayFlags = 0;
@@ -208,8 +225,13 @@ class Screen : public Canvas, public KeypadListener {
     std::unique_ptr<CommandListener> commandAdapter;
     std::unique_ptr<AnimationTicker> ticker;
     std::unique_ptr<Background> softKeyBarBackground;
+    std::unique_ptr<Background> plainBackground;
     Graphics* lastGraphics = nullptr;
     Item* pressedButton = nullptr;
     int paintCounter = 0;
     int64_t lastKeyTime = 0;
 };
+
+// The screen most recently made current as an alert or list popup (set and cleared by
+// those widgets); items report state changes to it before their own screen.
+Screen*& currentPopupScreen();

@@ -30,6 +30,6 @@ class ScreenHost {
 void setScreenHost(ScreenHost* host);
 ScreenHost* screenHost();
 
-// Defaults without a host: the fallback colour, an empty resource folder, no page record.
+// Defaults without a host: the fallback colour and the folder "\QD Pilot\QD Resource\".
 plat::COLORREF hostThemeColour(plat::WStringView key, plat::COLORREF fallback);
 plat::WString hostResourceFolder();

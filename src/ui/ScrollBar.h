@@ -18,8 +18,9 @@ class ScrollBar : public Item {
     // Returns the bar's width, or 0 (and not scrollable) when everything is visible.
     int setRange(int width, int visible, int total, int offset);
     void setVisibleHeight(int h) { visibleHeight = h; }
-    // Starts a drag when the point (screen coordinates) lies on the thumb.
-    void grab(int y);
+    // Records the grab offset; starts a drag when the point (screen coordinates) lies on
+    // the thumb.
+    void grab(int x, int y);
     // Ends a drag: the thumb is clamped into its track.
     bool endDrag();
 

@@ -70,7 +70,8 @@ class StatusBar : public Item {
 class MarqueeBand : public Item {
   public:
     explicit MarqueeBand(Style* s = nullptr) : Item(s) {}
-    virtual void setBand(int x, int y, int x2, int width) = 0;
+    // The band at (x, y) between left and right.
+    virtual void setBand(int x, int y, int left, int right) = 0;
     virtual void paintBand(Graphics* g) = 0;
 };
 
@@ -87,4 +88,5 @@ const WidgetFactory& widgetFactory();
 // The status bar item made by Screen::initMetrics (null without a factory). Owned here;
 // destroyStatusBar deletes it at exit.
 StatusBar* statusBarItem();
+void makeStatusBar();
 void destroyStatusBar();
