@@ -1,0 +1,245 @@
+// Container focus: moving the focus between children, the container's own focus and
+// defocus, and focus traversal.
+#include <algorithm>
+
+#include "ui/Container.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Event.h"
+#include "ui/ItemView.h"
+#include "ui/Screen.h"
+#include "ui/Style.h"
+
+namespace {
+
+struct Measure {
+    int width, height, layout;
+};
+
+Measure noteOf(const Item* i) {
+    return {i->itemWidth, i->itemHeight, i->layoutFlags};
+}
+
+bool isInteractive(const Item* i) {
+    return i && i->isVisible() && i->appearanceMode != PLAIN;
+}
+
+}  // namespace
+
+// Lays the child out again and tells whether its size or flags differ from `before`; a
+// change leaves the child's layout invalid.
+bool Container::measureChanged(Item* child, int beforeWidth, int beforeHeight, int beforeLayout) {
+    child->getItemWidth(contentWidth, contentWidth);
+    if (child->itemWidth == beforeWidth && child->itemHeight == beforeHeight &&
+        child->layoutFlags == beforeLayout)
+        return false;
+    child->isLayoutValid = false;
+    return true;
+}
+
+void Container::focusChild(int index, Item* item, int direction) {
+    if (!item) return;
+    if (autoFocus && !isLayoutValid) {
+        autoFocusIndex = index;
+        return;
+    }
+    if (item == focusedItem && index == focusedIndex && item->isFocused) return;
+    bool changed = false;
+    int oldIndex = focusedIndex;
+    if (Item* old = focusedItem) {
+        Measure before = noteOf(old);
+        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle : defaultItemStyle());
+        if (isLayoutValid)
+            changed = measureChanged(old, before.width, before.height, before.layout);
+    }
+    Measure before = noteOf(item);
+    focusedChildRestoreStyle =
+        containerView ? containerView->focusItemWithStyle(index, item, direction, focusedStyle)
+                      : item->focus(focusedStyle, direction);
+    bool downward = direction == DOWN || direction == RIGHT || (direction == 0 && index > oldIndex);
+    focusedIndex = index;
+    focusedItem = item;
+    if (!isLayoutValid) {
+        scrollToFocusPending = getScrollHeight() != -1;
+        return;
+    }
+    if (measureChanged(item, before.width, before.height, before.layout)) changed = true;
+    takeInternalAreaOf(item);
+    if (getScrollHeight() != -1) scrollAfterFocus(index, item, oldIndex, downward, direction);
+    if (changed) isLayoutValid = false;
+}
+
+void Container::scrollAfterFocus(int index, Item* item, int oldIndex, bool downward,
+                                 int direction) {
+    const auto& list = getItems();
+    int n = int(list.size());
+    Item* neighbour = item;
+    if (downward && index + 1 < n) neighbour = list[size_t(index + 1)];
+    if (!downward && index > 0 && index - 1 < n) neighbour = list[size_t(index - 1)];
+    int visible = getScrollHeight();
+    if (!downward && neighbour->relativeY + getScrollYOffset() + visible < 0) {
+        setScrollYOffsetNow(std::min(0, getScrollYOffset() + 30));
+        return;
+    }
+    if (!enableScrolling || (index != 0 && (!downward || oldIndex <= index) && oldIndex != -1)) {
+        int top = std::min(item->relativeY, neighbour->relativeY);
+        int bottom = std::max(item->relativeY + item->itemHeight,
+                              neighbour->relativeY + neighbour->itemHeight);
+        scroll(direction, item->relativeX, top, item->itemWidth, std::min(bottom - top, visible));
+    } else {
+        setScrollYOffsetNow(0);
+    }
+}
+
+int Container::chooseFocusIndex(int direction) const {
+    int n = size();
+    auto firstInteractive = [&] {
+        for (int i = 0; i < n; ++i)
+            if (isInteractive(get(i))) return i;
+        return -1;
+    };
+    if (!containerView || containerView->focusByDirection) {
+        if (direction == UP || direction == LEFT) {
+            for (int i = n - 1; i >= 0; --i)
+                if (isInteractive(get(i))) return i;
+            return focusedIndex;
+        }
+        int first = firstInteractive();
+        return first != -1 ? first : focusedIndex;
+    }
+    return focusedIndex != -1 ? focusedIndex : firstInteractive();
+}
+
+Style* Container::focus(Style* focused, int direction) {
+    (void)focused;
+    styleBeforeOwnFocus = nullptr;
+    if (size() <= 0) return Item::focus(focusedStyle, direction);
+    // The container's own "onfocus" runs once: through Item::focus when it takes a focused
+    // style, else at the end.
+    Style* s = getFocusedStyle();
+    bool tookStyle = s && s != defaultFocusedStyle();
+    if (tookStyle) styleBeforeOwnFocus = Item::focus(s, direction);
+    if (containerView) containerView->focus(s);
+    isFocused = true;
+    int index = chooseFocusIndex(direction);
+    if (index == -1) return tookStyle ? styleBeforeOwnFocus : Item::focus(focusedStyle, direction);
+    commandsCollected = false;
+    focusChild(index, get(index), direction);
+    if (!commandsCollected && hasCommands()) showCommands();
+    if (!tookStyle) fireFocusEvent();
+    return tookStyle ? styleBeforeOwnFocus : style;
+}
+
+void Container::defocus(Style* restoreStyle) {
+    if (size() <= 0 || focusedIndex == -1) {
+        Item::defocus(restoreStyle);
+        return;
+    }
+    bool fired = false;
+    if (styleBeforeOwnFocus) {
+        Item::defocus(styleBeforeOwnFocus);
+        styleBeforeOwnFocus = nullptr;
+        fired = true;
+    }
+    isFocused = false;
+    if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle);
+    if (containerView && restoreStyle) {
+        containerView->defocus(restoreStyle);
+        isLayoutValid = false;
+    }
+    if (focusedItem && !focusedItem->hasCommands() && hasCommands())
+        if (Screen* sc = getScreen()) sc->removeItemCommands(this);
+    if (!fired) fireLoseFocusEvent();
+}
+
+bool Container::setFocusIndex(int index) {
+    if (index == -1) {
+        if (focusedItem && focusedChildRestoreStyle && focusedItem->isFocused)
+            focusedItem->defocus(focusedChildRestoreStyle);
+        focusedItem = nullptr;
+        focusedIndex = -1;
+        if (containerView) containerView->forgetFocus();
+        return true;
+    }
+    Item* child = get(index);
+    if (!isInteractive(child)) return false;
+    int direction = 0;
+    if (isFocused && focusedIndex != -1)
+        direction = focusedIndex < index ? DOWN : focusedIndex > index ? UP : 0;
+    focusChild(index, child, direction);
+    return true;
+}
+
+bool Container::focusClosestBefore(int index) {
+    for (int i = std::min(index, size()) - 1; i >= 0; --i) {
+        if (isInteractive(get(i))) {
+            focusChild(i, get(i), UP);
+            return true;
+        }
+    }
+    for (int i = std::max(index + 1, 0); i < size(); ++i) {
+        if (isInteractive(get(i))) {
+            focusChild(i, get(i), DOWN);
+            return true;
+        }
+    }
+    autoFocus = true;
+    focusedItem = nullptr;
+    focusedIndex = -1;
+    if (containerView) containerView->forgetFocus();
+    return false;
+}
+
+bool Container::focusClosest(int start) {
+    int n = size();
+    for (int d = 1; d <= n; ++d) {
+        if (isInteractive(get(start + d))) {
+            focusChild(start + d, get(start + d), DOWN);
+            return true;
+        }
+        if (isInteractive(get(start - d))) {
+            focusChild(start - d, get(start - d), UP);
+            return true;
+        }
+    }
+    autoFocus = true;
+    focusedItem = nullptr;
+    focusedIndex = -1;
+    if (containerView) containerView->forgetFocus();
+    return false;
+}
+
+int Container::shiftFocus(bool forward, int offset) {
+    std::vector<Item*> list = getItems();
+    int count = int(list.size());
+    if (count == 0) return 0;
+    int i;
+    if (!focusedItem || focusedIndex == -1) {
+        // Without a focused child the search starts outside the list, so that it reaches
+        // every child, the first two included.
+        i = forward ? -1 : count;
+    } else {
+        i = focusedIndex + offset;
+        if (i > count) i = count - 2;
+        if (i < 0) i = 1;
+    }
+    bool wrap = false;
+    if (enableScrolling && allowCycling) {
+        wrap = forward ? getScrollYOffset() + itemHeight <= scrollHeight + 1
+                       : (yOffset == 0 || targetYOffset == 1);
+    }
+    bool wrapped = false;
+    for (int steps = 0; steps <= count; ++steps) {
+        i += forward ? 1 : -1;
+        if (i >= count || i < 0) {
+            if (!wrap || wrapped) return 0;
+            wrapped = true;
+            i = forward ? 0 : count - 1;
+        }
+        Item* candidate = list[size_t(i)];
+        if (!isInteractive(candidate)) continue;
+        if (candidate == focusedItem) return 0;
+        focusChild(i, candidate, forward ? DOWN : UP);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "ui/Displayable.h"
+
+#include "ui/Command.h"
+#include "ui/Display.h"
+
+Displayable::Displayable() = default;
+
+Displayable::~Displayable() {
+    previous = nullptr;
+}
+
+bool Displayable::isShown() const {
+    return display && display->getCurrent() == this;
+}
+
+void Displayable::adoptCommand(Command* command) {
+    if (command) ownedCommands.emplace_back(command);
+}
+
+void Canvas::repaint() {
+    if (display) display->repaintNow();
+}
+
+void Canvas::repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item) {
+    if (display) display->repaintItem(x, y, leftBorder, rightBorder, item);
+}

@@ -1,0 +1,249 @@
+// Screen commands: placing them on the soft keys and in the soft-key menu, firing them,
+// the labels, the middle strip, scrolling by the scroll bar and the keypads.
+#include <algorithm>
+
+#include "ui/Command.h"
+#include "ui/CommandItem.h"
+#include "ui/Container.h"
+#include "ui/DefaultStyles.h"
+#include "ui/InlineContainer.h"
+#include "ui/Screen.h"
+#include "ui/WidgetInterfaces.h"
+
+namespace {
+
+bool isBackLike(const Command* c) {
+    return c->type == Command::BACK || c->type == Command::CANCEL || c->type == Command::EXIT;
+}
+
+}  // namespace
+
+void Screen::ensureMenu() {
+    if (menu) return;
+    menu = std::make_unique<Container>(true, createSoftKeyCommandStyle());
+    menu->setStyle(menu->style);
+    menu->allowCycling = true;
+    menu->layoutFlags |= LAYOUT_SHRINK;
+    menu->screen = this;
+}
+
+int Screen::menuIndexOf(const Command* cmd) const {
+    auto it = std::find(menuCommands.begin(), menuCommands.end(), cmd);
+    return it == menuCommands.end() ? -1 : int(it - menuCommands.begin());
+}
+
+void Screen::placeIntoMenu(Command* cmd, Style* s, int position) {
+    position = std::clamp(position, 0, int(menuCommands.size()));
+    menuCommands.insert(menuCommands.begin() + position, cmd);
+    menu->insert(position, new CommandItem(cmd, menu.get(), s));
+}
+
+void Screen::addCommand(Command* cmd, Style* s, bool repaintNow) {
+    placeCommand(cmd, s ? s : createMenuCommandStyle(), repaintNow);
+}
+
+void Screen::placeCommand(Command* cmd, Style* s, bool repaintNow) {
+    if (!cmd) return;
+    ensureMenu();
+    if (cmd == leftCommand || cmd == rightCommand || menuIndexOf(cmd) != -1) return;
+    bool placed = false;
+    if (isBackLike(cmd)) {
+        if (!rightCommand) {
+            rightCommand = cmd;
+            placed = true;
+        } else if (rightCommand->priority > cmd->priority) {
+            Command* old = rightCommand;
+            rightCommand = cmd;
+            placeIntoMenu(old, s, int(menuCommands.size()));
+            if (menuCommands.size() == 1) leftCommand = old;
+            placed = true;
+        }
+    }
+    if (!placed) {
+        if (menuCommands.empty() && cmd->label.find(u"确定选择") != plat::WString::npos) {
+            placeIntoMenu(cmd, s, 0);
+            leftCommand = cmd;
+        } else {
+            leftCommand = nullptr;
+            auto later =
+                std::find_if(menuCommands.begin(), menuCommands.end(),
+                             [cmd](const Command* c) { return c->priority > cmd->priority; });
+            placeIntoMenu(cmd, s, int(later - menuCommands.begin()));
+        }
+    }
+    updateSoftKeyLabels();
+    if (repaintNow && isShown()) repaint();
+}
+
+void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
+    if (!cmd) return;
+    // Page menu commands (priority 4 and more) belong to the screen that shows them.
+    if (cmd->priority >= 4 && std::none_of(ownedMenuCommands.begin(), ownedMenuCommands.end(),
+                                           [cmd](const auto& c) { return c.get() == cmd; }))
+        ownedMenuCommands.emplace_back(cmd);
+    if (!parentCmd) {
+        placeCommand(cmd, s, repaintNow);
+        return;
+    }
+    ensureMenu();
+    CommandItem* parentItem = nullptr;
+    for (Item* entry : menu->getItems()) {
+        auto* ci = dynamic_cast<CommandItem*>(entry);
+        if (!ci) continue;
+        parentItem = ci->command == parentCmd ? ci : ci->findCommandItem(parentCmd);
+        if (parentItem) break;
+    }
+    if (!parentItem) return;
+    // Items publish their sub-commands at every focus change; each is shown once.
+    if (!parentItem->findCommandItem(cmd)) parentItem->addChildCommand(cmd, s);
+    if (parentCmd == leftCommand) leftCommand = nullptr;
+    updateSoftKeyLabels();
+    if (repaintNow && isShown()) repaint();
+}
+
+void Screen::addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow) {
+    addMenuCommand(cmd, parentCmd, createMenuCommandStyle(), repaintNow);
+}
+
+void Screen::removeAllCommands() {
+    while (!menuCommands.empty()) removeCommand(menuCommands.front());
+}
+
+void Screen::removeCommand(Command* cmd) {
+    if (!cmd) return;
+    if (cmd == rightCommand) {
+        rightCommand = nullptr;
+        auto it = std::find_if(menuCommands.begin(), menuCommands.end(), [](const Command* c) {
+            return c->type == Command::BACK || c->type == Command::CANCEL;
+        });
+        if (it != menuCommands.end()) rightCommand = *it;
+        updateSoftKeyLabels();
+        repaint();
+        return;
+    }
+    int index = menuIndexOf(cmd);
+    if (index == -1) return;
+    menuCommands.erase(menuCommands.begin() + index);
+    if (menu) menu->remove(index);
+    if (cmd == leftCommand) leftCommand = nullptr;
+    updateSoftKeyLabels();
+}
+
+void Screen::setItemCommands(std::vector<Command*>* list, Item* item) {
+    itemCommandsOwner = item;
+    if (!list) {
+        // The commands belong to their items (and some are process-wide): only the list goes.
+        itemCommands.clear();
+        return;
+    }
+    std::vector<Command*> commands = *list;
+    for (Command* cmd : commands) {
+        addCommand(cmd, nullptr, true);
+        itemCommands.push_back(cmd);
+    }
+}
+
+void Screen::removeItemCommands(Item*) {
+    std::vector<Command*> commands;
+    commands.swap(itemCommands);
+    for (Command* cmd : commands) removeCommand(cmd);
+    if (menu)
+        for (Item* entry : menu->getItems()) entry->isLayoutValid = false;
+}
+
+void Screen::rebuildMenu(std::vector<Item*> items) {
+    stripItems = std::move(items);
+    if (stripItems.empty()) return;
+    previousStrip = std::move(strip);
+    strip = std::make_unique<InlineContainer>(softKeyBarStyle());
+    strip->screen = this;
+    for (Item* i : stripItems) strip->add(i);
+    relayoutNeeded = true;
+}
+
+void Screen::fireCommand(Command* cmd) {
+    if (menuOpen) {
+        openMenu(false);
+        repaint();
+    }
+    commandAdapter->commandAction(cmd, this);
+}
+
+void Screen::openMenu(bool open) {
+    if (!menu) return;
+    if (open && !menuOpen) {
+        menu->setFocusIndex(0);
+        menu->showNotify();
+    } else if (!open && menuOpen) {
+        menu->hideNotify();
+    }
+    overlayFlags = open ? overlayFlags | 1 : overlayFlags & ~1;
+    menuOpen = open;
+    updateSoftKeyLabels();
+}
+
+void Screen::updateSoftKeyLabels() {
+    leftLabel.clear();
+    rightLabel.clear();
+    if (menu && menu->size() > 0) {
+        leftLabel = menuOpen || !leftCommand ? plat::WString(u"菜单") : leftCommand->label;
+        if (menuOpen) rightLabel = u"取消";
+    }
+    if (rightCommand && !menuOpen) rightLabel = rightCommand->label;
+}
+
+void Screen::scrollContentBy(int delta) {
+    if (!content || content->itemHeight <= visibleHeight) return;
+    int offset = content->getScrollYOffset();
+    if (delta < 0) delta = std::max(delta, visibleHeight - content->itemHeight - offset);
+    if (delta > 0) delta = std::min(delta, -offset);
+    content->setScrollYOffsetNow(offset + delta);
+    repaint();
+}
+
+void Screen::setPressedButton(Item* button) {
+    pressedButton = button;
+    paintCounter = 0;
+}
+
+// --- keypads ---
+
+void Screen::showKeypad(bool open, KeypadTarget* target, int mode) {
+    if (!charKeypad && widgetFactory().createCharKeypad)
+        charKeypad = widgetFactory().createCharKeypad(this);
+    keypadTarget = target;
+    keypadTargetItem = target ? target->asItem() : nullptr;
+    if (!charKeypad) return;
+    int current = charKeypad->getMode();
+    if ((current != 0) == open && (!open || current == mode)) return;
+    charKeypad->setMode(open ? mode : 0);
+}
+
+void Screen::showCodeKeypad(EventListener* browser, const plat::WString& text, int mode) {
+    if (!codeKeypad && widgetFactory().createStockCodeKeypad)
+        codeKeypad = widgetFactory().createStockCodeKeypad(this);
+    if (!codeKeypad) return;
+    codeKeypad->open(browser, text);
+    codeKeypad->setMode(mode);
+}
+
+void Screen::onKeypadText(const plat::WString& text) {
+    if (!keypadTarget || text.empty()) return;
+    if (text == u"删除" || text == u"退格") {
+        if (Item* field = keypadTarget->asItem()) field->keyPressed(8, NONE);
+    } else if (text == u"清" || text == u"清除") {
+        keypadTarget->clearText();
+    } else if (text.size() == 1) {
+        keypadTarget->insertChar(text[0], true, true);
+    } else {
+        keypadTarget->insertText(text, keypadTarget->getCaretPosition());
+    }
+}
+
+void Screen::onKeypadClosed() {
+    laidOut = false;
+}
+
+void Screen::setOverlayFlag(int bit, bool on) {
+    overlayFlags = on ? overlayFlags | bit : overlayFlags & ~bit;
+}
