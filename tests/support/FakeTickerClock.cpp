@@ -1,4 +1,4 @@
-#include "support/FakeTickerClock.h"
+#include "FakeTickerClock.h"
 
 #include <chrono>
 
@@ -28,9 +28,15 @@ void FakeTickerClock::advance(uint32_t ms) {
     changed_.notify_all();
 }
 
-bool FakeTickerClock::waitForSleepers(int count) {
+bool FakeTickerClock::waitForSleeps(int count, int timeoutMs) {
     std::unique_lock<std::mutex> guard(lock_);
-    return changed_.wait_for(guard, std::chrono::seconds(10), [&] { return sleepers_ >= count; });
+    return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                             [&] { return sleeps_ >= count; });
+}
+
+int FakeTickerClock::sleeps() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return sleeps_;
 }
 
 uint64_t FakeTickerClock::now() const {

@@ -18,10 +18,11 @@ class FakeTickerClock : public TickerClock {
     void sleep(uint32_t ms) override;
     // Moves the clock on; sleepers whose time has come wake up.
     void advance(uint32_t ms);
-    // Waits (up to a generous bound) until sleep() has been entered `count` times since
-    // the clock was made: a ticker's worker posts its pass before it sleeps, so after the
-    // n-th sleep the n-th pass is queued.
-    bool waitForSleeps(int count);
+    // Waits until sleep() has been entered `count` times since the clock was made: a
+    // ticker's worker posts its pass before it sleeps, so after the n-th sleep the n-th
+    // pass is queued. False when that does not happen within the time-out.
+    bool waitForSleeps(int count, int timeoutMs = 10000);
+    int sleeps() const;
     uint64_t now() const;
 
   private:
