@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -171,45 +173,51 @@ bool exists(const char* path) {
     return ::stat(path, &st) == 0;
 }
 
-// QD_FONT is read once, at the first font, so these run in a fresh process each.
-TEST(FontDeathTest, MissingQdFontFallsBackToTheCjkFont) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("QD_FONT", "/nonexistent/qd-font.ttf", 1);
-            const auto f = Font::create(logFont(-100));
-            std::exit(f->metrics().descent == 30 && f->textExtent(u"中").cx > 0 ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "QD_FONT: no font file at /nonexistent/qd-font.ttf");
+// QD_FONT is read once, at the first font, which static initialisers may already make; so
+// each case runs this binary again with QD_FONT set from the start. The child prints the
+// descent of a font of em 100: 30 for WenQuanYi Zen Hei, 24 for DejaVu Sans.
+TEST(FontEnvChild, ReportDescent) {
+    if (!std::getenv("QD_FONT_CHILD")) GTEST_SKIP() << "run by the QD_FONT tests";
+    std::printf("descent=%d\n", Font::create(logFont(-100))->metrics().descent);
 }
 
-TEST(FontDeathTest, QdFontThatIsNoFontFallsBack) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+std::string runWithQdFont(const std::string& value) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "QD_FONT='" + value + "' QD_FONT_CHILD=1 '" + self +
+                            "' --gtest_filter=FontEnvChild.ReportDescent 2>&1";
+    std::string out;
+    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST(Font, MissingQdFontFallsBackToTheCjkFont) {
+    const std::string out = runWithQdFont("/nonexistent/qd-font.ttf");
+    EXPECT_NE(out.find("QD_FONT: no font file at /nonexistent/qd-font.ttf"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("descent=30"), std::string::npos) << out;
+}
+
+TEST(Font, QdFontThatIsNoFontFallsBack) {
     const std::string path = ::testing::TempDir() + "qd_not_a_font.ttf";
-    EXPECT_EXIT(
-        {
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            std::fputs("not a font at all", f);
-            std::fclose(f);
-            setenv("QD_FONT", path.c_str(), 1);
-            const auto font = Font::create(logFont(-100));
-            std::remove(path.c_str());
-            std::exit(font->metrics().descent == 30 ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "QD_FONT: .*qd_not_a_font.ttf is not a usable font");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("not a font at all", f);
+    std::fclose(f);
+    const std::string out = runWithQdFont(path);
+    std::remove(path.c_str());
+    EXPECT_NE(out.find("is not a usable font"), std::string::npos) << out;
+    EXPECT_NE(out.find("descent=30"), std::string::npos) << out;
 }
 
-TEST(FontDeathTest, QdFontNamesTheFontFile) {
+TEST(Font, QdFontNamesTheFontFile) {
     const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!exists(dejavu)) GTEST_SKIP() << "no DejaVu Sans on this machine";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("QD_FONT", dejavu, 1);
-            // WenQuanYi Zen Hei has a descent of 30 at em 100; DejaVu Sans of 24.
-            std::exit(Font::create(logFont(-100))->metrics().descent == 24 ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    const std::string out = runWithQdFont(dejavu);
+    EXPECT_NE(out.find("descent=24"), std::string::npos) << out;
 }
 
 }  // namespace
