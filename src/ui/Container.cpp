@@ -191,8 +191,15 @@ plat::WString Container::replaceIndexPlaceholder(const plat::WString& text,
     static constexpr plat::WStringView kPlaceholder = u"%INDEX%";
     size_t at = text.find(kPlaceholder);
     if (at == plat::WString::npos) return text;
+    // The item's own position: matching by id would give every item without an id the
+    // index of the first such child.
+    int index = -1;
+    if (items) {
+        auto it = std::find(items->begin(), items->end(), item);
+        if (it != items->end()) index = int(it - items->begin());
+    }
     plat::WString out = text;
-    out.replace(at, kPlaceholder.size(), plat::format(u"%d", indexOf(item)));
+    out.replace(at, kPlaceholder.size(), plat::format(u"%d", index));
     return out;
 }
 
