@@ -1,0 +1,102 @@
+// The small, non-validating XML reader behind every page, command-menu file and inline
+// style sheet. One scan builds a flat index of element positions; a cursor then walks it
+// (next sibling, into, out of) and values are cut out of the stored text on demand. Only
+// elements are indexed: text, comments, CDATA, processing instructions and declarations are
+// skipped, and text is reachable only as the content of a leaf element.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Str.h"
+
+// Character positions of one element in the document text.
+struct XmlElementPos {
+    int32_t startOpen = 0;   // "<" of the start tag
+    int32_t startClose = 0;  // ">" of the start tag
+    int32_t endOpen = 0;     // "<" of the end tag; "/" of "/>" for an empty element
+    int32_t endClose = 0;    // ">" of the end tag; startClose for an empty element
+    int32_t reserved = 0;
+    int32_t parent = 0;  // 0 = the document
+    int32_t firstChild = 0;
+    int32_t nextSibling = 0;
+};
+
+// One token of a scan: inclusive positions, the next scan position, whether it was quoted
+// (start..end then exclude the quotes).
+struct XmlToken {
+    int32_t start = 0;
+    int32_t end = 0;
+    int32_t next = 0;
+    bool quoted = false;
+};
+
+class XmlDocument {
+  public:
+    // Deeper nesting than this fails the parse: the reader recurses per level and pages
+    // come from servers.
+    static constexpr int kMaxDepth = 128;
+
+    XmlDocument();
+    virtual ~XmlDocument() = default;
+
+    // Copies the text (up to a NUL unit, as the text is a C string), rebuilds the index and
+    // puts the cursor before the root. A parse error leaves a document without elements
+    // and its message in getErrorText.
+    void setDocument(plat::WStringView text);
+
+    // Moves to the next sibling named `name` (any name when empty); false leaves the
+    // cursor where it was.
+    bool findElement(plat::WStringView name = {});
+    // Makes the current element the parent; the cursor stands before its first child, or
+    // on the child at which the last outOfElement left it.
+    bool intoElement();
+    // Makes the parent the current element again.
+    bool outOfElement();
+
+    plat::WString getTagName() const;
+    // The entity-decoded value of a quoted attribute; empty when absent or not on an element.
+    plat::WString getAttributeAt(int32_t index, plat::WStringView name) const;
+    plat::WString getAttribute(plat::WStringView name) const {
+        return getAttributeAt(currentIndex, name);
+    }
+    // Text content of a leaf element (entities decoded, a lone CDATA section verbatim).
+    plat::WString getData() const { return getDataAt(currentIndex); }
+    plat::WString getDataAt(int32_t index) const;
+
+    const plat::WString& getErrorText() const { return errorText; }
+    int32_t getCurrentIndex() const { return currentIndex; }
+    // Number of indexed elements (the document record excluded).
+    int32_t elementCount() const { return freeIndex - 1; }
+    const XmlElementPos& elementAt(int32_t index) const { return elements[size_t(index)]; }
+
+  private:
+    int32_t parseElement(int32_t parent, int depth);
+    int32_t parseStartTag(int32_t parent, int32_t x);
+    int32_t parseEndTag(int32_t x);
+    int32_t findChildElement(int32_t parent, int32_t position, plat::WStringView name) const;
+    plat::WString getTagNameAt(int32_t index) const;
+    plat::WString decodeText(int32_t start, int32_t end) const;
+    int32_t setError(const char16_t* message, plat::WStringView name = {});
+    int32_t newElement();
+    bool nextToken(XmlToken& token) const;
+    bool findAttribute(XmlToken& token, int32_t index, plat::WStringView name) const;
+    int skipSpecialNode(XmlToken& token) const;
+    bool matchName(const XmlToken& token, plat::WStringView name) const;
+    bool skipWhitespace(int32_t& position) const;
+    plat::WStringView tokenText(const XmlToken& token) const;
+    bool findChar(int32_t& position, char16_t c) const;
+    bool findText(int32_t& position, plat::WStringView what) const;
+    char16_t at(int32_t position) const { return text[size_t(position)]; }
+    int32_t length() const { return int32_t(text.size()); }
+    void resetCursor();
+
+    plat::WString text;
+    plat::WString errorText;
+    std::vector<XmlElementPos> elements;
+    int32_t parentIndex = 0;
+    int32_t currentIndex = 0;
+    int32_t childIndex = 0;
+    int32_t freeIndex = 1;
+    bool onElement = false;
+};
