@@ -1,0 +1,79 @@
+#include "net/RequestTable.h"
+
+plat::CriticalSection& requestTableLock() {
+    static plat::CriticalSection lock;
+    return lock;
+}
+
+RequestTable& pendingRequests() {
+    static RequestTable table;
+    return table;
+}
+
+bool RequestTable::insert(const NetRequest& request) {
+    plat::CriticalSectionLock lock(requestTableLock());
+    return requests_.emplace(request.requestId, request).second;
+}
+
+std::optional<NetRequest> RequestTable::find(int32_t requestId) const {
+    plat::CriticalSectionLock lock(requestTableLock());
+    auto it = requests_.find(requestId);
+    if (it == requests_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool RequestTable::contains(int32_t requestId) const {
+    plat::CriticalSectionLock lock(requestTableLock());
+    return requests_.count(requestId) != 0;
+}
+
+std::optional<NetRequest> RequestTable::take(int32_t requestId) {
+    plat::CriticalSectionLock lock(requestTableLock());
+    auto node = requests_.extract(requestId);
+    if (node.empty()) return std::nullopt;
+    return std::move(node.mapped());
+}
+
+bool RequestTable::erase(int32_t requestId) {
+    plat::CriticalSectionLock lock(requestTableLock());
+    return requests_.erase(requestId) != 0;
+}
+
+std::optional<NetRequest> RequestTable::firstTimedOut(uint32_t now, int32_t timeoutMs) const {
+    plat::CriticalSectionLock lock(requestTableLock());
+    for (const auto& [id, request] : requests_) {
+        // Ticks wrap at 2^32: the age is the unsigned difference read as signed.
+        auto age = static_cast<int32_t>(now - request.sendTick);
+        if (age > timeoutMs) return request;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> RequestTable::firstId() const {
+    plat::CriticalSectionLock lock(requestTableLock());
+    if (requests_.empty()) return std::nullopt;
+    return requests_.begin()->first;
+}
+
+bool RequestTable::markResent(int32_t requestId, uint32_t now) {
+    plat::CriticalSectionLock lock(requestTableLock());
+    auto it = requests_.find(requestId);
+    if (it == requests_.end() || it->second.resent) return false;
+    it->second.resent = true;
+    it->second.sendTick = now;
+    return true;
+}
+
+size_t RequestTable::size() const {
+    plat::CriticalSectionLock lock(requestTableLock());
+    return requests_.size();
+}
+
+bool RequestTable::empty() const {
+    return size() == 0;
+}
+
+void RequestTable::clear() {
+    plat::CriticalSectionLock lock(requestTableLock());
+    requests_.clear();
+}
