@@ -1,0 +1,85 @@
+// The direct-mode wire: one non-blocking TCP connection to a quote server carrying frames
+// of a 4-byte big-endian body length and the body, in both directions.
+//
+// One thread reads (the connection's receive thread) while others write frames, mark the
+// socket closed or make a new one. The reader works on its own reference to the socket, so
+// a socket is shut down under a reader (which wakes it) but closed only once no thread
+// uses it any more.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "net/ErrorCollector.h"
+
+namespace plat {
+class Socket;
+}
+
+class SessionSocket {
+  public:
+    static constexpr uint32_t kMaxFrameLength = 10000;
+    // Answers of this length are read and dropped (the server's keep-alive).
+    static constexpr uint32_t kDiscardedLength = 6;
+
+    enum class Receive {
+        Frame,      // a frame arrived
+        Idle,       // nothing within the wait, or the socket is not usable (closed, none)
+        Discarded,  // a whole frame of kDiscardedLength bytes was read and dropped
+        Broken,     // the stream is out of step or gone: the connection was dropped
+    };
+    struct Frame {
+        std::unique_ptr<uint8_t[]> bytes;  // length + 1 bytes, zero after the body
+        uint32_t length = 0;
+    };
+
+    SessionSocket();
+    ~SessionSocket();
+    SessionSocket(const SessionSocket&) = delete;
+    SessionSocket& operator=(const SessionSocket&) = delete;
+
+    // A new non-blocking TCP socket in place of the old one (closed first).
+    bool create();
+    // Connects the socket made by create(); true at once when already connected. The host
+    // is a dotted IPv4 address or a name to resolve.
+    bool connect(const std::string& host, unsigned port);
+    bool isConnected() const { return connected_.load(); }
+    // Writes one frame whose body is `body`. A frame not written whole drops the connection,
+    // since the stream is then out of step.
+    bool sendFrame(std::string_view body);
+    // Reads one frame (waits for its start as long as the frame-start time-out).
+    Receive receiveFrame(Frame& out);
+    // Marks the socket closed: reads fail at once and a waiting reader wakes. The socket
+    // stays until the next create() or close().
+    void markClosed();
+    bool isClosed() const { return closed_.load(); }
+    bool close();
+
+    ErrorCollector& errors() { return errors_; }
+
+  private:
+    enum class End { Done, Timeout, PeerClosed, Error, Closed };
+    struct Read {
+        size_t got;
+        End end;
+    };
+
+    Read readSome(plat::Socket& s, uint8_t* dest, size_t count, int waitMs);
+    Receive readBody(const std::shared_ptr<plat::Socket>& s, uint32_t length, int waitMs,
+                     Frame& out);
+    std::shared_ptr<plat::Socket> connectedSocket() const;
+    void dropConnection(const std::shared_ptr<plat::Socket>& s);
+
+    mutable std::mutex mutex_;  // guards socket_ and the changes of connected_
+    std::shared_ptr<plat::Socket> socket_;
+    std::mutex sendMutex_;  // one frame at a time
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> closed_{false};
+    std::string host_;
+    unsigned port_ = 0;
+    ErrorCollector errors_;
+};
