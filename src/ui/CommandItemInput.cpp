@@ -90,7 +90,9 @@ int CommandItem::keyPressedOpen(int keyCode, int gameAction) {
 int CommandItem::keyReleased(int keyCode, int gameAction) {
     if (childrenShown && children) return keyReleasedOpen(keyCode, gameAction);
     if (isPressed && appearanceMode != PLAIN) {
-        if (hasChildren && (isFire(keyCode, gameAction) || isRight(keyCode, gameAction))) {
+        // LEFT closed the sub-menu on its way down; its release ends that press too.
+        if (hasChildren && (isFire(keyCode, gameAction) || isRight(keyCode, gameAction) ||
+                            isLeft(keyCode, gameAction))) {
             endPress();
             return 1;
         }
