@@ -41,8 +41,6 @@ bool SessionSocket::create() {
 
 bool SessionSocket::connect(const std::string& host, unsigned port) {
     if (host.empty()) return false;
-    host_ = host.substr(0, 255);
-    port_ = port;
     if (connected_.load()) return true;
     std::shared_ptr<plat::Socket> s;
     {
@@ -50,15 +48,15 @@ bool SessionSocket::connect(const std::string& host, unsigned port) {
         s = socket_;
     }
     if (!s) return false;
-    std::string address = plat::resolveHost(host_);
+    std::string address = plat::resolveHost(host);
     if (address.empty()) {
         errors_.report(kErrResolve);
         close();
         return false;
     }
     // No lock while connecting: a reader or closer must not wait for the time-out.
-    if (port_ < 1 || port_ > 65535 ||
-        !s->connect(address, static_cast<int>(port_), transportTimeouts().connectMs))
+    if (port < 1 || port > 65535 ||
+        !s->connect(address, static_cast<int>(port), transportTimeouts().connectMs))
         return false;
     std::lock_guard lock(mutex_);
     if (socket_ != s) return false;  // replaced or closed meanwhile

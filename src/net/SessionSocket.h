@@ -79,7 +79,5 @@ class SessionSocket {
     std::mutex sendMutex_;  // one frame at a time
     std::atomic<bool> connected_{false};
     std::atomic<bool> closed_{false};
-    std::string host_;
-    unsigned port_ = 0;
     ErrorCollector errors_;
 };
