@@ -1,0 +1,257 @@
+// The SDL2 backend: a desktop window showing the phone's screen, zoomed by an integer
+// factor. The keyboard stands in for the phone's keys, the mouse for the stylus, the
+// window's focus for activation. The only file that includes SDL.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/Backend.h"
+#include "platform/MessageLoop.h"
+#include "platform/Messages.h"
+
+namespace plat {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+unsigned virtualKey(const SDL_Keysym& k) {
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    const SDL_Keycode c = k.sym;
+    if (c == SDLK_ASTERISK || c == SDLK_KP_MULTIPLY || (c == SDLK_8 && shift)) return VK_TSTAR;
+    if (c == SDLK_HASH || (c == SDLK_3 && shift)) return VK_TPOUND;
+    if (c >= SDLK_0 && c <= SDLK_9) return unsigned('0' + (c - SDLK_0));
+    if (c >= SDLK_KP_1 && c <= SDLK_KP_9) return unsigned('1' + (c - SDLK_KP_1));
+    if (c == SDLK_KP_0) return '0';
+    if (c >= SDLK_a && c <= SDLK_z) return unsigned('A' + (c - SDLK_a));
+    if (c >= SDLK_F1 && c <= SDLK_F12) return VK_F1 + unsigned(c - SDLK_F1);
+    switch (c) {
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_TAB:
+            return VK_TAB;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_PAGEUP:
+            return VK_PRIOR;
+        case SDLK_PAGEDOWN:
+            return VK_NEXT;
+        case SDLK_HOME:
+            return VK_HOME;
+        case SDLK_END:
+            return VK_END;
+        case SDLK_INSERT:
+            return VK_INSERT;
+        case SDLK_DELETE:
+            return VK_DELETE;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return VK_CONTROL;
+        default:
+            return 0;
+    }
+}
+
+// Keys whose character SDL does not send as text; the translation of key messages makes one.
+char16_t controlChar(unsigned vk) {
+    switch (vk) {
+        case VK_RETURN:
+        case VK_BACK:
+        case VK_ESCAPE:
+        case VK_TAB:
+            return charForKey(vk);
+        default:
+            return 0;
+    }
+}
+
+class SdlBackend : public Backend {
+  public:
+    SdlBackend(Size screen, int zoom) : screen_(screen), zoom_(zoom) {}
+    ~SdlBackend() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(std::string* error);
+    const char* name() const override { return "sdl"; }
+    void poll(int waitMs, bool wakeOnWork, std::deque<InputEvent>& out) override;
+    void present(const Bitmap& screen) override;
+
+  private:
+    void translate(const SDL_Event& e, std::deque<InputEvent>& out);
+    void key(const SDL_KeyboardEvent& k, std::deque<InputEvent>& out);
+    void windowEvent(const SDL_WindowEvent& w, std::deque<InputEvent>& out);
+    void stylus(Kind kind, int x, int y, std::deque<InputEvent>& out) {
+        x = std::clamp(x / zoom_, 0, screen_.cx - 1);
+        y = std::clamp(y / zoom_, 0, screen_.cy - 1);
+        out.push_back(InputEvent{kind, 0, 1, 0, x, y});
+    }
+
+    Size screen_;
+    int zoom_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool announced_ = false;
+    std::unordered_map<SDL_Scancode, unsigned> down_;  // the key code each held key went down as
+};
+
+bool SdlBackend::open(std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
+    if (zoom_ <= 0) {
+        SDL_DisplayMode mode;
+        zoom_ = 1;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            zoom_ = std::clamp(std::min(mode.w * 9 / 10 / screen_.cx, mode.h * 9 / 10 / screen_.cy),
+                               1, 3);
+    }
+    window_ = SDL_CreateWindow("QD Pilot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               screen_.cx * zoom_, screen_.cy * zoom_, SDL_WINDOW_SHOWN);
+    if (!window_) return fail("SDL_CreateWindow");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail("SDL_CreateRenderer");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen_.cx, screen_.cy);
+    if (!texture_) return fail("SDL_CreateTexture");
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::poll(int waitMs, bool /*wakeOnWork*/, std::deque<InputEvent>& out) {
+    SDL_Event e;
+    const size_t before = out.size();
+    while (SDL_PollEvent(&e)) translate(e, out);
+    if (out.size() > before || waitMs <= 0) return;
+    // SDL cannot be woken by posted work; short slices keep its latency low.
+    if (SDL_WaitEventTimeout(&e, std::min(waitMs, 10))) {
+        translate(e, out);
+        while (SDL_PollEvent(&e)) translate(e, out);
+    }
+}
+
+void SdlBackend::present(const Bitmap& screen) {
+    if (screen.width() != screen_.cx || screen.height() != screen_.cy) return;
+    SDL_UpdateTexture(texture_, nullptr, screen.data(), screen.width() * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::translate(const SDL_Event& e, std::deque<InputEvent>& out) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(e.key, out);
+            break;
+        case SDL_TEXTINPUT:
+            for (char16_t u : fromUtf8(e.text.text)) out.push_back(InputEvent{Kind::Char, u});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                stylus(e.type == SDL_MOUSEBUTTONDOWN ? Kind::StylusDown : Kind::StylusUp,
+                       e.button.x, e.button.y, out);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                stylus(Kind::StylusMove, e.motion.x, e.motion.y, out);
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(e.window, out);
+            break;
+        case SDL_QUIT:
+            out.push_back(InputEvent{Kind::Close});
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::key(const SDL_KeyboardEvent& k, std::deque<InputEvent>& out) {
+    if (k.type == SDL_KEYUP) {
+        auto it = down_.find(k.keysym.scancode);
+        if (it == down_.end()) return;
+        out.push_back(InputEvent{Kind::KeyUp, it->second, 1, KF_REPEAT | KF_UP});
+        down_.erase(it);
+        return;
+    }
+    auto held = down_.find(k.keysym.scancode);
+    const unsigned vk = held != down_.end() ? held->second : virtualKey(k.keysym);
+    if (!vk) return;
+    down_[k.keysym.scancode] = vk;
+    const unsigned flags = k.repeat ? KF_REPEAT : 0;
+    // Auto-repeats not taken yet add to the waiting key-down's count, as the platform does.
+    if (k.repeat && !out.empty() && out.back().kind == Kind::KeyDown && out.back().code == vk &&
+        (out.back().flags & KF_REPEAT)) {
+        ++out.back().repeat;
+        return;
+    }
+    out.push_back(InputEvent{Kind::KeyDown, vk, 1, flags});
+    if (char16_t ch = controlChar(vk)) out.push_back(InputEvent{Kind::Char, ch, 1, flags});
+}
+
+void SdlBackend::windowEvent(const SDL_WindowEvent& w, std::deque<InputEvent>& out) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!announced_)
+                std::fprintf(stderr, "SDL window shown %dx%d zoom %d\n", screen_.cx, screen_.cy,
+                             zoom_);
+            announced_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // A click that brings the window up activates through the stylus press instead.
+            if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK))
+                out.push_back(InputEvent{Kind::Activate});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back(InputEvent{Kind::Deactivate});
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.push_back(InputEvent{Kind::Close});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> createSdlBackend(Size screen, int zoom, std::string* error) {
+    auto b = std::make_unique<SdlBackend>(screen, zoom);
+    if (!b->open(error)) return nullptr;
+    return b;
+}
+
+}  // namespace plat
