@@ -87,6 +87,23 @@ TEST(MIDP2LayoutView, RowsAlignByTheFlagsOfTheChildThatClosesThem) {
     EXPECT_EQ(only->relativeX, 40);
 }
 
+TEST(MIDP2LayoutView, FlagsOfChildrenNotYetStyledCountAtTheFirstLayout) {
+    Rows r;
+    // The flags are in the styles only: the children have not applied them yet.
+    r.container.add(new SizedItem(30, 10));
+    auto* wide = new SizedItem(20, 10);
+    wide->style = plainStyle(0, 0, LAYOUT_EXPAND);
+    r.container.add(wide);
+    auto* centred = new SizedItem(20, 10);
+    centred->style = plainStyle(0, 0, LAYOUT_CENTER | LAYOUT_NEWLINE_AFTER);
+    r.container.add(centred);
+    r.layout(100);
+    ASSERT_EQ(r.view->rows.size(), 2u);
+    EXPECT_EQ(wide->relativeX, 32);
+    EXPECT_EQ(wide->itemWidth, 68);
+    EXPECT_EQ(centred->relativeX, 40);
+}
+
 TEST(MIDP2LayoutView, PaintCullsAgainstTheClip) {
     Rows r;
     SizedItem* top = r.add(30, 10, LAYOUT_NEWLINE_AFTER);
