@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/Messages.h"
 #include "platform/ScreenSurface.h"
 
 namespace plat {
@@ -49,6 +50,19 @@ std::unique_ptr<std::istream> scriptFromEnvironment() {
 }
 
 }  // namespace
+
+void queueKeyDown(std::deque<InputEvent>& out, unsigned vk, bool autoRepeat, char16_t ch) {
+    if (autoRepeat && !out.empty()) {
+        InputEvent& last = out.back();
+        if (last.kind == InputEvent::Kind::KeyDown && last.code == vk && (last.flags & KF_REPEAT)) {
+            ++last.repeat;
+            return;
+        }
+    }
+    const unsigned flags = autoRepeat ? KF_REPEAT : 0;
+    out.push_back(InputEvent{InputEvent::Kind::KeyDown, vk, 1, flags});
+    if (ch) out.push_back(InputEvent{InputEvent::Kind::Char, ch, 1, flags});
+}
 
 Backend& backend() {
     auto& b = holder();

@@ -61,6 +61,11 @@ class Backend {
                                      WStringView /*text*/) {}
 };
 
+// Queues a key-down as the platform's message queue does: an auto-repeat that finds the
+// same key's auto-repeat still waiting at the end of the queue adds to its repeat count
+// instead. `ch` (when not 0) is the character the key makes, queued after a new key-down.
+void queueKeyDown(std::deque<InputEvent>& out, unsigned vk, bool autoRepeat, char16_t ch);
+
 // The backend in use; made from the environment on first use.
 Backend& backend();
 void setBackend(std::unique_ptr<Backend> backend);

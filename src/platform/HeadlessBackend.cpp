@@ -201,11 +201,13 @@ class HeadlessBackend : public Backend {
     }
 
     void keyDown(unsigned vk, std::deque<InputEvent>& out) {
-        const unsigned flags = held_.count(vk) ? KF_REPEAT : 0;
+        const bool repeat = held_.count(vk) > 0;
         held_.insert(vk);
-        out.push_back(InputEvent{Kind::KeyDown, vk, 1, flags});
-        // As the loop's translation of key messages would: a character key gives its WM_CHAR.
-        if (char16_t ch = charForKey(vk)) out.push_back(InputEvent{Kind::Char, ch, 1, flags});
+        // One message per key-down, as when the program keeps up with the keyboard; a
+        // character key gives its WM_CHAR, as the loop's translation of key messages would.
+        out.push_back(InputEvent{Kind::KeyDown, vk, 1, repeat ? KF_REPEAT : 0u});
+        if (char16_t ch = charForKey(vk))
+            out.push_back(InputEvent{Kind::Char, ch, 1, repeat ? KF_REPEAT : 0u});
     }
 
     void keyUp(unsigned vk, std::deque<InputEvent>& out) {

@@ -206,15 +206,7 @@ void SdlBackend::key(const SDL_KeyboardEvent& k, std::deque<InputEvent>& out) {
     const unsigned vk = held != down_.end() ? held->second : virtualKey(k.keysym);
     if (!vk) return;
     down_[k.keysym.scancode] = vk;
-    const unsigned flags = k.repeat ? KF_REPEAT : 0;
-    // Auto-repeats not taken yet add to the waiting key-down's count, as the platform does.
-    if (k.repeat && !out.empty() && out.back().kind == Kind::KeyDown && out.back().code == vk &&
-        (out.back().flags & KF_REPEAT)) {
-        ++out.back().repeat;
-        return;
-    }
-    out.push_back(InputEvent{Kind::KeyDown, vk, 1, flags});
-    if (char16_t ch = controlChar(vk)) out.push_back(InputEvent{Kind::Char, ch, 1, flags});
+    queueKeyDown(out, vk, k.repeat != 0, controlChar(vk));
 }
 
 void SdlBackend::windowEvent(const SDL_WindowEvent& w, std::deque<InputEvent>& out) {

@@ -1,5 +1,7 @@
 // The message loop's input: where keys and the stylus go, capture, preTranslateMessage,
 // activation and the host window's close.
+#include <tuple>
+
 #include "WindowFixture.h"
 #include "platform/MessageLoop.h"
 #include "platform/ShellServices.h"
@@ -133,6 +135,35 @@ TEST_F(InputTest, TaskBarDoneButtonSendsOkToTheActiveWindow) {
     feedTap(235, 10);
     pump(2);
     EXPECT_FALSE(frame.has("command 1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyQueueTest, AutoRepeatsWaitingInTheQueueAddToOneCount) {
+    std::deque<InputEvent> q;
+    queueKeyDown(q, VK_DOWN, false, 0);
+    queueKeyDown(q, VK_DOWN, true, 0);  // the first auto-repeat is a message of its own
+    queueKeyDown(q, VK_DOWN, true, 0);
+    queueKeyDown(q, VK_DOWN, true, 0);
+    queueKeyDown(q, VK_UP, true, 0);  // another key starts a new message
+    queueKeyDown(q, VK_RETURN, false, 13);
+    queueKeyDown(q, VK_RETURN, true, 13);
+    queueKeyDown(q, VK_RETURN, true, 13);  // behind its character: not merged
+    std::vector<std::tuple<Kind, unsigned, unsigned, unsigned>> got;
+    for (const InputEvent& e : q) got.emplace_back(e.kind, e.code, e.repeat, e.flags);
+    EXPECT_EQ(got, (std::vector<std::tuple<Kind, unsigned, unsigned, unsigned>>{
+                       {Kind::KeyDown, VK_DOWN, 1, 0},
+                       {Kind::KeyDown, VK_DOWN, 3, KF_REPEAT},
+                       {Kind::KeyDown, VK_UP, 1, KF_REPEAT},
+                       {Kind::KeyDown, VK_RETURN, 1, 0},
+                       {Kind::Char, 13, 1, 0},
+                       {Kind::KeyDown, VK_RETURN, 1, KF_REPEAT},
+                       {Kind::Char, 13, 1, KF_REPEAT},
+                       {Kind::KeyDown, VK_RETURN, 1, KF_REPEAT},
+                       {Kind::Char, 13, 1, KF_REPEAT},
+                   }));
 }
 
 }  // namespace
