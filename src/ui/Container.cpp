@@ -283,17 +283,3 @@ void Container::requestFullInit() {
     }
     requestInit();
 }
-
-void Container::takeInternalAreaOf(const Item* child) {
-    if (child->internalX == NO_INTERNAL_AREA) {
-        internalX = child->relativeX;
-        internalY = child->relativeY;
-        internalWidth = child->itemWidth;
-        internalHeight = child->itemHeight;
-    } else {
-        internalX = child->relativeX + child->contentX + child->internalX;
-        internalY = child->relativeY + child->contentY + child->internalY;
-        internalWidth = child->internalWidth;
-        internalHeight = child->internalHeight;
-    }
-}

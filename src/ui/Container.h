@@ -93,10 +93,6 @@ class Container : public Item {
     bool property85Flag = false;
     Item* itemToReveal = nullptr;
 
-  protected:
-    // Copies the focused child's internal area (its box when it has none) as our own.
-    void takeInternalAreaOf(const Item* child);
-
   private:
     void initFields(bool autoFocusFlag, int height);
     std::vector<Item*>& ensureItems();
@@ -106,6 +102,7 @@ class Container : public Item {
     int measureShrinkWidth(Item* child);
     void scrollAfterFocus(int index, Item* item, int oldIndex, bool downward, int direction);
     int chooseFocusIndex(int direction) const;
+    bool rearmAutoFocus();
     void dropChildCommands(Item* child);
     int navigateDown(int keyCode, int off, int visible, int bandBottom);
     int navigateUp(int keyCode, int off, int visible, int childTop);

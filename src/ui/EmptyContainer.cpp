@@ -45,20 +45,6 @@ Item* EmptyContainer::get(int index) const {
     return (*items)[size_t(index)];
 }
 
-void EmptyContainer::takeInternalAreaOf(const Item* child) {
-    if (child->internalX == NO_INTERNAL_AREA) {
-        internalX = child->relativeX;
-        internalY = child->relativeY;
-        internalWidth = child->itemWidth;
-        internalHeight = child->itemHeight;
-    } else {
-        internalX = child->relativeX + child->contentX + child->internalX;
-        internalY = child->relativeY + child->contentY + child->internalY;
-        internalWidth = child->internalWidth;
-        internalHeight = child->internalHeight;
-    }
-}
-
 bool EmptyContainer::measureChanged(Item* child, int width, int height, int layout) {
     child->getItemWidth(contentWidth, contentWidth);
     if (child->itemWidth == width && child->itemHeight == height && child->layoutFlags == layout)

@@ -48,10 +48,6 @@ class EmptyContainer : public Item {
     Item* focusedItem = nullptr;
     int focusedIndex = -1;
 
-  protected:
-    // Copies the child's internal area (its box when it has none) as our own.
-    void takeInternalAreaOf(const Item* child);
-
   private:
     bool measureChanged(Item* child, int width, int height, int layout);
     int firstChildAt(int x, int y) const;

@@ -291,3 +291,17 @@ void Item::animateAndInvalidate(int64_t currentTime, RepaintRegion& region) {
     if (labelItem) labelItem->animateAndInvalidate(currentTime, region);
     if (animate()) region.add(getAbsoluteX(), getAbsoluteY(), itemWidth, itemHeight);
 }
+
+void Item::takeInternalAreaOf(const Item* child) {
+    if (child->internalX == NO_INTERNAL_AREA) {
+        internalX = child->relativeX;
+        internalY = child->relativeY;
+        internalWidth = child->itemWidth;
+        internalHeight = child->itemHeight;
+    } else {
+        internalX = child->relativeX + child->contentX + child->internalX;
+        internalY = child->relativeY + child->contentY + child->internalY;
+        internalWidth = child->internalWidth;
+        internalHeight = child->internalHeight;
+    }
+}

@@ -202,6 +202,10 @@ class Item {
     bool isOnScreen = false;
     int lastPaintX = 0, lastPaintY = 0, lastLeftBorder = 0, lastRightBorder = 0;
 
+  protected:
+    // Takes a child's internal area (its box when it has none) as this item's own.
+    void takeInternalAreaOf(const Item* child);
+
   private:
     void applyPropertyView(Style* s);
     void hideInContainer();
