@@ -169,6 +169,15 @@ bool Container::setFocusIndex(int index) {
     return true;
 }
 
+// No child can take the focus: the next layout that finds one focuses it.
+bool Container::rearmAutoFocus() {
+    autoFocus = true;
+    focusedItem = nullptr;
+    focusedIndex = -1;
+    if (containerView) containerView->forgetFocus();
+    return false;
+}
+
 bool Container::focusClosestBefore(int index) {
     for (int i = std::min(index, size()) - 1; i >= 0; --i) {
         if (isInteractive(get(i))) {
@@ -182,11 +191,7 @@ bool Container::focusClosestBefore(int index) {
             return true;
         }
     }
-    autoFocus = true;
-    focusedItem = nullptr;
-    focusedIndex = -1;
-    if (containerView) containerView->forgetFocus();
-    return false;
+    return rearmAutoFocus();
 }
 
 bool Container::focusClosest(int start) {
@@ -201,11 +206,7 @@ bool Container::focusClosest(int start) {
             return true;
         }
     }
-    autoFocus = true;
-    focusedItem = nullptr;
-    focusedIndex = -1;
-    if (containerView) containerView->forgetFocus();
-    return false;
+    return rearmAutoFocus();
 }
 
 int Container::shiftFocus(bool forward, int offset) {

@@ -190,6 +190,7 @@ class Screen : public Canvas, public KeypadListener {
     int paintRightLabel(Graphics* g);
     void paintTimingOverlay(Graphics* g);
     bool pointerReleasedInStrip(int x, int y);
+    void routeToBarThenContent(int (Item::*op)(int, int), int x, int y);
 
     plat::WString titleText;
     plat::WString infoText;

@@ -220,11 +220,14 @@ void Screen::pointerPressed(int x, int y) {
         pressInSoftKeyBar(x);
         return;
     }
-    if (scrollBar->scrollable &&
-        scrollBar->pointerPressed(x - scrollBar->barX, y - scrollBar->barY))
+    routeToBarThenContent(&Item::pointerPressed, x, y);
+}
+
+// Above the soft-key bar a stylus event goes to the scroll bar first, then to the content.
+void Screen::routeToBarThenContent(int (Item::*op)(int, int), int x, int y) {
+    if (scrollBar->scrollable && (scrollBar.get()->*op)(x - scrollBar->barX, y - scrollBar->barY))
         return;
-    if (content && content->pointerPressed(x - content->relativeX, y - content->relativeY))
-        repaint();
+    if (content && (content->*op)(x - content->relativeX, y - content->relativeY)) repaint();
 }
 
 bool Screen::pointerReleasedInStrip(int x, int y) {
@@ -260,11 +263,7 @@ void Screen::pointerReleased(int x, int y) {
         repaint();
         return;
     }
-    if (scrollBar->scrollable &&
-        scrollBar->pointerReleased(x - scrollBar->barX, y - scrollBar->barY))
-        return;
-    if (content && content->pointerReleased(x - content->relativeX, y - content->relativeY))
-        repaint();
+    routeToBarThenContent(&Item::pointerReleased, x, y);
 }
 
 void Screen::pointerDragged(int x, int y) {
