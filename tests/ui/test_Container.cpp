@@ -1,0 +1,170 @@
+// Containers: stacking, focus traversal, arrow-key navigation and scrolling, visibility and
+// removal, stylus routing, and the container's own focus events.
+#include <gtest/gtest.h>
+
+#include "ToolkitFixture.h"
+#include "ui/Container.h"
+
+using namespace uitest;
+
+namespace {
+
+// A container of boxes (height, interactive) that scrolls in `visible` pixels; focusing
+// changes no size.
+struct Column {
+    explicit Column(std::vector<std::pair<int, bool>> boxes, int visible = -1,
+                    bool autoFocus = false)
+        : c(u"", autoFocus, plainStyle(), visible) {
+        c.focusedStyle = plainStyle();
+        for (auto [h, interactive] : boxes) {
+            auto* b = new BoxItem(50, h, interactive ? BUTTON : PLAIN);
+            c.add(b);
+            items.push_back(b);
+        }
+        c.layout(100, 100);
+    }
+    int down() { return c.keyPressed(0x28, DOWN); }
+    int up() { return c.keyPressed(0x26, UP); }
+
+    Container c;
+    std::vector<BoxItem*> items;
+};
+
+TEST(ContainerLayout, StacksVisibleChildrenWithAGapAfterEveryChildWithAHeight) {
+    Style* s = plainStyle();
+    s->paddingVertical = 4;
+    Container c(u"", false, s, -1);
+    for (int h : {10, 0, 20}) c.add(new BoxItem(30, h, PLAIN));
+    c.layout(100, 100);
+    EXPECT_EQ(c.get(0)->relativeY, 0);
+    EXPECT_EQ(c.get(1)->relativeY, 14);  // the empty child adds no gap
+    EXPECT_EQ(c.get(2)->relativeY, 14);
+    EXPECT_EQ(c.contentHeight, 10 + 4 + 20 + 4);  // the last child is followed by a gap too
+}
+
+TEST(ContainerFocus, TraversalWithoutAFocusedChildReachesTheFirstChildren) {
+    // Forward from no focus lands on the first interactive child, backward on the last.
+    Column forward({{10, true}, {10, true}, {10, true}});
+    EXPECT_EQ(forward.c.shiftFocus(true, 0), 1);
+    EXPECT_EQ(forward.c.getFocusedIndex(), 0);
+    Column backward({{10, true}, {10, true}, {10, true}});
+    EXPECT_EQ(backward.c.shiftFocus(false, 0), 1);
+    EXPECT_EQ(backward.c.getFocusedIndex(), 2);
+    Column second({{10, false}, {10, true}, {10, true}});
+    EXPECT_EQ(second.c.shiftFocus(true, 0), 1);
+    EXPECT_EQ(second.c.getFocusedIndex(), 1);
+}
+
+TEST(ContainerFocus, AutoFocusTakesTheFirstInteractiveChildAtLayout) {
+    Column col({{10, false}, {10, true}, {10, true}}, -1, true);
+    EXPECT_EQ(col.c.getFocusedIndex(), 1);
+    EXPECT_TRUE(col.items[1]->isFocused);
+    EXPECT_FALSE(col.c.autoFocus);
+}
+
+TEST(ContainerNavigation, DownOnTheLastInteractiveChildScrollsBy30UntilTheBottom) {
+    Column col({{20, true}, {100, false}, {60, false}}, 100, true);
+    std::vector<int> offsets;
+    while (col.down()) offsets.push_back(col.c.getScrollYOffset());
+    EXPECT_EQ(offsets, (std::vector<int>{-30, -60, -80}));
+    // And back up again; at the top UP is left to the screen.
+    while (col.up()) {
+    }
+    EXPECT_EQ(col.c.getScrollYOffset(), 0);
+    EXPECT_EQ(col.up(), 0);
+}
+
+TEST(ContainerNavigation, ArrowsMoveTheFocusBetweenInteractiveChildren) {
+    Column col({{10, true}, {10, false}, {10, true}}, 100, true);
+    EXPECT_EQ(col.down(), 1);
+    EXPECT_EQ(col.c.getFocusedIndex(), 2);
+    EXPECT_EQ(col.down(), 0);  // everything visible, nothing to scroll
+    EXPECT_EQ(col.up(), 1);
+    EXPECT_EQ(col.c.getFocusedIndex(), 0);
+    // The digit keys 2 and 8 are not navigation.
+    EXPECT_EQ(col.c.keyPressed('8', DOWN), 0);
+    EXPECT_EQ(col.c.getFocusedIndex(), 0);
+}
+
+TEST(ContainerNavigation, CyclingWrapsToTheFirstChildOnlyWhenTheBottomIsInView) {
+    Column col({{40, true}, {40, true}, {40, true}}, 100, true);
+    col.c.allowCycling = true;
+    col.c.setFocusIndex(2);
+    col.c.setScrollYOffsetNow(0);  // the bottom is out of view: no wrap, scroll instead
+    EXPECT_EQ(col.down(), 1);
+    EXPECT_EQ(col.c.getFocusedIndex(), 2);
+    while (col.c.getScrollYOffset() > 100 - col.c.itemHeight) col.down();
+    EXPECT_EQ(col.down(), 1);
+    EXPECT_EQ(col.c.getFocusedIndex(), 0);
+    EXPECT_EQ(col.c.getScrollYOffset(), 0);
+}
+
+TEST(ContainerVisibility, HidingTheFocusedChildFocusesTheNearestBeforeElseAfter) {
+    Column col({{10, true}, {10, false}, {10, true}, {10, true}}, -1, true);
+    col.c.setFocusIndex(2);
+    col.items[2]->setVisible(false);
+    EXPECT_EQ(col.c.getFocusedIndex(), 0);
+    col.c.layout(100, 100);
+    col.items[0]->setVisible(false);
+    EXPECT_EQ(col.c.getFocusedIndex(), 3);
+}
+
+TEST(ContainerChildren, RemovingTheFocusedLastChildFocusesTheNewLastOne) {
+    Column col({{10, true}, {10, true}, {10, true}}, -1, true);
+    col.c.setFocusIndex(2);
+    EXPECT_EQ(col.c.remove(2), 1);
+    EXPECT_EQ(col.c.getFocusedIndex(), 1);
+    EXPECT_TRUE(col.items[1]->isFocused);
+    EXPECT_EQ(col.c.remove(5), 0);
+    EXPECT_EQ(col.c.remove(0), 1);  // before the focused child: its index moves down
+    EXPECT_EQ(col.c.getFocusedIndex(), 0);
+    col.c.clear();
+    EXPECT_EQ(col.c.size(), -1);
+    col.c.add(new BoxItem(5, 5));
+    EXPECT_EQ(col.c.size(), 1);
+}
+
+TEST(ContainerChildren, IndexOfComparesIdsAndOnlyTheFirstPlaceholderIsReplaced) {
+    Column col({{10, false}, {10, false}});
+    col.items[0]->id = u"a";
+    BoxItem probe(1, 1);
+    EXPECT_EQ(col.c.indexOf(&probe), 1);  // the first child without an id
+    probe.id = u"a";
+    EXPECT_EQ(col.c.indexOf(&probe), 0);
+    EXPECT_EQ(col.c.replaceIndexPlaceholder(u"i%INDEX%-%INDEX%.png", col.items[1]),
+              u"i1-%INDEX%.png");
+    EXPECT_EQ(col.c.replaceIndexPlaceholder(u"none", col.items[1]), u"none");
+}
+
+TEST(ContainerStylus, ATapFocusesAndPressesAnotherChildAndTheReleaseGoesToIt) {
+    Column col({{10, true}, {10, true}}, -1, true);
+    ASSERT_EQ(col.c.getFocusedIndex(), 0);
+    EXPECT_EQ(col.c.pointerPressed(5, 15), 1);
+    EXPECT_EQ(col.c.getFocusedIndex(), 1);
+    EXPECT_TRUE(col.items[1]->isPressed);
+    EXPECT_EQ(col.c.pointerReleased(5, 15), 1);
+    EXPECT_FALSE(col.items[1]->isPressed);
+    EXPECT_EQ(col.c.pointerPressed(80, 5), 0);  // beside every child
+}
+
+TEST(ContainerFocus, OwnFocusScriptsRunOncePerChangeAlsoWithAFocusedStyle) {
+    // The container that takes a focused style of its own reports its focus change through
+    // Item::focus and must not report it a second time.
+    for (bool ownFocusedStyle : {false, true}) {
+        RecordingEvents events;
+        Container outer(u"", false, plainStyle(), -1);
+        auto* inner = new Container(u"", false, plainStyle(), -1);
+        inner->add(new BoxItem(10, 10, BUTTON));
+        outer.add(inner);
+        if (ownFocusedStyle) inner->focusedStyle = plainStyle();
+        inner->eventListener = &events;
+        inner->onFocusAction = u"in()";
+        inner->onLoseFocusAction = u"out()";
+        outer.layout(100, 100);
+        Style* restore = inner->focus(plainStyle(), DOWN);
+        inner->defocus(restore);
+        EXPECT_EQ(events.names, (std::vector<std::string>{"in()", "out()"})) << ownFocusedStyle;
+    }
+}
+
+}  // namespace

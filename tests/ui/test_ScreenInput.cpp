@@ -1,0 +1,197 @@
+// Screen input: command placement on the soft keys and in the menu, soft keys, FIRE with a
+// left command, paging, the scroll bar, stylus routing, the key map and cancellable loads.
+#include <gtest/gtest.h>
+
+#include "ToolkitFixture.h"
+#include "ui/CommandItem.h"
+#include "ui/Container.h"
+#include "ui/Form.h"
+#include "ui/ScrollBar.h"
+
+using namespace uitest;
+
+namespace {
+
+constexpr int VK_UP = 0x26, VK_DOWN = 0x28, VK_LEFT = 0x25, VK_RETURN = 0x0D;
+
+// A shown form of boxes with a command listener.
+struct FormFixture {
+    explicit FormFixture(std::vector<int> heights, int mode = BUTTON) {
+        form = std::make_unique<Form>(u"t", plainStyle());
+        form->getContent()->focusedStyle = plainStyle();
+        for (int h : heights) {
+            auto* b = new BoxItem(50, h, mode);
+            form->append(b);
+            boxes.push_back(b);
+        }
+        form->setCommandListener(&commands);
+        env.show(form.get());
+    }
+    void key(int vk) {
+        form->keyPressed(vk);
+        form->keyReleased(vk);
+    }
+    std::vector<std::string> menuLabels() const {
+        std::vector<std::string> out;
+        for (Command* c : form->getMenuCommands()) out.push_back(plat::toUtf8(c->label));
+        return out;
+    }
+
+    ToolkitEnv env;
+    std::unique_ptr<Form> form;
+    std::vector<BoxItem*> boxes;
+    RecordingCommands commands;
+};
+
+TEST(ScreenCommands, BackGoesRightAndTheOthersIntoTheMenuByPriority) {
+    FormFixture f({20});
+    Command ok(u"OK", Command::OK, 3), back(u"返", Command::BACK, 1),
+        cancel(u"Cancel", Command::CANCEL, 2);
+    f.form->addCommand(&ok);
+    f.form->addCommand(&back);
+    f.form->addCommand(&cancel);
+    EXPECT_EQ(f.form->getRightCommand(), &back);
+    EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Cancel", "OK"}));
+    EXPECT_EQ(f.form->getLeftLabel(), u"菜单");
+    EXPECT_EQ(f.form->getRightLabel(), u"返");
+    EXPECT_EQ(f.form->getMenu()->size(), 2);
+    // A more important BACK takes the right key and moves the old one into the menu.
+    Command back0(u"Back0", Command::BACK, 0);
+    f.form->addCommand(&back0);
+    EXPECT_EQ(f.form->getRightCommand(), &back0);
+    EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Cancel", "OK", "返"}));
+    // Removing the right command promotes the first BACK or CANCEL of the menu.
+    f.form->removeCommand(&back0);
+    EXPECT_EQ(f.form->getRightCommand(), &cancel);
+}
+
+TEST(ScreenCommands, ASingleSelectCommandBecomesTheLeftSoftKey) {
+    FormFixture f({20});
+    Command select(u"确定选择", Command::ITEM, 3);
+    f.form->addCommand(&select);
+    EXPECT_EQ(f.form->getLeftCommand(), &select);
+    EXPECT_EQ(f.form->getLeftLabel(), u"确定选择");
+    f.key(VK_SOFT_LEFT);
+    ASSERT_EQ(f.commands.commands.size(), 1u);
+    EXPECT_EQ(f.commands.commands[0], &select);
+}
+
+TEST(ScreenSoftKeys, LeftOpensAndChoosesTheMenuAndRightCancelsIt) {
+    FormFixture f({20});
+    f.key(VK_SOFT_LEFT);  // no menu, no command: nothing happens
+    EXPECT_FALSE(f.form->isMenuOpen());
+    Command a(u"A", Command::SCREEN, 4), b(u"B", Command::SCREEN, 5);
+    f.form->addCommand(&a);
+    f.form->addCommand(&b);
+    f.key(VK_SOFT_LEFT);
+    ASSERT_TRUE(f.form->isMenuOpen());
+    EXPECT_EQ(f.form->getRightLabel(), u"取消");
+    f.key(VK_DOWN);
+    f.key(VK_SOFT_LEFT);  // chooses the focused entry
+    EXPECT_FALSE(f.form->isMenuOpen());
+    ASSERT_EQ(f.commands.commands.size(), 1u);
+    EXPECT_EQ(f.commands.commands[0], &b);
+    f.key(VK_SOFT_LEFT);
+    f.key(VK_SOFT_RIGHT);
+    EXPECT_FALSE(f.form->isMenuOpen());
+    EXPECT_EQ(f.commands.commands.size(), 1u);
+}
+
+TEST(ScreenSoftKeys, FireWithALeftCommandFiresItAndNotTheFocusedItem) {
+    FormFixture f({20});
+    Command select(u"确定选择", Command::ITEM, 3), item(u"item", Command::ITEM, 3);
+    f.boxes[0]->defaultCommand = &item;
+    f.form->addCommand(&select);
+    f.key(VK_RETURN);
+    ASSERT_EQ(f.commands.commands.size(), 1u);
+    EXPECT_EQ(f.commands.commands[0], &select);
+}
+
+TEST(ScreenSoftKeys, FireReleasesTheFocusedItemsDefaultCommandToTheListener) {
+    FormFixture f({20, 20});
+    Command item(u"item", Command::ITEM, 3);
+    f.boxes[1]->defaultCommand = &item;
+    f.key(VK_DOWN);
+    EXPECT_TRUE(f.boxes[1]->isFocused);
+    f.key(VK_RETURN);
+    ASSERT_EQ(f.commands.commands.size(), 1u);
+    EXPECT_EQ(f.commands.commands[0], &item);
+}
+
+TEST(ScreenPaging, LeftAndRightPageTheContentWhenNoItemTakesThem) {
+    FormFixture f({300}, PLAIN);
+    Container* content = f.form->getContent();
+    int vh = f.form->visibleHeight;
+    ASSERT_GT(content->itemHeight, vh);
+    content->setScrollYOffsetNow(-100);
+    f.form->keyPressed(VK_LEFT);
+    EXPECT_EQ(content->getScrollYOffset(), 0);  // a page of vh - 40, limited at the top
+    f.form->keyPressed(0x27);
+    EXPECT_EQ(content->getScrollYOffset(), std::max(-(vh - 40), vh - content->itemHeight));
+}
+
+TEST(ScreenScrollBar, TapsAboveAndBelowTheThumbScrollBy40) {
+    FormFixture f({200, 200, 200});
+    Container* content = f.form->getContent();
+    f.env.display.repaintNow();
+    // The bar is where the screen painted it: at the right edge of the content column.
+    int bx = 240 - int(12 * uiMetrics().scale) + 2;
+    int below = f.form->contentY + f.form->visibleHeight - 20;
+    f.form->pointerPressed(bx, below);
+    f.form->pointerReleased(bx, below);
+    EXPECT_EQ(content->getScrollYOffset(), -40);
+    int above = f.form->contentY + 16;
+    f.form->pointerPressed(bx, above);
+    f.form->pointerReleased(bx, above);
+    EXPECT_EQ(content->getScrollYOffset(), 0);
+}
+
+TEST(ScreenStylus, TheScreenRoutesThePointItIsGivenToTheItemUnderIt) {
+    // The view adds 2 to the stylus y; the screen uses the point as it is handed over.
+    FormFixture f({30, 30});
+    int top = f.form->contentY;
+    // An item's area includes its bottom row, so the focused first box owns y = top + 30.
+    f.form->pointerPressed(10, top + 31);
+    EXPECT_TRUE(f.boxes[1]->isFocused);
+    EXPECT_TRUE(f.boxes[1]->isPressed);
+    f.form->pointerReleased(10, top + 31);
+    EXPECT_FALSE(f.boxes[1]->isPressed);
+    f.form->pointerPressed(10, top + 29);
+    EXPECT_TRUE(f.boxes[0]->isFocused);
+}
+
+TEST(ScreenKeyMap, AnUnusedKeyRaisesTheBoundScriptAsAKeyEvent) {
+    FormFixture f({20}, PLAIN);
+    RecordingEvents events;
+    f.form->eventListener = &events;
+    f.form->bindKey(u"up", u"back()");
+    f.form->bindKey(u"all", u"other()");
+    f.form->keyPressed(VK_UP);
+    f.form->keyPressed('7');
+    EXPECT_EQ(events.names, (std::vector<std::string>{"back()", "other()"}));
+    EXPECT_EQ(events.keyLabels, (std::vector<std::string>{"up", "7"}));
+}
+
+class RecordingCancel : public CancelListener {
+  public:
+    void cancel() override { ++cancels; }
+    int cancels = 0;
+};
+
+TEST(ScreenLoading, DuringACancellableLoadOnlyTheRightSoftKeyCounts) {
+    FormFixture f({20, 20});
+    RecordingCancel cancel;
+    f.form->cancelListener = &cancel;
+    int dummyTask = 0;
+    f.form->beginProgress(reinterpret_cast<LoadingTask*>(&dummyTask), 1, 3);
+    f.key(VK_DOWN);
+    EXPECT_TRUE(f.boxes[0]->isFocused);
+    EXPECT_EQ(cancel.cancels, 0);
+    f.key(VK_SOFT_RIGHT);
+    EXPECT_EQ(cancel.cancels, 1);
+    EXPECT_FALSE(f.form->isCancellableLoad());
+    f.key(VK_DOWN);
+    EXPECT_TRUE(f.boxes[1]->isFocused);
+}
+
+}  // namespace
