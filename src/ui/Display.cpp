@@ -134,23 +134,30 @@ void Display::onKeyUp(unsigned vk, unsigned repeatCount, unsigned flags) {
     if (current) current->keyReleased(int(vk), int(repeatCount), flags);
 }
 
+// The partial repaints below run on the UI thread too: a caller on another thread waits.
 void Display::repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item) {
-    if (!item || !backGraphics || !backDc) return;
-    item->paint(x, y, leftBorder, rightBorder, backGraphics.get(), false);
-    plat::Rect client = getClientRect();
-    copyToWindow(plat::Rect{x, y, client.width(), client.height()});
+    plat::call([&] {
+        if (!item || !backGraphics || !backDc) return;
+        item->paint(x, y, leftBorder, rightBorder, backGraphics.get(), false);
+        plat::Rect client = getClientRect();
+        copyToWindow(plat::Rect{x, y, client.width(), client.height()});
+    });
 }
 
 void Display::flushProgress(Screen* s) {
-    if (!backGraphics || !s) return;
-    s->paintProgress(backGraphics.get());
-    copyToWindow(getClientRect());
+    plat::call([&] {
+        if (!backGraphics || !s) return;
+        s->paintProgress(backGraphics.get());
+        copyToWindow(getClientRect());
+    });
 }
 
 void Display::paintOverlay(int, int, int top, int width, KeypadPopup* popup) {
-    if (!popup || !backGraphics || !backDc) return;
-    popup->paint(top, width, backGraphics.get(), true);
-    copyToWindow(getClientRect());
+    plat::call([&] {
+        if (!popup || !backGraphics || !backDc) return;
+        popup->paint(top, width, backGraphics.get(), true);
+        copyToWindow(getClientRect());
+    });
 }
 
 int Display::getChartBuffer(int* generation, plat::Dc** dc, Graphics** graphics,

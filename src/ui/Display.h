@@ -35,6 +35,11 @@ class Display : public plat::Window {
     void setCurrent(Displayable* d, bool notify);
     Displayable* getCurrent() const { return current; }
     bool isShown(const Displayable* d) const { return d && d == current; }
+    // A displayable being deleted stops being current (nothing is painted until the next
+    // setCurrent).
+    void forget(const Displayable* d) {
+        if (current == d) current = nullptr;
+    }
 
     // Paints the current displayable now: through WM_PAINT when the window exists (waiting
     // for the UI thread when called from another thread), else into the back buffer.

@@ -39,6 +39,15 @@ TEST(DisplayCurrent, NotificationsRunOnlyForAChangeWithNotify) {
     EXPECT_EQ(b.log, "hide;");
 }
 
+TEST(DisplayCurrent, ADeletedCurrentScreenIsNoLongerPainted) {
+    ToolkitEnv env;
+    auto form = std::make_unique<Form>(u"f", plainStyle());
+    env.show(form.get());
+    form.reset();
+    EXPECT_EQ(env.display.getCurrent(), nullptr);
+    env.display.repaintNow();
+}
+
 TEST(DisplayCharts, TheChartBufferTellsEachCallerWhetherItsPictureIsStillThere) {
     Display d;
     int none = -1;
