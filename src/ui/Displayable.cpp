@@ -6,6 +6,7 @@
 Displayable::Displayable() = default;
 
 Displayable::~Displayable() {
+    if (display) display->forget(this);
     previous = nullptr;
 }
 
