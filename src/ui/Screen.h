@@ -105,6 +105,7 @@ class Screen : public Canvas, public KeypadListener {
     CommandListener* getCommandListener() const { return commandListener; }
     void addCommand(Command* cmd, Style* style = nullptr, bool repaintNow = true);
     void placeCommand(Command* cmd, Style* style, bool repaintNow);
+    // Page menu commands (priority 4 and more, made with new) become the screen's own.
     void addMenuCommand(Command* cmd, Command* parentCmd, Style* style, bool repaintNow);
     void addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow);
     void removeAllCommands();

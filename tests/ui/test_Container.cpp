@@ -74,6 +74,19 @@ TEST(ContainerNavigation, DownOnTheLastInteractiveChildScrollsBy30UntilTheBottom
     EXPECT_EQ(col.up(), 0);
 }
 
+TEST(ContainerFocus, AFocusAskedForBeforeTheFirstLayoutIsScrolledIntoView) {
+    // The scroll waits until the content height is known; with the old height (0) the
+    // first layout would not scroll at all.
+    Container c(u"", true, plainStyle(), 50);
+    c.focusedStyle = plainStyle();
+    for (int i = 0; i < 5; ++i) c.add(new BoxItem(50, 30, BUTTON));
+    c.focusChild(4, c.get(4), DOWN);  // only recorded: the layout is not valid yet
+    EXPECT_EQ(c.getFocusedIndex(), -1);
+    c.layout(100, 100);
+    EXPECT_EQ(c.getFocusedIndex(), 4);
+    EXPECT_EQ(c.getScrollYOffset(), 50 - 150);
+}
+
 TEST(ContainerNavigation, ArrowsMoveTheFocusBetweenInteractiveChildren) {
     Column col({{10, true}, {10, false}, {10, true}}, 100, true);
     EXPECT_EQ(col.down(), 1);

@@ -7,6 +7,7 @@
 #include "ui/Container.h"
 #include "ui/Form.h"
 #include "ui/ScrollBar.h"
+#include "ui/WidgetInterfaces.h"
 
 using namespace uitest;
 
@@ -118,6 +119,37 @@ TEST(ScreenSoftKeys, FireReleasesTheFocusedItemsDefaultCommandToTheListener) {
     EXPECT_EQ(f.commands.commands[0], &item);
 }
 
+TEST(ScreenCommands, ItemCommandsComeAndGoWithTheFocusAndAreNeverDeleted) {
+    FormFixture f({20, 20});
+    Command mark(u"Mark", Command::ITEM, 3);
+    f.boxes[1]->addCommand(&mark);
+    f.key(VK_DOWN);
+    EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Mark"}));
+    f.key(VK_UP);
+    EXPECT_TRUE(f.menuLabels().empty());
+    f.form->setItemCommands(nullptr, f.boxes[1]);  // drops the list only
+    f.key(VK_DOWN);
+    EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Mark"}));
+    EXPECT_EQ(mark.label, u"Mark");
+}
+
+TEST(ScreenCommands, SubCommandsOfAnItemAreShownOnceUnderTheirParent) {
+    FormFixture f({20, 20});
+    Command more(u"More", Command::SCREEN, 4), sub(u"Sub", Command::ITEM, 3);
+    f.form->addCommand(&more);
+    f.boxes[1]->addSubCommand(&sub, &more);
+    f.boxes[1]->addCommand(new Command(u"x", Command::ITEM, 3));
+    f.form->adoptCommand(f.boxes[1]->getCommands()[0]);
+    for (int i = 0; i < 3; ++i) {
+        f.key(VK_DOWN);
+        f.key(VK_UP);
+    }
+    auto* entry = dynamic_cast<CommandItem*>(f.form->getMenu()->get(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->command, &more);
+    EXPECT_EQ(entry->childCount(), 1);
+}
+
 TEST(ScreenPaging, LeftAndRightPageTheContentWhenNoItemTakesThem) {
     FormFixture f({300}, PLAIN);
     Container* content = f.form->getContent();
@@ -170,6 +202,46 @@ TEST(ScreenKeyMap, AnUnusedKeyRaisesTheBoundScriptAsAKeyEvent) {
     f.form->keyPressed('7');
     EXPECT_EQ(events.names, (std::vector<std::string>{"back()", "other()"}));
     EXPECT_EQ(events.keyLabels, (std::vector<std::string>{"up", "7"}));
+}
+
+TEST(ScreenStylus, ARemovedPressedButtonIsForgotten) {
+    FormFixture f({20, 20});
+    f.form->setPressedButton(f.boxes[1]);
+    f.boxes[1]->isPressed = true;
+    f.form->getContent()->remove(1);
+    f.env.display.repaintNow();  // the next paint must not reach the deleted button
+    f.form->pointerReleased(5, 5);
+}
+
+// A text field as the keypads see it, recording what they type.
+class FakeField : public BoxItem, public KeypadTarget {
+  public:
+    FakeField() : BoxItem(50, 20) {}
+    int getCaretLineMiddle() const override { return 0; }
+    int getEditTop() const override { return 0; }
+    int getCaretPosition() const override { return int(text.size()); }
+    void insertText(const plat::WString& t, int pos) override { text.insert(size_t(pos), t); }
+    void insertChar(char16_t ch, bool, bool) override { text += ch; }
+    void clearText() override { text.clear(); }
+    Item* asItem() override { return this; }
+    plat::WString text;
+};
+
+TEST(ScreenKeypads, KeypadTextGoesToTheTargetField) {
+    FormFixture f({20});
+    auto* field = new FakeField();
+    f.form->append(field);
+    f.form->showKeypad(true, field, 1);
+    f.form->onKeypadText(u"6");
+    f.form->onKeypadText(u"00");
+    f.form->onKeypadText(u"股");  // one character beyond ASCII arrives whole
+    EXPECT_EQ(field->text, u"600股");
+    f.form->onKeypadText(u"删除");
+    EXPECT_EQ(field->keys.back(), NONE);
+    f.form->onKeypadText(u"清除");
+    EXPECT_EQ(field->text, u"");
+    f.form->getContent()->remove(f.form->getContent()->size() - 1);
+    f.form->onKeypadText(u"7");  // the target is gone: nothing to type into
 }
 
 class RecordingCancel : public CancelListener {
