@@ -1,0 +1,36 @@
+#include "ui/DataHandler.h"
+
+void DataChannelMap::insert(int channel, std::shared_ptr<DataHandler> handler) {
+    insertList(channel, std::make_shared<const DataHandlerList>(1, std::move(handler)));
+}
+
+void DataChannelMap::insertList(int channel, std::shared_ptr<const DataHandlerList> list) {
+    std::lock_guard<std::mutex> guard(lock_);
+    channels_.emplace(channel, std::move(list));
+}
+
+void DataChannelMap::erase(int channel) {
+    std::shared_ptr<const DataHandlerList> dropped;  // released outside the lock
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = channels_.find(channel);
+    if (it == channels_.end()) return;
+    dropped = std::move(it->second);
+    channels_.erase(it);
+}
+
+bool DataChannelMap::contains(int channel) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return channels_.count(channel) != 0;
+}
+
+std::shared_ptr<DataHandler> DataChannelMap::handlerAt(int channel, std::size_t index) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = channels_.find(channel);
+    if (it == channels_.end() || !it->second || index >= it->second->size()) return nullptr;
+    return (*it->second)[index];
+}
+
+DataChannelMap& dataChannelMap() {
+    static DataChannelMap* map = new DataChannelMap;
+    return *map;
+}

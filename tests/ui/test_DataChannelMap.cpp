@@ -1,0 +1,46 @@
+// Registration and look-up of data handlers by channel.
+#include <gtest/gtest.h>
+
+#include "ui/DataHandler.h"
+
+namespace {
+
+struct CountingHandler : DataHandler {
+    void handle(std::unique_ptr<uint8_t[]>, std::size_t length) override { bytes += length; }
+    std::size_t bytes = 0;
+};
+
+TEST(DataChannelMap, FirstInsertStaysAndEraseDropsTheWholeEntry) {
+    DataChannelMap map;
+    auto a = std::make_shared<CountingHandler>();
+    auto b = std::make_shared<CountingHandler>();
+    map.insert(9, a);
+    map.insert(9, b);  // the channel is taken: the first registration stays
+    EXPECT_EQ(map.handlerAt(9, 0), a);
+    EXPECT_EQ(map.handlerAt(9, 1), nullptr);
+    EXPECT_EQ(map.handlerAt(10, 0), nullptr);
+    map.erase(9);
+    EXPECT_FALSE(map.contains(9));
+    EXPECT_EQ(map.handlerAt(9, 0), nullptr);
+    map.erase(9);  // erasing an absent channel is harmless
+}
+
+TEST(DataChannelMap, SharedListIsReadAtLookUpAndKeepsAHandlerAlive) {
+    DataChannelMap map;
+    auto list = std::make_shared<DataHandlerList>();
+    map.insertList(kPictureChannel, list);
+    EXPECT_EQ(map.handlerAt(kPictureChannel, 0), nullptr);  // empty list
+    auto h = std::make_shared<CountingHandler>();
+    list->push_back(nullptr);
+    list->push_back(h);
+    EXPECT_EQ(map.handlerAt(kPictureChannel, 0), nullptr);  // empty entry
+    std::shared_ptr<DataHandler> found = map.handlerAt(kPictureChannel, 1);
+    ASSERT_EQ(found, h);
+    map.erase(kPictureChannel);
+    list.reset();
+    h.reset();
+    found->handle(std::make_unique<uint8_t[]>(4), 3);  // still alive through the look-up
+    EXPECT_EQ(static_cast<CountingHandler*>(found.get())->bytes, 3u);
+}
+
+}  // namespace
