@@ -115,6 +115,9 @@ class Item {
     // children, any other item requests a new layout.
     virtual void requestFullInit() { requestInit(); }
     virtual unsigned traits() const { return 0; }
+    // Ends the look of a stylus press (buttons keep it apart from the FIRE press state);
+    // true when the item looked pressed.
+    virtual bool endPressedLook() { return false; }
     // The text the screen dump shows for the item (texts of StringItems are found anyway).
     virtual plat::WString dumpText() const { return {}; }
 

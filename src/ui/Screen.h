@@ -11,6 +11,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/Str.h"
+#include "ui/DataHandler.h"
 #include "ui/Displayable.h"
 #include "ui/Event.h"
 
@@ -160,6 +161,9 @@ class Screen : public Canvas, public KeypadListener {
     EventListener* eventListener = nullptr;
     CancelListener* cancelListener = nullptr;
     ItemStateListener* itemStateListener = nullptr;
+    // The picture receivers of the page's image items; a receiver's position is the
+    // "controlid" its item requests the picture with (registered under data channel 3).
+    std::shared_ptr<DataHandlerList> imageReceivers = std::make_shared<DataHandlerList>();
 
   protected:
     Container* content = nullptr;    // owned

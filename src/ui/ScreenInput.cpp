@@ -245,7 +245,7 @@ bool Screen::pointerReleasedInStrip(int x, int y) {
 
 void Screen::pointerReleased(int x, int y) {
     int H = fullHeight, T = titleBarHeight;
-    if (pressedButton && pressedButton->isPressed) dismissPressedButton();
+    if (pressedButton) dismissPressedButton();
     if (codeKeypad && codeKeypad->getMode()) {
         codeKeypad->pointerReleased();
         return;

@@ -272,8 +272,8 @@ void Screen::paintTimingOverlay(Graphics* g) {
 void Screen::dismissPressedButton() {
     Item* button = pressedButton;
     pressedButton = nullptr;
-    if (!button || !button->isPressed) return;
-    button->isPressed = false;
+    // Only the look ends here: the FIRE press must survive so that the release fires.
+    if (!button || !button->endPressedLook()) return;
     repaintItem(button->lastPaintX, button->lastPaintY, button->lastLeftBorder,
                 button->lastRightBorder, button);
 }
