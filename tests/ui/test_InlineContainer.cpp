@@ -88,6 +88,18 @@ TEST(InlineContainer, LeftAndRightMoveTheFocusWithoutWrap) {
     EXPECT_EQ(line.keyPressed(37, LEFT), 0);
 }
 
+TEST(InlineContainer, WithoutAFocusedChildTheKeysReachTheFirstTwoChildren) {
+    for (bool forward : {true, false}) {
+        Line line;
+        line.addSized(10, 5, HYPERLINK);
+        line.addSized(10, 5, HYPERLINK);
+        line.layout(240, 240);
+        ASSERT_EQ(line.focusedIndex, -1);
+        EXPECT_EQ(line.keyPressed(forward ? 39 : 37, forward ? RIGHT : LEFT), 1);
+        EXPECT_EQ(line.focusedIndex, forward ? 0 : 1);
+    }
+}
+
 TEST(InlineContainer, FocusByDirectionAndBackToTheSameChild) {
     Line line;
     line.addSized(10, 5, HYPERLINK);
