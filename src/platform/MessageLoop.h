@@ -41,7 +41,7 @@ class MessageLoop {
     void dispatch(const InputEvent& event);
     void paintAndPresent();
 
-    // Runs fn on the user-interface thread after delayMs (the layer's own timers).
+    // Runs fn after delayMs (the layer's own timers; call on the user-interface thread).
     void runAfter(int delayMs, std::function<void()> fn);
 
     // The stylus as the dispatched input left it.
