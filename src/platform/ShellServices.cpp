@@ -38,8 +38,7 @@ bool stillHeld(std::deque<InputEvent>& input, Point down) {
     while (!input.empty()) {
         const InputEvent& e = input.front();
         if (e.kind != InputEvent::Kind::StylusMove) return false;
-        if (std::abs(e.x - down.x) > kHoldSlop || std::abs(e.y - down.y) > kHoldSlop)
-            return false;
+        if (std::abs(e.x - down.x) > kHoldSlop || std::abs(e.y - down.y) > kHoldSlop) return false;
         input.pop_front();
     }
     return true;
