@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dc.h"
-#include "platform/PixelArt.h"
+#include "support/PixelArt.h"
 
 using namespace pixelart;
 using plat::Bitmap;

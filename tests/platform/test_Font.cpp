@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/Dc.h"
-#include "platform/PixelArt.h"
+#include "support/PixelArt.h"
 
 using namespace pixelart;
 using plat::Bitmap;

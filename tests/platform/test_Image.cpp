@@ -8,7 +8,7 @@
 
 #include "platform/Image.h"
 #include "platform/ImageSamples.h"
-#include "platform/PixelArt.h"
+#include "support/PixelArt.h"
 
 using plat::Bitmap;
 using plat::Image;

@@ -1,4 +1,4 @@
-#include "platform/PixelArt.h"
+#include "support/PixelArt.h"
 
 #include <algorithm>
 
