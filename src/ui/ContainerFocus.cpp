@@ -213,16 +213,7 @@ int Container::shiftFocus(bool forward, int offset) {
     std::vector<Item*> list = getItems();
     int count = int(list.size());
     if (count == 0) return 0;
-    int i;
-    if (!focusedItem || focusedIndex == -1) {
-        // Without a focused child the search starts outside the list, so that it reaches
-        // every child, the first two included.
-        i = forward ? -1 : count;
-    } else {
-        i = focusedIndex + offset;
-        if (i > count) i = count - 2;
-        if (i < 0) i = 1;
-    }
+    int i = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
     bool wrap = false;
     if (enableScrolling && allowCycling) {
         wrap = forward ? getScrollYOffset() + itemHeight <= scrollHeight + 1

@@ -75,15 +75,7 @@ void EmptyContainer::focusChild(int index, Item* item, int direction) {
 int EmptyContainer::shiftFocus(bool forward, int offset) {
     int count = size();
     if (count <= 0) return 0;
-    int i;
-    if (!focusedItem || focusedIndex == -1) {
-        // Start outside the list so that the search reaches every child, the first two too.
-        i = forward ? -1 : count;
-    } else {
-        i = focusedIndex + offset;
-        if (i > count) i = count - 2;
-        if (i < 0) i = 1;
-    }
+    int i = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
     Item* candidate = nullptr;
     for (i += forward ? 1 : -1; i >= 0 && i < count; i += forward ? 1 : -1) {
         Item* child = get(i);

@@ -292,6 +292,15 @@ void Item::animateAndInvalidate(int64_t currentTime, RepaintRegion& region) {
     if (animate()) region.add(getAbsoluteX(), getAbsoluteY(), itemWidth, itemHeight);
 }
 
+int Item::focusSearchStart(const Item* focused, int focusedIndex, int offset, int count,
+                           bool forward) {
+    if (!focused || focusedIndex == -1) return forward ? -1 : count;
+    int i = focusedIndex + offset;
+    if (i > count) i = count - 2;
+    if (i < 0) i = 1;
+    return i;
+}
+
 void Item::takeInternalAreaOf(const Item* child) {
     if (child->internalX == NO_INTERNAL_AREA) {
         internalX = child->relativeX;

@@ -208,6 +208,10 @@ class Item {
   protected:
     // Takes a child's internal area (its box when it has none) as this item's own.
     void takeInternalAreaOf(const Item* child);
+    // Index a focus search steps on from: outside the list when no child is focused, so that
+    // the search reaches every child, the first two included.
+    static int focusSearchStart(const Item* focused, int focusedIndex, int offset, int count,
+                                bool forward);
 
   private:
     void applyPropertyView(Style* s);
