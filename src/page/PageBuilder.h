@@ -1,0 +1,142 @@
+// Turns the text of one qdml page into a screen of widgets. The engine makes one builder
+// per page (or command-menu file), calls parsePage once, reads the results from the public
+// fields and deletes the builder. Elements go through one ordered tag table (TagTable.h):
+// every handler reads its attributes with getAttr, builds widgets with their default style,
+// the page font, the global rule of its widget kind and the tag's "class" (in this order),
+// and registers top-level widgets with attachItemListener; the body appends them to the
+// page's Form in registration order.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "page/MenuNode.h"
+#include "page/StyleSheet.h"
+#include "platform/Dc.h"
+#include "platform/Str.h"
+
+class Command;
+class Item;
+class PageContext;
+class PageRecordView;
+class Screen;
+class Style;
+class XmlDocument;
+
+// The value of the current element's attribute `longName`, or of `alias` when that is
+// empty: the long name wins whenever it has a value. Names are case-sensitive.
+plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName,
+                      plat::WStringView alias = {});
+
+class PageBuilder {
+  public:
+    PageBuilder();
+    virtual ~PageBuilder();
+    PageBuilder(const PageBuilder&) = delete;
+    PageBuilder& operator=(const PageBuilder&) = delete;
+
+    // Builds the page from its UTF-8 text (up to a zero byte; null gives 0): 1 when it had a
+    // root element "qdml" or "qd", else 0. pageRecord and targetScreenId name the shown
+    // page when the markup was sent for its screen (-1 for a page load).
+    int parsePage(const char* pageText, PageContext* engine, const plat::WString& hostPort = {},
+                  PageRecordView* record = nullptr, int screenId = -1);
+    // A command-menu file for the record's screen: replaces the screen's soft-key menu with
+    // the file's "command"/"recommand" block. Always 0.
+    int parseCommandFile(const char* text, PageContext* engine, PageRecordView* record);
+
+    void buildChildren(XmlDocument& doc);
+    // The item the tag's handler built and returned (handlers of item rows), else null.
+    Item* dispatchTag(plat::WStringView tagName, XmlDocument& doc, bool nested);
+    // Registers a top-level item (null is ignored) and puts an ItemActionListener in front
+    // of its command listener. Registered items that no container took are deleted with the
+    // builder.
+    void attachItemListener(Item* item);
+
+    // Page text: UTF-8 -> code page 936 -> wide, as the device converts it.
+    static plat::WString decodePageText(std::string_view utf8);
+    // "@name;" and "@Encode-name;" references to page variables, replaced by their values
+    // (escaped, so that a value is always text and never markup).
+    plat::WString expandVariables(plat::WStringView text) const;
+
+    // --- style sheets ---
+    // A "class" value: a comma list of page rules, or one inline "name:value" property.
+    Style* applyStyleClass(Style* style, plat::WStringView classText);
+    const StyleRule* findPageRule(plat::WStringView name) const;
+    // The rules as one: for a property several of them set, the earliest rule wins; the
+    // properties then apply in name order.
+    Style* mergeRules(const std::vector<const StyleRule*>& rules, Style* style);
+    // "font-color"/"fc" of a page rule, for table cells; false when there is no such rule.
+    bool cellFontColor(plat::COLORREF& colour, plat::WStringView className) const;
+    // "align"/"an" of a page rule: 8 right, 1 centre, 4 otherwise.
+    int cellAlign(plat::WStringView className) const;
+
+    // --- command menus ---
+    std::unique_ptr<MenuNode> buildCommandMenu(XmlDocument& doc);
+    std::unique_ptr<MenuNode> commanditemTag(XmlDocument& doc);
+    void makeCommandItem(std::unique_ptr<MenuNode> node);
+    void installCommandMenu(Screen* target, MenuNode* node, Command* parentCommand);
+    void buildCommandListener();
+    void attachItemCommands(Item* item, MenuNode* node, Command* parentCommand);
+    void addItemCommand(Item* item, Command* command, Command* parentCommand);
+    // Label -> action of every usable node with a command (an existing label keeps its own).
+    static void collectCommandActions(const MenuNode* node,
+                                      std::map<plat::WString, plat::WString>& actions);
+
+    // --- tag handlers: rows of the tag table ---
+    Item* styleTag(XmlDocument& doc, bool nested);
+    Item* bodyTag(XmlDocument& doc, bool nested);
+    Item* headTag(XmlDocument& doc, bool nested);
+    Item* scommandTag(XmlDocument& doc, bool nested);
+    Item* redirectfileTag(XmlDocument& doc, bool nested);
+    // Tags whose widgets are not built (yet): the element and its children are skipped.
+    Item* ignoreTag(XmlDocument& doc, bool nested);
+
+    // The page's screen, handed to the engine (which then owns it); null when the page
+    // built none or the screen is the record's.
+    std::unique_ptr<Screen> takeScreen();
+    // The screen keeps the page's listener adapters and item commands from now on.
+    void handOverListeners(Screen* target);
+
+    // --- what the engine reads after a parse ---
+    Screen* screen = nullptr;  // the page's screen (the record's, or the one built here)
+    int cacheFlag = 1;
+    int updateFlag = 0;
+    plat::WString redirect, pageBase, cacheId, title, onload, unonload;
+    std::vector<plat::WString> redirectUrls;
+    std::unique_ptr<MenuNode> commandMenu;   // the page's soft-key menu
+    std::unique_ptr<MenuNode> extraCommand;  // one further soft key (favourites)
+
+    // --- set by the engine before the parse ---
+    plat::FontPtr font;  // the engine's page font; may be null
+
+    // --- state of the build, used by the tag handlers ---
+    PageContext* browser = nullptr;        // not owned
+    PageRecordView* pageRecord = nullptr;  // not owned
+    int targetScreenId = -1;
+    plat::WString pageHostPort;
+    std::map<plat::WString, plat::WString> keyMap;  // key name -> action ("key" tags)
+    std::vector<Item*> items;                       // registered top-level items, not owned
+    std::vector<Item*> anchorItems;                 // the items of the last "a" element
+    std::vector<Item*> formItems;                   // the items built inside form tags
+    std::vector<Item*> tabItems, tabBodyItems;
+    struct LinkRecord {
+        plat::WString href, name, onclick;
+    };
+    std::vector<LinkRecord> linkStack;  // the enclosing "a" elements, innermost last
+    plat::WString linkBase;
+    std::vector<std::unique_ptr<MenuNode>> menuNodes;  // the on-screen command buttons
+    std::vector<Item*> commandItems;                   // their items, until the screen takes them
+    StyleRuleTable pageRules;
+    bool downloadsOk = true;
+
+  private:
+    void readRootAttributes(XmlDocument& doc);
+    void dropOrphanItems();
+
+    std::unique_ptr<Screen> ownedScreen;
+    // Listener adapters and item commands made since the last hand-over to a screen.
+    std::vector<std::shared_ptr<void>> listeners;
+    std::vector<std::unique_ptr<Command>> commands;
+};

@@ -1,0 +1,57 @@
+// What the page builder needs of the engine above it (PageBrowser implements these): the
+// listeners that page widgets and screens report to, action scripts, page variables, the
+// scrambler's page keys, synchronous reads of files and server addresses, and the record
+// of a page already shown when markup arrives for its screen.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Str.h"
+
+class CancelListener;
+class CommandListener;
+class EventListener;
+class Screen;
+
+// The page keys of the form-field scrambler.
+enum class PageKey { Sn, Dn };
+
+class PageContext {
+  public:
+    virtual ~PageContext() = default;
+
+    // The engine as the listener of page widgets, screens and the cancel of a load.
+    virtual EventListener* eventListener() = 0;
+    virtual CommandListener* commandListener() = 0;
+    virtual CancelListener* cancelListener() = 0;
+    // Runs an action script ("forward(x)|back(1)").
+    virtual void runAction(const plat::WString& script) = 0;
+
+    // A page variable by its "@" name ("@code"); empty when unknown.
+    virtual plat::WString pageVariable(const plat::WString& name) = 0;
+    // Variables are consumed by one page: called after each page's substitution.
+    virtual void clearPageVariables() = 0;
+    virtual void setPageKey(PageKey key, const plat::WString& value) = 0;
+
+    // The bytes of a file ("file://...") or server address, read synchronously (bounded by
+    // the request time-out); nullopt when nothing was read.
+    virtual std::optional<std::string> loadContent(const plat::WString& url) = 0;
+    // The address of the last style file a page linked; kept across pages.
+    virtual plat::WString lastStyleHref() = 0;
+    virtual void setLastStyleHref(const plat::WString& href) = 0;
+
+    // A page body was built: the engine keeps the current favourites group.
+    virtual void pageBodyBuilt() {}
+};
+
+// The engine's record of a shown page, as markup sent for its screen and command-menu
+// files change it.
+class PageRecordView {
+  public:
+    virtual ~PageRecordView() = default;
+    virtual Screen* pageScreen() = 0;
+    // Command label -> action script of the page's soft-key menu.
+    virtual std::map<plat::WString, plat::WString>& commandActions() = 0;
+};

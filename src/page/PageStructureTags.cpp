@@ -1,0 +1,91 @@
+// The tags that give a page its frame: the body (the page's Form), the head (its title) and
+// the addresses to fetch after the page.
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
+#include "page/TagTable.h"
+#include "page/XmlDocument.h"
+#include "ui/Command.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Form.h"
+#include "ui/WidgetInterfaces.h"
+
+Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
+    // A second body replaces the first one's screen (and the items placed in it).
+    auto form = std::make_unique<Form>(plat::WString(), createFormStyle());
+    if (ownedScreen) screen = nullptr;
+    ownedScreen = std::move(form);
+    Form* page = static_cast<Form*>(ownedScreen.get());
+    screen = page;
+    const plat::WString styleClass = getAttr(doc, u"class", u"cl");
+    onload = getAttr(doc, u"onload", u"on");
+    unonload = getAttr(doc, u"unonload", u"un");
+    commandMenu.reset();
+
+    std::unique_ptr<MarqueeBand> marquee;
+    if (doc.intoElement()) {
+        while (doc.findElement()) {
+            const plat::WString tag = doc.getTagName();
+            if (isTag(tag, u"marquee", u"mq")) {
+                std::unique_ptr<Item> built(dispatchTag(tag, doc, true));
+                if (auto* band = dynamic_cast<MarqueeBand*>(built.get())) {
+                    built.release();
+                    marquee.reset(band);
+                }
+            } else if (isTag(tag, u"command", u"cmd")) {
+                commandMenu = buildCommandMenu(doc);
+            } else {
+                dispatchTag(tag, doc, false);
+            }
+        }
+        doc.outOfElement();
+    }
+    if (!title.empty()) page->setTitle(title);
+
+    Style* style = page->style;
+    StyleSheet::applyRule(style, u"body");
+    applyStyleClass(style, styleClass);
+    page->applyStyle(style);
+
+    for (Item* item : items)
+        if (item && !item->getParent()) page->append(item);
+    items.clear();
+
+    if (extraCommand && extraCommand->isUsable() && extraCommand->getCommand())
+        page->addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
+                             createMenuCommandStyle(), false);
+    installCommandMenu(page, commandMenu.get(), nullptr);
+    for (const auto& [key, action] : keyMap) page->bindKey(key, action);
+    if (marquee) page->setMarqueeItem(marquee.release());
+
+    if (browser) {
+        page->eventListener = browser->eventListener();
+        page->setCommandListener(browser->commandListener());
+    }
+    buildCommandListener();
+    if (browser) page->cancelListener = browser->cancelListener();
+    handOverListeners(page);
+    if (browser) browser->pageBodyBuilt();
+    return nullptr;
+}
+
+Item* PageBuilder::headTag(XmlDocument& doc, bool) {
+    title = getAttr(doc, u"title", u"t");
+    if (title.empty()) title = u"标题栏";
+    if (doc.intoElement()) {
+        while (doc.findElement()) {
+            const plat::WString tag = doc.getTagName();
+            if (isTag(tag, u"style", u"sy"))
+                styleTag(doc, false);
+            else
+                dispatchTag(tag, doc, false);
+        }
+        doc.outOfElement();
+    }
+    return nullptr;
+}
+
+Item* PageBuilder::redirectfileTag(XmlDocument& doc, bool) {
+    plat::WString url = getAttr(doc, u"url");
+    if (!url.empty()) redirectUrls.push_back(std::move(url));
+    return nullptr;
+}

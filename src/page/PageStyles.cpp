@@ -1,0 +1,88 @@
+// The page's own style rules: the "style" tag (a linked file and inline text), "class"
+// values, and the two rule lookups of the table tags.
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
+#include "page/XmlDocument.h"
+#include "util/Colour.h"
+#include "util/TextUtils.h"
+
+Item* PageBuilder::styleTag(XmlDocument& doc, bool) {
+    const plat::WString href = getAttr(doc, u"href", u"hf");
+    if (!href.empty() && browser) {
+        if (!plat::equalsNoCase(href, browser->lastStyleHref())) {
+            StyleRuleTable& fileRules = styleFileRules();
+            fileRules.clear();
+            const std::optional<std::string> bytes = browser->loadContent(href);
+            // Remembered even when the read failed: the same file is not tried again until
+            // another one was named.
+            browser->setLastStyleHref(href);
+            if (bytes) {
+                StyleSheet::parseRules(decodePageText(*bytes), [&](StyleRulePtr rule) {
+                    fileRules.emplace(rule->name, rule);
+                });
+            }
+        }
+        for (const auto& [name, rule] : styleFileRules()) pageRules.emplace(name, rule);
+    }
+    const plat::WString text = doc.getData();
+    if (!text.empty())
+        StyleSheet::parseRules(text, [&](StyleRulePtr rule) { pageRules[rule->name] = rule; });
+    return nullptr;
+}
+
+Style* PageBuilder::applyStyleClass(Style* style, plat::WStringView classText) {
+    if (!style || classText.empty()) return style;
+    const size_t colon = classText.find(u':');
+    if (colon != plat::WStringView::npos) {
+        // One inline property; blanks around the colon stay part of the name or value.
+        StyleSheet::applyProperty(style, classText.substr(0, colon), classText.substr(colon + 1));
+        return style;
+    }
+    std::vector<const StyleRule*> rules;
+    for (const plat::WString& name : splitString(u',', classText))
+        if (const StyleRule* rule = findPageRule(name)) rules.push_back(rule);
+    return mergeRules(rules, style);
+}
+
+const StyleRule* PageBuilder::findPageRule(plat::WStringView name) const {
+    const auto it = pageRules.find(plat::WString(name));
+    return it == pageRules.end() ? nullptr : it->second.get();
+}
+
+Style* PageBuilder::mergeRules(const std::vector<const StyleRule*>& rules, Style* style) {
+    if (!style) return nullptr;
+    std::map<plat::WString, plat::WString> merged;
+    for (const StyleRule* rule : rules)
+        for (const auto& [property, value] : rule->properties) merged.emplace(property, value);
+    for (const auto& [property, value] : merged) StyleSheet::applyProperty(style, property, value);
+    return style;
+}
+
+namespace {
+
+// The property's value, or the alias's when that is empty or absent (exact names).
+plat::WString ruleValue(const StyleRule& rule, const plat::WString& name,
+                        const plat::WString& alias) {
+    auto it = rule.properties.find(name);
+    if (it != rule.properties.end() && !it->second.empty()) return it->second;
+    it = rule.properties.find(alias);
+    return it == rule.properties.end() ? plat::WString() : it->second;
+}
+
+}  // namespace
+
+bool PageBuilder::cellFontColor(plat::COLORREF& colour, plat::WStringView className) const {
+    const StyleRule* rule = findPageRule(className);
+    if (!rule) return false;
+    parseColour(ruleValue(*rule, u"font-color", u"fc"), colour);
+    return true;
+}
+
+int PageBuilder::cellAlign(plat::WStringView className) const {
+    const StyleRule* rule = findPageRule(className);
+    if (!rule) return 4;
+    const plat::WString value = ruleValue(*rule, u"align", u"an");
+    if (plat::equalsNoCase(value, u"right")) return 8;
+    if (plat::equalsNoCase(value, u"center")) return 1;
+    return 4;
+}

@@ -1,0 +1,116 @@
+#include "page/TagTable.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "page/PageBuilder.h"
+
+namespace {
+
+using N = NestedFlag;
+constexpr bool kItem = true;
+constexpr bool kNone = false;
+
+// Rows whose widgets come with the widget library, the quote tables, the charts and the
+// state tags use ignoreTag until their handlers are written.
+constexpr auto kSkip = &PageBuilder::ignoreTag;
+
+constexpr std::array<TagRow, 62> kTags = {{
+    {u"style", u"sy", &PageBuilder::styleTag, N::None, kNone},
+    {u"body", u"by", &PageBuilder::bodyTag, N::None, kNone},
+    {u"tabbody", u"ty", kSkip, N::None, kNone},  // TabbedForm
+    {u"head", u"hd", &PageBuilder::headTag, N::None, kNone},
+    {u"session", u"se", kSkip, N::None, kNone},
+    {u"button", u"bt", kSkip, N::Passed, kItem},
+    {u"text", u"tx", kSkip, N::Passed, kItem},
+    {u"progressbar", u"", kSkip, N::AlwaysOff, kItem},
+    {u"choicegroup", u"cg", kSkip, N::Passed, kItem},
+    {u"singlelinechoicegroup", u"scg", kSkip, N::Passed, kItem},
+    {u"tab", u"", kSkip, N::None, kNone},
+    {u"tree", u"te", kSkip, N::Passed, kItem},
+    {u"a", u"", kSkip, N::Passed, kNone},
+    {u"grilmenu", u"gm", kSkip, N::None, kNone},
+    {u"simpletable", u"sta", kSkip, N::Passed, kItem},
+    {u"table", u"ta", kSkip, N::Passed, kItem},
+    {u"gif", u"", kSkip, N::None, kNone},
+    {u"edit", u"ed", kSkip, N::Passed, kItem},
+    {u"combobox", u"cmb", kSkip, N::Passed, kItem},
+    {u"ul", u"", kSkip, N::Passed, kItem},
+    {u"nobr", u"nbr", kSkip, N::Passed, kItem},
+    {u"br", u"", kSkip, N::Passed, kItem},
+    {u"hr", u"", kSkip, N::Passed, kItem},
+    {u"form", u"f", kSkip, N::Passed, kNone},
+    {u"img", u"", kSkip, N::Passed, kItem},
+    {u"save", u"sv", kSkip, N::None, kNone},
+    {u"fs", u"", &PageBuilder::ignoreTag, N::None, kNone},  // matches and does nothing
+    {u"kline", u"kl", kSkip, N::Passed, kItem},
+    {u"add", u"", kSkip, N::None, kNone},
+    {u"stockcode", u"sc", kSkip, N::None, kNone},
+    {u"des", u"", kSkip, N::None, kNone},
+    {u"down", u"do", kSkip, N::None, kNone},
+    {u"autodown", u"ad", kSkip, N::None, kNone},
+    {u"saveuser", u"su", kSkip, N::None, kNone},
+    {u"marquee", u"mq", kSkip, N::AlwaysOn, kItem},
+    {u"marqueeUpdate", u"mqd", kSkip, N::None, kNone},
+    {u"padindex", u"pd", kSkip, N::Passed, kItem},
+    {u"mychoose", u"mc", kSkip, N::Passed, kItem},
+    {u"tableconfig", u"tc", kSkip, N::Passed, kItem},
+    {u"stockTop", u"st", kSkip, N::Passed, kItem},
+    {u"price", u"pc", kSkip, N::Passed, kItem},
+    {u"datafs", u"df", kSkip, N::Passed, kItem},
+    {u"datakline", u"dk", kSkip, N::Passed, kItem},
+    {u"detailed", u"dt", kSkip, N::Passed, kItem},
+    {u"trust", u"ts", kSkip, N::Passed, kItem},
+    {u"futureindex", u"fi", kSkip, N::Passed, kItem},
+    {u"futuredetail", u"fd", kSkip, N::Passed, kItem},  // the detailed handler
+    {u"futurefs", u"ffs", kSkip, N::Passed, kItem},     // the datafs handler
+    {u"futureprice", u"fpc", kSkip, N::Passed, kItem},  // the price handler
+    {u"scommand", u"scom", &PageBuilder::scommandTag, N::None, kNone},
+    {u"memsave", u"me", kSkip, N::None, kNone},
+    {u"redirectfile", u"rf", &PageBuilder::redirectfileTag, N::None, kNone},
+    {u"key", u"", kSkip, N::None, kNone},
+    {u"affixImg", u"", kSkip, N::AlwaysOff, kNone},
+    {u"fund", u"", kSkip, N::Passed, kItem},
+    {u"richtext", u"rt", kSkip, N::Passed, kItem},
+    {u"hostset", u"", kSkip, N::Passed, kItem},
+    {u"loginstatus", u"ls", kSkip, N::None, kNone},
+    {u"recentbrowser", u"rb", kSkip, N::Passed, kItem},
+    {u"addrecent", u"acb", kSkip, N::None, kNone},
+    {u"time", u"te", kSkip, N::None, kNone},  // "te" is the tree's: reached by "time" only
+    {u"newmsg", u"msg", kSkip, N::None, kNone},
+}};
+
+plat::WString lowerName(plat::WStringView name) {
+    return plat::toLowerAscii(name);
+}
+
+// Lower-cased names to their first row, built once from the table.
+const std::unordered_map<plat::WString, const TagRow*>& rowIndex() {
+    static const auto index = [] {
+        std::unordered_map<plat::WString, const TagRow*> map;
+        for (const TagRow& row : kTags) {
+            map.emplace(lowerName(row.longName), &row);
+            if (!row.alias.empty()) map.emplace(lowerName(row.alias), &row);
+        }
+        return map;
+    }();
+    return index;
+}
+
+}  // namespace
+
+std::span<const TagRow> tagTable() {
+    return kTags;
+}
+
+const TagRow* findTagRow(plat::WStringView tagName) {
+    if (tagName.empty()) return nullptr;
+    const auto& index = rowIndex();
+    const auto it = index.find(lowerName(tagName));
+    return it == index.end() ? nullptr : it->second;
+}
+
+bool isTag(plat::WStringView tagName, plat::WStringView longName, plat::WStringView alias) {
+    return plat::equalsNoCase(tagName, longName) ||
+           (!alias.empty() && plat::equalsNoCase(tagName, alias));
+}

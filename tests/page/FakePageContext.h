@@ -1,0 +1,84 @@
+// A stand-in for the engine that page-builder tests drive: recording listeners, page
+// variables, page keys, files served from a map (with a count of reads), and a record of a
+// shown page.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "page/PageContext.h"
+#include "ui/Command.h"
+#include "ui/Event.h"
+#include "ui/Screen.h"
+
+namespace pagetest {
+
+class RecordingEvents : public EventListener {
+  public:
+    void handleEvent(Event* e) override { names.push_back(plat::toUtf8(e->name)); }
+    std::vector<std::string> names;
+};
+
+class RecordingCommands : public CommandListener {
+  public:
+    void commandAction(Command* c, Displayable*) override {
+        labels.push_back(plat::toUtf8(c->getLabel()));
+    }
+    std::vector<std::string> labels;
+};
+
+class FakePageContext : public PageContext {
+  public:
+    EventListener* eventListener() override { return &events; }
+    CommandListener* commandListener() override { return &commands; }
+    CancelListener* cancelListener() override { return &cancel; }
+    void runAction(const plat::WString& script) override {
+        scripts.push_back(plat::toUtf8(script));
+    }
+    plat::WString pageVariable(const plat::WString& name) override {
+        auto it = variables.find(name);
+        return it == variables.end() ? plat::WString() : it->second;
+    }
+    void clearPageVariables() override {
+        variables.clear();
+        ++variableClears;
+    }
+    void setPageKey(PageKey key, const plat::WString& value) override {
+        (key == PageKey::Sn ? snKey : dnKey) = value;
+    }
+    std::optional<std::string> loadContent(const plat::WString& url) override {
+        ++reads[plat::toUtf8(url)];
+        auto it = files.find(plat::toUtf8(url));
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    plat::WString lastStyleHref() override { return styleHref; }
+    void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
+    void pageBodyBuilt() override { ++bodies; }
+
+    RecordingEvents events;
+    RecordingCommands commands;
+    CancelListener cancel;
+    std::vector<std::string> scripts;
+    std::map<plat::WString, plat::WString> variables;
+    int variableClears = 0;
+    plat::WString snKey = u"unset", dnKey = u"unset";
+    std::map<std::string, std::string> files;  // url -> UTF-8 bytes
+    std::map<std::string, int> reads;
+    plat::WString styleHref;
+    int bodies = 0;
+};
+
+// A shown page: its screen and its menu actions.
+class FakeRecord : public PageRecordView {
+  public:
+    explicit FakeRecord(Screen* s) : screen(s) {}
+    Screen* pageScreen() override { return screen; }
+    std::map<plat::WString, plat::WString>& commandActions() override { return actions; }
+
+    Screen* screen;
+    std::map<plat::WString, plat::WString> actions;
+};
+
+}  // namespace pagetest
