@@ -1,11 +1,14 @@
 // Page parsing: the XML document on a 100 KB page beside pugixml on the same text, the walk
-// that the page builder makes over it, and the markup repair pass.
+// that the page builder makes over it, the markup repair pass, and a whole page build.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
 
 #include "page/MarkupRepair.h"
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
 #include "page/XmlDocument.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -94,5 +97,34 @@ void BM_MarkupRepair(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page().size() * 2));
 }
 BENCHMARK(BM_MarkupRepair);
+
+// An engine that answers nothing.
+class QuietContext : public PageContext {
+  public:
+    EventListener* eventListener() override { return nullptr; }
+    CommandListener* commandListener() override { return nullptr; }
+    CancelListener* cancelListener() override { return nullptr; }
+    void runAction(const plat::WString&) override {}
+    plat::WString pageVariable(const plat::WString&) override { return {}; }
+    void clearPageVariables() override {}
+    void setPageKey(PageKey, const plat::WString&) override {}
+    std::optional<std::string> loadContent(const plat::WString&) override { return {}; }
+    plat::WString lastStyleHref() override { return {}; }
+    void setLastStyleHref(const plat::WString&) override {}
+};
+
+// UTF-8 to code page 936 to wide, variables, repair, parse and the tag walk of the builder.
+void BM_PageBuild(benchmark::State& state) {
+    Screen::initMetrics(240, 320);
+    const std::string utf8 = plat::toUtf8(page());
+    QuietContext engine;
+    for (auto _ : state) {
+        PageBuilder builder;
+        benchmark::DoNotOptimize(builder.parsePage(utf8.c_str(), &engine));
+        std::unique_ptr<Screen> screen = builder.takeScreen();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
+}
+BENCHMARK(BM_PageBuild);
 
 }  // namespace
