@@ -23,6 +23,12 @@ bool DataChannelMap::contains(int channel) const {
     return channels_.count(channel) != 0;
 }
 
+void DataChannelMap::clear() {
+    std::map<int, std::shared_ptr<const DataHandlerList>> dropped;  // released outside the lock
+    std::lock_guard<std::mutex> guard(lock_);
+    dropped.swap(channels_);
+}
+
 std::shared_ptr<DataHandler> DataChannelMap::handlerAt(int channel, std::size_t index) const {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = channels_.find(channel);

@@ -35,6 +35,8 @@ class DataChannelMap {
     // Removes the channel's whole entry.
     void erase(int channel);
     bool contains(int channel) const;
+    // Forgets every entry (the exit path).
+    void clear();
     // The handler a frame of the channel goes to: the entry at `index` of the list, null
     // when the channel is not registered, the index is out of range or the entry is empty.
     std::shared_ptr<DataHandler> handlerAt(int channel, std::size_t index) const;

@@ -44,3 +44,17 @@ TEST(DataChannelMap, SharedListIsReadAtLookUpAndKeepsAHandlerAlive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataChannelMap, ClearForgetsEveryChannel) {
+    DataChannelMap map;
+    map.insert(7, std::make_shared<CountingHandler>());
+    map.insertList(kPictureChannel, std::make_shared<const DataHandlerList>());
+    map.clear();
+    EXPECT_FALSE(map.contains(7));
+    EXPECT_FALSE(map.contains(kPictureChannel));
+    EXPECT_EQ(map.handlerAt(7, 0), nullptr);
+}
+
+}  // namespace
