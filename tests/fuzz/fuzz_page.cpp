@@ -1,0 +1,57 @@
+// Whole page builds on arbitrary bytes: a page load, then the same bytes as markup for the
+// shown screen (so "scommand" runs), with style files and command files that are the input
+// itself and page variables that hold markup. No crash, no leak, no hang.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
+#include "page/StyleSheet.h"
+#include "ui/Screen.h"
+
+namespace {
+
+class FuzzContext : public PageContext, public PageRecordView {
+  public:
+    explicit FuzzContext(std::string input) : bytes(std::move(input)) {}
+    EventListener* eventListener() override { return nullptr; }
+    CommandListener* commandListener() override { return nullptr; }
+    CancelListener* cancelListener() override { return nullptr; }
+    void runAction(const plat::WString&) override {}
+    plat::WString pageVariable(const plat::WString& name) override {
+        return name == u"@v" ? u"</text><body a='\"'>&amp;" : plat::WString();
+    }
+    void clearPageVariables() override {}
+    void setPageKey(PageKey, const plat::WString&) override {}
+    std::optional<std::string> loadContent(const plat::WString&) override { return bytes; }
+    plat::WString lastStyleHref() override { return href; }
+    void setLastStyleHref(const plat::WString& h) override { href = h; }
+    Screen* pageScreen() override { return screen; }
+    std::map<plat::WString, plat::WString>& commandActions() override { return actions; }
+
+    std::string bytes;
+    plat::WString href;
+    Screen* screen = nullptr;
+    std::map<plat::WString, plat::WString> actions;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (Screen::initMetrics(240, 320), true);
+    (void)ready;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    FuzzContext engine(text);
+    PageBuilder page;
+    page.parsePage(text.c_str(), &engine, u"host:80");
+    std::unique_ptr<Screen> screen = page.takeScreen();
+    if (screen) {
+        engine.screen = screen.get();
+        PageBuilder update;
+        update.parsePage(text.c_str(), &engine, {}, &engine, screen->screenId);
+    }
+    globalStyleRules().clear();
+    styleFileRules().clear();
+    return 0;
+}
