@@ -9,6 +9,7 @@
 #include "page/XmlDocument.h"
 #include "platform/CodePage.h"
 #include "ui/Command.h"
+#include "ui/DataHandler.h"
 #include "ui/Item.h"
 #include "ui/Screen.h"
 #include "util/FieldScrambler.h"
@@ -88,6 +89,8 @@ void PageBuilder::readRootAttributes(XmlDocument& doc) {
 
 void PageBuilder::buildChildren(XmlDocument& doc) {
     pageRules.clear();
+    // The previous page's picture receivers stop receiving.
+    dataChannelMap().erase(kPictureChannel);
     while (doc.findElement()) dispatchTag(doc.getTagName(), doc, false);
 }
 

@@ -5,16 +5,15 @@
 #include "page/TagTable.h"
 #include "page/XmlDocument.h"
 #include "ui/Command.h"
+#include "ui/DataHandler.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Form.h"
 #include "ui/WidgetInterfaces.h"
 
 Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
     // A second body replaces the first one's screen (and the items placed in it).
-    auto form = std::make_unique<Form>(plat::WString(), createFormStyle());
-    if (ownedScreen) screen = nullptr;
-    ownedScreen = std::move(form);
-    Form* page = static_cast<Form*>(ownedScreen.get());
+    ownedScreen = std::make_unique<Form>(plat::WString(), createFormStyle());
+    auto* page = static_cast<Form*>(ownedScreen.get());
     screen = page;
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     onload = getAttr(doc, u"onload", u"on");
@@ -64,6 +63,9 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
     buildCommandListener();
     if (browser) page->cancelListener = browser->cancelListener();
     handOverListeners(page);
+    // Pictures of the page's image items arrive on channel 3, picked by the frame's index.
+    if (!page->imageReceivers->empty())
+        dataChannelMap().insertList(kPictureChannel, page->imageReceivers);
     if (browser) browser->pageBodyBuilt();
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "page/XmlDocument.h"
 #include "ui/Background.h"
 #include "ui/Container.h"
+#include "ui/DataHandler.h"
 #include "ui/Form.h"
 #include "util/FieldScrambler.h"
 #include "util/UrlUtils.h"
@@ -191,6 +192,12 @@ TEST_F(PageBuilderTest, RegisteredItemsAreAppendedInOrderAndOrphansAreDropped) {
     // An item registered after the body is never placed: it goes with the builder.
     builder->attachItemListener(new uitest::BoxItem(5, 5));
     builder.reset();
+}
+
+TEST_F(PageBuilderTest, APageParseEndsThePicturesOfThePageBefore) {
+    dataChannelMap().insertList(kPictureChannel, std::make_shared<DataHandlerList>());
+    ASSERT_EQ(parse("<qdml><body/></qdml>"), 1);
+    EXPECT_FALSE(dataChannelMap().contains(kPictureChannel));  // and no empty list for this one
 }
 
 TEST_F(PageBuilderTest, RedirectFilesAreQueued) {
