@@ -45,9 +45,13 @@ ImageCacheTable& cacheTable() {
 
 }  // namespace
 
+std::string resourceHostPath(plat::WStringView path) {
+    if (path.empty() || !insideResourceFolder(path)) return {};
+    return plat::hostPath(path);  // refuses "." and ".." components
+}
+
 ImagePtr loadImage(plat::WStringView path) {
-    if (path.empty() || !insideResourceFolder(path)) return nullptr;
-    std::string host = plat::hostPath(path);  // refuses "." and ".." components
+    std::string host = resourceHostPath(path);
     if (host.empty()) return nullptr;
     std::unique_ptr<plat::Image> image = plat::Image::createFromFile(host);
     if (!image) return nullptr;

@@ -3,9 +3,13 @@
 // with "." or ".." components yields no picture.
 #pragma once
 
+#include <string>
+
 #include "platform/Str.h"
 #include "ui/Item.h"
 
+// The host path of a file inside the resource folder; empty when the path is refused.
+std::string resourceHostPath(plat::WStringView path);
 // Decodes a picture file into a new picture; null when the path is empty or refused, or
 // the file is missing or cannot be decoded.
 ImagePtr loadImage(plat::WStringView path);
