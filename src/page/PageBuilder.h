@@ -18,6 +18,7 @@
 #include "platform/Str.h"
 
 class Command;
+class FormDescriptor;
 class Item;
 class PageContext;
 class PageRecordView;
@@ -105,6 +106,7 @@ class PageBuilder {
     int updateFlag = 0;
     plat::WString redirect, pageBase, cacheId, title, onload, unonload;
     std::vector<plat::WString> redirectUrls;
+    std::vector<std::shared_ptr<FormDescriptor>> forms;  // every form, in document order
     std::unique_ptr<MenuNode> commandMenu;   // the page's soft-key menu
     std::unique_ptr<MenuNode> extraCommand;  // one further soft key (favourites)
 
@@ -121,6 +123,7 @@ class PageBuilder {
     std::vector<Item*> anchorItems;                 // the items of the last "a" element
     std::vector<Item*> formItems;                   // the items built inside form tags
     std::vector<Item*> tabItems, tabBodyItems;
+    std::vector<std::shared_ptr<FormDescriptor>> formStack;  // forms opened so far
     struct LinkRecord {
         plat::WString href, name, onclick;
     };
