@@ -1,0 +1,35 @@
+#include "shell/BrowserScreenHost.h"
+
+#include "net/PageTimings.h"
+#include "platform/Window.h"
+#include "shell/PageBrowser.h"
+#include "shell/PageRecord.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ThemeColourTable.h"
+
+plat::COLORREF BrowserScreenHost::themeColour(plat::WStringView key, plat::COLORREF fallback) {
+    return ThemeColourTable::shared().colour(key).value_or(fallback);
+}
+
+plat::WString BrowserScreenHost::resourceFolder() {
+    return ::resourceFolder();
+}
+
+bool BrowserScreenHost::isCurrentPageScreen(const Screen* s) {
+    PageRecord* page = browser_.getCurrentPage();
+    return s && page && page->screen.get() == s;
+}
+
+void BrowserScreenHost::screenHidden(Screen*) {}
+
+void BrowserScreenHost::setWindowCaption(const plat::WString& title) {
+    if (plat::Window* main = plat::mainWindow()) main->setTitle(title);
+}
+
+bool BrowserScreenHost::timingOverlay(plat::WString& line1, plat::WString& line2) {
+    if (!debugTimingsEnabled || !browser_.timingShown) return false;
+    const PageTimings& t = pageTimings();
+    line1 = plat::format(u"联网请求: %d  解析页面: %d ", t.netTime(), t.paintTime());
+    line2 = plat::format(u"显示页面: %d ", t.parseTime());
+    return true;
+}

@@ -1,0 +1,51 @@
+// The frame's one child: it holds the Display (which covers it) and the engine, forwards
+// the stylus to the current Displayable and keeps the Display at its size.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/Window.h"
+
+class BrowserScreenHost;
+class Display;
+class Displayable;
+class PageBrowser;
+class TransportServices;
+
+class CChildView : public plat::Window {
+  public:
+    static constexpr int kControlId = 0xE900;
+
+    // `quit` ends the program after the engine's exit path.
+    CChildView(TransportServices& services, std::function<void()> quit);
+    ~CChildView() override;
+
+    void createBrowser();
+    // Releases the shared caches and hides the view (the last step before the end).
+    void shutdown();
+
+    Display* getDisplay() const { return display.get(); }
+    PageBrowser* getBrowser() const { return browser; }
+    // The Displayable the Display shows; null when none.
+    Displayable* current() const;
+
+  protected:
+    int onCreate() override;
+    void onPaint(plat::WindowDc&) override {}  // the Display covers the view
+    void onSize(unsigned type, int cx, int cy) override;
+    void onStylusDown(int x, int y) override;
+    void onStylusUp(int x, int y) override;
+    void onStylusMove(int x, int y) override;
+
+  private:
+    TransportServices& services;
+    std::function<void()> quitProgram;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<BrowserScreenHost> screenHost;
+    PageBrowser* browser = nullptr;  // lives until the process ends
+};
+
+// The stylus point as the page sees it: x and y as unsigned 16-bit values, y 2 pixels lower.
+int stylusX(int x);
+int stylusY(int y);

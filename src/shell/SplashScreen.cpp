@@ -1,0 +1,103 @@
+#include "shell/SplashScreen.h"
+
+#include "platform/ScreenSurface.h"
+#include "ui/Background.h"
+#include "ui/Graphics.h"
+#include "util/TextWrap.h"
+
+SplashScreen::SplashScreen(const plat::WString& title, ImagePtr logoImage,
+                           const plat::WString& version, plat::COLORREF versionColor,
+                           std::unique_ptr<Background> bg, plat::COLORREF statusColor,
+                           int layoutKind)
+    : Screen(plat::WString(), nullptr, false),
+      layout(layoutKind),
+      splashTitle(title),
+      logo(std::move(logoImage)),
+      versionText(version),
+      versionColour(versionColor),
+      statusColour(statusColor),
+      ownedBackground(std::move(bg)) {
+    if (ownedBackground) background = ownedBackground.get();
+}
+
+SplashScreen::~SplashScreen() {
+    backDc.reset();
+    backBitmap.reset();
+}
+
+void SplashScreen::setProgress(int percent) {
+    progress = percent;
+    repaint();
+}
+
+void SplashScreen::setStatusText(const plat::WString& text) {
+    statusText = text;
+    repaint();
+}
+
+bool SplashScreen::ensureBackBuffer(int cx, int cy) {
+    if (backDc) return true;
+    if (cx <= 0 || cy <= 0) return false;
+    // Made once at the first paint, with the logo in its own size; the rest stays as
+    // created.
+    backBitmap = std::make_unique<plat::Bitmap>(cx, cy);
+    backDc = std::make_unique<plat::Dc>(backBitmap.get());
+    if (logo)
+        backDc->alphaBlend(0, 0, logo->width(), logo->height(), *logo, 0, 0, logo->width(),
+                           logo->height());
+    return true;
+}
+
+int SplashScreen::paintStatus(plat::Dc& dc, int y, int cx, int lineHeight) {
+    const plat::FontPtr current = dc.font() ? dc.font() : plat::defaultFont();
+    plat::WString text = statusText;
+    dc.setTextColor(statusColour);
+    for (const plat::WString& line : wrapText(text, *current, cx - 10, cx - 10, 0)) {
+        plat::Rect r{0, y, cx, y + lineHeight};
+        dc.drawText(line, r, plat::DT_CENTER | plat::DT_VCENTER);
+        y += kStatusLine;
+    }
+    return y;
+}
+
+void SplashScreen::paintProgressBar(plat::Dc& dc, float y, int cx, float sy) {
+    int top = int(float(kBarGap) * sy + y);
+    int bottom = int(float(kBarHeight) * sy + float(top));
+    plat::Pen oldPen = dc.selectPen(plat::Pen{plat::PenStyle::Solid, 1, 0});
+    plat::Brush oldBrush = dc.selectBrush(plat::Brush{false, plat::RGB(255, 255, 255)});
+    dc.rectangle(20, top, cx - 20, bottom);
+    int n = progress * (cx - 40) / ((kBlockWidth + kBlockGap) * 100);
+    int blockBottom = int(float(kBarHeight) * sy + float(top) - 2.0f);
+    for (int k = 0; n >= 0 && k <= n; ++k) {
+        int x = 21 + (kBlockWidth + kBlockGap) * k;
+        dc.fillRect(plat::Rect{x, top + 2, x + kBlockWidth, blockBottom}, kBlockColour);
+    }
+    dc.selectBrush(oldBrush);
+    dc.selectPen(oldPen);
+}
+
+void SplashScreen::paint(Graphics* g) {
+    if (!g || !g->getDC()) return;
+    plat::Dc& dc = *g->getDC();
+    int cx = plat::getSystemMetrics(plat::SM_CXSCREEN);
+    int cy = plat::getSystemMetrics(plat::SM_CYSCREEN);
+    width = cx;
+    fullHeight = availableHeight = cy;
+    const float sy = float(double(cy) * (1.0 / 294));
+    plat::COLORREF oldColour = dc.setTextColor(versionColour);
+    int h = dc.textExtent(versionText).cy;
+    int y0 = int(float(cy) - float(kReserved) * sy - float(h));
+    int oldMode = dc.setBkMode(plat::TRANSPARENT);
+    if (ensureBackBuffer(cx, cy)) {
+        dc.bitBlt(0, 0, cx, cy, *backBitmap, 0, 0);
+        plat::Rect r{0, y0, cx, y0 + h};
+        dc.drawText(versionText, r, plat::DT_CENTER | plat::DT_VCENTER);
+        // Without status lines the bar is placed from the unrounded position.
+        float y = float(y0 + h) + float(kStatusGap) * sy;
+        if (!statusText.empty()) y = float(paintStatus(dc, int(y), cx, h));
+        dc.setTextColor(oldColour);
+        paintProgressBar(dc, y, cx, sy);
+    }
+    dc.setTextColor(oldColour);
+    dc.setBkMode(oldMode);
+}
