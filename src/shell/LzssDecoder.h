@@ -2,10 +2,10 @@
 // first write at 4078. Groups of a flag byte (bits used from the lowest up) and up to eight
 // items: a set bit is one literal byte, a clear bit a match of two bytes b0 b1 at ring
 // position b0 | (b1 & 0xF0) << 4, (b1 & 0x0F) + 3 bytes long, copied one byte at a time so
-// that a match may overlap what it produces. The stream ends where the input ends.
+// that a match may overlap what it produces. The stream ends where the input ends. The
+// decoder keeps no state between calls.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,9 +18,6 @@ class LzssDecoder {
     // Decodes the stream into dst; the bytes produced, or nothing when the output would
     // pass `capacity` (dst is never written beyond it).
     std::optional<size_t> decode(const uint8_t* src, size_t length, uint8_t* dst, size_t capacity);
-
-  private:
-    std::array<uint8_t, kRingSize> ring_{};
 };
 
 // The four bytes that open an LZSS block.

@@ -2,6 +2,10 @@
 // end of the input inside a group, and the capacity.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "FrameBuilder.h"
 #include "shell/LzssDecoder.h"
 
@@ -74,6 +78,28 @@ TEST(LzssDecoder, RingWrapsAfter4096Bytes) {
     Bytes out(input.size());
     ASSERT_EQ(unpackLzss(block.data(), block.size(), out.data(), out.size()), input.size());
     EXPECT_EQ(out, input);
+}
+
+}  // namespace
+
+namespace {
+
+std::string readData(const std::string& name) {
+    const char* root = std::getenv("QD_TEST_DATA");
+    std::ifstream in(std::string(root ? root : "tests/data") + "/shell/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A block made by the simulated server's encoder, written independently of this decoder.
+TEST(LzssDecoder, DecodesTheServersBlocks) {
+    std::string block = readData("slh_text.bin"), text = readData("slh_text.txt");
+    ASSERT_FALSE(block.empty());
+    ASSERT_FALSE(text.empty());
+    std::string out(text.size(), '\0');
+    size_t n = unpackLzss(reinterpret_cast<const uint8_t*>(block.data()), block.size(),
+                          reinterpret_cast<uint8_t*>(out.data()), out.size());
+    EXPECT_EQ(n, text.size());
+    EXPECT_EQ(out, text);
 }
 
 }  // namespace
