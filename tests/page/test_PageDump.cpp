@@ -43,9 +43,15 @@ TEST_F(PageDumpTest, Golden) {
     }
 }
 
+// The source resource folder: QD_RESOURCES, else beside the test data (tests/data).
+std::string resourceFolder() {
+    if (const char* root = std::getenv("QD_RESOURCES")) return root;
+    const char* data = std::getenv("QD_TEST_DATA");
+    return std::string(data ? data : "tests/data") + "/../../resources";
+}
+
 std::string readResource(const std::string& name) {
-    const char* root = std::getenv("QD_RESOURCES");
-    std::ifstream in(std::string(root ? root : "resources") + "/" + name, std::ios::binary);
+    std::ifstream in(resourceFolder() + "/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
