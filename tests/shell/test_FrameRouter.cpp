@@ -2,10 +2,10 @@
 // factor, the request check, synchronous hand-over and the data and page routes.
 #include <gtest/gtest.h>
 
-#include "FrameBuilder.h"
 #include "net/RequestTable.h"
 #include "shell/FrameRouter.h"
 #include "shell/LzssDecoder.h"
+#include "support/FrameBuilder.h"
 
 using testsupport::Bytes;
 using testsupport::FrameSpec;

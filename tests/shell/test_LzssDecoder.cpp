@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "FrameBuilder.h"
 #include "shell/LzssDecoder.h"
+#include "support/FrameBuilder.h"
 
 using testsupport::Bytes;
 
