@@ -107,8 +107,8 @@ class PageBuilder {
     plat::WString redirect, pageBase, cacheId, title, onload, unonload;
     std::vector<plat::WString> redirectUrls;
     std::vector<std::shared_ptr<FormDescriptor>> forms;  // every form, in document order
-    std::unique_ptr<MenuNode> commandMenu;   // the page's soft-key menu
-    std::unique_ptr<MenuNode> extraCommand;  // one further soft key (favourites)
+    std::unique_ptr<MenuNode> commandMenu;               // the page's soft-key menu
+    std::unique_ptr<MenuNode> extraCommand;              // one further soft key (favourites)
 
     // --- set by the engine before the parse ---
     plat::FontPtr font;  // the engine's page font; may be null
