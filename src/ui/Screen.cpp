@@ -175,6 +175,7 @@ bool Screen::layoutPass(int x, int y, int w, int h) {
     contentY = y + marginTop + bw + T + headerHeight;
     int vh = h - marginTop - marginBottom - 2 * bw - headerHeight - getInfoLineHeight();
     contentWidth = cw;
+    visibleHeight = vh;  // known to items that fit themselves to it while measured
     if (content) {
         scrollBar->setVisibleHeight(vh);
         int sb = scrollBar->fullWidth ? 0 : scrollBar->barWidth;

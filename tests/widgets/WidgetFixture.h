@@ -82,7 +82,15 @@ class ShownForm {
         form->pointerReleased(sx, sy);
     }
     void repaint() { env.display.repaintNow(); }
-    plat::COLORREF pixel(int x, int y) const { return env.pixel(x, y); }
+    // CLR_INVALID outside the screen.
+    plat::COLORREF pixel(int x, int y) const {
+        const plat::Bitmap* b = env.display.getBackBuffer();
+        if (!b || x < 0 || y < 0 || x >= b->width() || y >= b->height()) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is off the screen";
+            return plat::CLR_INVALID;
+        }
+        return env.pixel(x, y);
+    }
 
     uitest::ToolkitEnv env;
     std::unique_ptr<Form> form;
