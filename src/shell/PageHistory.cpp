@@ -126,3 +126,10 @@ void PageHistory::clear() {
     // Empty means no current page: -1, so that the next push becomes index 0.
     current_ = -1;
 }
+
+void PageHistory::deleteAll() {
+    list_.clear();
+    transient_.reset();
+    drops_.clear();
+    current_ = -1;
+}

@@ -35,6 +35,8 @@ class PageHistory {
     void release(std::unique_ptr<PageRecord> record);
     // Drops every listed page.
     void clear();
+    // Deletes every record at once, held or not (the exit path).
+    void deleteAll();
 
     // Deletes wait while held (counted); the drop list is trimmed when the last hold ends.
     void holdDeletes();

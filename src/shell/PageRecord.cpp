@@ -9,3 +9,7 @@ PageRecord::~PageRecord() = default;
 bool PageRecord::matchesKey(const PageRecord* other) const {
     return other && !other->cacheId.empty() && plat::equalsNoCase(cacheId, other->cacheId);
 }
+
+Screen* PageRecord::pageScreen() {
+    return screen.get();
+}

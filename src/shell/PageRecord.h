@@ -7,24 +7,29 @@
 #include <memory>
 #include <vector>
 
+#include "page/PageContext.h"
 #include "platform/Str.h"
 
 class FormDescriptor;
 class Screen;
 
-class PageRecord {
+class PageRecord : public PageRecordView {
   public:
     PageRecord();
-    virtual ~PageRecord();
+    ~PageRecord() override;
     PageRecord(const PageRecord&) = delete;
     PageRecord& operator=(const PageRecord&) = delete;
 
     // Both have the same non-empty cache id (case ignored): the same page for the history.
     bool matchesKey(const PageRecord* other) const;
 
-    std::map<plat::WString, plat::WString> commandActions;  // command label -> script
-    std::unique_ptr<Screen> screen;                         // never shown without one
-    std::vector<std::shared_ptr<FormDescriptor>> forms;     // in document order
+    // --- PageRecordView: markup sent for the page's screen and command-menu files ---
+    Screen* pageScreen() override;
+    std::map<plat::WString, plat::WString>& commandActions() override { return actions; }
+
+    std::map<plat::WString, plat::WString> actions;      // menu command label -> script
+    std::unique_ptr<Screen> screen;                      // never shown without one
+    std::vector<std::shared_ptr<FormDescriptor>> forms;  // in document order
     plat::WString url;  // "redirect" when given, else the load address
     int cacheFlag = 1;  // 0 for "FALSE" and "UPDATE"
     plat::WString onload, unonload;

@@ -131,7 +131,6 @@ WString systemParameterValue(WStringView name, UrlContext& ctx) {
     if (plat::equalsNoCase(key, u"var-imsi")) return urlEncode(ctx.phoneImsi());
     if (plat::equalsNoCase(key, u"var-imei")) return urlEncode(ctx.phoneImei());
     if (plat::equalsNoCase(key, u"sys-laststocks")) return ctx.recentKeysText();
-    if (plat::equalsNoCase(key, u"sys-clientver")) return kClientVersion;
     if (plat::equalsNoCase(key, u"sys-stockcode")) return ctx.favouriteCodes(false);
     if (plat::equalsNoCase(key, u"sys-fundcode")) return ctx.favouriteCodes(true);
     WString value = ctx.setting(key);
@@ -196,4 +195,23 @@ WString pageDirectory(WStringView url) {
     size_t later = q == npos ? s : s == npos ? q : std::max(q, s);
     size_t slash = url.rfind(u'/', later);
     return slash == npos ? WString() : WString(url.substr(0, slash));
+}
+
+std::optional<WString> localFilePath(WStringView url, bool templateFile) {
+    WStringView scheme = templateFile ? u"tempfile://" : u"file://";
+    size_t at = plat::findNoCase(url, scheme);
+    if (at == npos) return std::nullopt;
+    WStringView rest = url.substr(at + scheme.size());
+    if (templateFile) {
+        rest = rest.substr(0, std::min(rest.find(u'?'), rest.find(u'#')));
+        rest = rest.substr(0, rest.find(u'$'));
+    }
+    WString path(rest);
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    // Kept inside the resource folder: the path is put behind it, so only a step up or a
+    // name the host would read otherwise could lead out.
+    for (const WString& part : splitAtChar(path, u'\\'))
+        if (part == u"." || part == u".." || part.find(u':') != npos || part.find(u'\0') != npos)
+            return std::nullopt;
+    return path;
 }

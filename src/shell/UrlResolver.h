@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Str.h"
 
@@ -34,8 +35,6 @@ class UrlContext {
     virtual plat::WString favouriteCodes(bool funds) = 0;
 };
 
-inline constexpr char16_t kClientVersion[] = u"2.2.0.11";
-
 // "qdml://", "http://", "file://", "tempfile://", "sms://" or "tel://" (case ignored).
 bool isAbsoluteAddress(plat::WStringView url);
 
@@ -56,13 +55,20 @@ plat::WString buildRequestUrl(plat::WStringView url, int32_t requestId, int32_t 
 // "pageid=<id>&screenid=<screen>".
 plat::WString pageIdsText(int32_t requestId, int32_t screenId);
 // The value of a "system." parameter; the name's "_" read as "-", case ignored. Empty when
-// it has none.
+// it has none. Other than the phone's and the lists' values, a parameter is a setting (the
+// client version among them) or else a memory variable.
 plat::WString systemParameterValue(plat::WStringView name, UrlContext& ctx);
 
 // Host (before the first ":"), port (up to the first "/") and path (from the first "/", the
 // whole text when there is none) of an address, every "http://" removed first.
 void parseHttpUrl(plat::WStringView url, plat::WString& host, plat::WString& port,
                   plat::WString& path);
+// The path inside the resource folder that a "file://" or "tempfile://" address names
+// (the text after the scheme, "/" turned into "\\"); for a template the text is cut at its
+// first "?" or "#" and before its first "$". Nothing for another scheme or a path that
+// could leave the folder: a "." or ".." component, a drive or stream colon, a NUL.
+std::optional<plat::WString> localFilePath(plat::WStringView url, bool templateFile = false);
+
 // The directory of a page address: without "?" and ";" the text up to and including its
 // last "/"; otherwise the text before the "/" that precedes the later of the two.
 plat::WString pageDirectory(plat::WStringView url);

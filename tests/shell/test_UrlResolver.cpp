@@ -184,6 +184,7 @@ TEST_F(UrlResolverTest, VariableBlocks) {
 
 TEST_F(UrlResolverTest, RequestUrls) {
     ctx.settings[u"sys-empty"] = u"";
+    ctx.settings[u"sys-clientver"] = u"2.2.0.11";  // the engine's settings answer it
     ctx.settings[u"cli-a"] = u"A";
     ctx.memory[u"cli-m"] = u"M";
     ctx.sessions[u"h:80"] = {u"jsid", u"S1"};
@@ -212,6 +213,40 @@ TEST_F(UrlResolverTest, RequestUrls) {
         EXPECT_EQ(plat::toUtf8(buildRequestUrl(c.url, c.id, c.screen, ctx)),
                   plat::toUtf8(c.expected));
     }
+}
+
+TEST_F(UrlResolverTest, LocalFilesStayInsideTheResourceFolder) {
+    struct Case {
+        const char16_t* url;
+        bool templateFile;
+        const char16_t* expected;  // null: refused
+    };
+    const Case cases[] = {
+        {u"file://init.qdml", false, u"init.qdml"},
+        {u"file://css//default.css", false, u"css\\\\default.css"},
+        {u"FILE:///a.qdml", false, u"\\a.qdml"},
+        {u"file://../QDConfig.ini", false, nullptr},
+        {u"file://css/../../x", false, nullptr},
+        {u"file://./x", false, nullptr},
+        {u"file://c:/windows/x", false, nullptr},
+        {u"file://a..b.qdml", false, u"a..b.qdml"},
+        {u"http://h/file.qdml", false, nullptr},
+        {u"tempfile://t/p.qdml?a=1#x", true, u"t\\p.qdml"},
+        {u"tempfile://p.qdml$v=1&$", true, u"p.qdml"},
+        {u"tempfile://../p.qdml", true, nullptr},
+        {u"file://x.qdml", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(plat::toUtf8(c.url));
+        std::optional<WString> path = localFilePath(c.url, c.templateFile);
+        if (!c.expected)
+            EXPECT_FALSE(path);
+        else
+            EXPECT_EQ(path.value_or(u"<refused>"), c.expected);
+    }
+    WString nul = u"file://a";
+    nul += u'\0';
+    EXPECT_FALSE(localFilePath(nul));
 }
 
 TEST_F(UrlResolverTest, HttpPartsAndDirectories) {
