@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "net/NetListener.h"
+#include "page/PageContext.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
 #include "shell/SettingRecord.h"
@@ -46,7 +47,8 @@ class PageBrowser : public EventListener,
                     public ItemStateListener,
                     public CancelListener,
                     public NavigationHandler,
-                    public NetListener {
+                    public NetListener,
+                    public PageContext {
   public:
     using Bytes = std::vector<uint8_t>;
     static constexpr char16_t kClientVersion[] = u"2.2.0.11";
@@ -120,6 +122,19 @@ class PageBrowser : public EventListener,
     int onRequestTimeout(int32_t requestId) override;
     int onResend(const NetRequest& request) override;
 
+    // --- what the page builder asks of the engine ---
+    EventListener* eventListener() override { return this; }
+    CommandListener* commandListener() override { return this; }
+    CancelListener* cancelListener() override { return this; }
+    // Resets the error latch, then runs the script's calls in order.
+    void runAction(const plat::WString& script) override;
+    plat::WString pageVariable(const plat::WString& name) override;
+    void clearPageVariables() override {}
+    void setPageKey(PageKey, const plat::WString&) override {}
+    std::optional<std::string> loadContent(const plat::WString& url) override;
+    plat::WString lastStyleHref() override { return styleHref; }
+    void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
+
     // --- state read by the shell and the tests ---
     RunningSettingsMap& runningSettings() { return running; }
     SavedSettingsMap& savedSettings() { return saved; }
@@ -170,6 +185,7 @@ class PageBrowser : public EventListener,
     RunningSettingsMap running;
     SavedSettingsMap saved;
     bool configLoaded = false;
+    bool savedMapReady = false;  // the configuration step made the saved map
     std::unique_ptr<SplashScreen> splash;
     SiteList siteList;
     SiteEntry currentSite;
@@ -179,6 +195,7 @@ class PageBrowser : public EventListener,
     plat::WString carrier;  // "sys-network"
     plat::WString defaultStyleSheetUrl;
     plat::WString pageBaseDirectory;
+    plat::WString styleHref;
     plat::FontPtr font;
     QDException errorCollector;
     std::unique_ptr<Command> backCommand;

@@ -33,6 +33,9 @@ void leaveDisplay(Displayable* going) {
 }  // namespace
 
 void PageBrowser::saveAndExit() {
+    // An exit before the configuration step made the saved map must not save an empty one
+    // over the user's settings.
+    if (!savedMapReady) saved = running;
     running.clear();
     const std::pair<const char16_t*, double> counters[] = {{u"sys-sentcounth", sentBytes()},
                                                            {u"sys-recvcounth", receivedBytes()}};

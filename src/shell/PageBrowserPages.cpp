@@ -1,12 +1,15 @@
 // The request and page path that start-up needs: local files, the synchronous fetch of a
-// site's page with its answer taken from stored frames, and showing a built page.
+// site's page with its answer taken from stored frames, building and showing a page, and
+// the actions of the start-up pages ("connect", "exitapp").
 #include <cstring>
 
 #include "net/NetGlobals.h"
 #include "net/RequestTable.h"
+#include "page/PageBuilder.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 #include "platform/UiThread.h"
+#include "shell/ActionTable.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
 #include "shell/ShellGlobals.h"
@@ -130,9 +133,33 @@ int PageBrowser::onResend(const NetRequest&) {
     return 0;  // synchronous requests are never re-sent
 }
 
-PageRecord* PageBrowser::parsePage(Bytes, const plat::WString&) {
-    parseFailed = true;
-    return nullptr;
+PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
+    bytes.push_back(0);
+    PageBuilder builder;
+    builder.font = font;
+    int built = 0;
+    try {
+        built = builder.parsePage(reinterpret_cast<const char*>(bytes.data()), this);
+    } catch (QDException* e) {
+        delete e;
+    }
+    std::unique_ptr<Screen> screen = built ? builder.takeScreen() : nullptr;
+    if (!screen) {
+        parseFailed = true;
+        errorCollector.setError(3, u"接收数据内容异常，请稍后重试。");
+        return nullptr;
+    }
+    auto* page = new PageRecord;
+    builder.handOverListeners(screen.get());
+    page->screen = std::move(screen);
+    page->url = builder.redirect.empty() ? url : builder.redirect;
+    page->cacheFlag = builder.cacheFlag;
+    page->updateFlag = builder.updateFlag;
+    page->onload = builder.onload;
+    page->unonload = builder.unonload;
+    page->pageBase = builder.pageBase;
+    page->cacheId = builder.cacheId;
+    return page;
 }
 
 void PageBrowser::showPage(PageRecord* page, int, int, std::atomic<int>*) {
@@ -149,6 +176,28 @@ void PageBrowser::showPage(PageRecord* page, int, int, std::atomic<int>*) {
         if (old == localIndexPage) localIndexPage = nullptr;
         delete old;
     }
+}
+
+void PageBrowser::runAction(const plat::WString& script) {
+    std::vector<ActionCall> calls = parseActionScript(script);
+    if (calls.empty()) return;
+    QDException::showLatchedError(true, false, 0, u"");
+    for (const ActionCall& call : calls) {
+        if (call.id == ActionId::ExitApp)
+            doExitApp(call.text);
+        else if (call.id == ActionId::Connect)
+            doConnect(call.text);
+    }
+}
+
+plat::WString PageBrowser::pageVariable(const plat::WString&) {
+    return {};
+}
+
+std::optional<std::string> PageBrowser::loadContent(const plat::WString& url) {
+    std::optional<Bytes> bytes = loadContent(url, true);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 void PageBrowser::handleEvent(Event*) {}

@@ -102,6 +102,7 @@ void PageBrowser::initConfig(SplashScreen*) {
         splashStep(18, u"初始化联网设置");
         applyFontSize(getSetting(u"sys-fontsize"));
         saved = running;
+        savedMapReady = true;
         splashStep(27, u"设置默认样式");
         plat::WString css = getSetting(u"cli-defalut-css");
         if (css.empty()) css = defaultStyleSheetUrl;

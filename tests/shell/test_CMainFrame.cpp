@@ -166,6 +166,21 @@ TEST_F(ShellFrame, TheStylusArrivesTwoPixelsLower) {
     EXPECT_FALSE(browser->tapAndHold);
 }
 
+TEST_F(ShellFrame, HoldingTheStylusIsATapAndHold) {
+    showInput();
+    using K = plat::InputEvent::Kind;
+    feed({K::StylusDown, 0, 1, 0, 50, 60});
+    ASSERT_TRUE(pumpUntil([&] { return browser->tapAndHold; }, 3000));
+    feed({K::StylusUp, 0, 1, 0, 50, 60});
+    pump(3);
+    EXPECT_EQ(input->log, (Log{"D 50 62", "L 50 62"}));
+    // The next press clears it.
+    feed({K::StylusDown, 0, 1, 0, 50, 60});
+    feed({K::StylusUp, 0, 1, 0, 50, 60});
+    pump(3);
+    EXPECT_FALSE(browser->tapAndHold);
+}
+
 TEST_F(ShellFrame, ActivationDrivesTheReceiveGate) {
     using K = plat::InputEvent::Kind;
     feed({K::Deactivate});

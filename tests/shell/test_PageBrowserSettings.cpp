@@ -124,6 +124,18 @@ TEST_F(PageBrowserSettings, TrafficCountersAddUpOverTwoRuns) {
     EXPECT_NE(readResource("QDConfig.ini").find("cli-machine = "), std::string::npos);
 }
 
+TEST_F(PageBrowserSettings, AnExitBeforeTheConfigurationKeepsTheSettings) {
+    writeResource("QDConfigDefault.ini", "[info-system]\nsys-b = d\n");
+    writeResource("QDConfig.ini", "[info-system]\nsys-a = mine\n");
+    browser = std::make_unique<PageBrowser>(services);
+    browser->setExitHandler([this] { ++exits; });
+    browser->loadConfigAndSplash();
+    browser->saveAndExit();
+    std::string user = readResource("QDConfig.ini");
+    EXPECT_NE(user.find("sys-a = mine\nsys-b = d\n"), std::string::npos) << user;
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(PageBrowserSettings, CurrentHostGoesToTheKeyOfTheHostMode) {
     writeResource("QDConfigDefault.ini",
                   "[info-system]\nsys-hostset-mode = 0\nsys-cm-iplist = a:80:1:A:,b:80:2:B:\n");
