@@ -1,0 +1,194 @@
+"""Runs the real client headless for end-to-end tests.
+
+    from qdclient import Client, server_settings
+    from qdserver.testing import ServerProcess
+
+    with ServerProcess() as server, Client(server_settings(server)) as client:
+        run = client.run(["until SplashScreen", f"shot {client.path('splash.png')}"])
+        assert run.returncode == 0, run.stderr
+        client.settings()["sys-connecttype"]
+
+Each Client has a temporary program folder (the executable named by $QDPILOT, hard-linked or
+copied, with its "QD Resource" folder copied beside it), a "QDConfig.ini" with the given
+settings in section "info-system", and a temporary data folder ($QD_DATA, the device's
+"\\windows\\"). Both survive several runs of the same client, so a second run reads what the
+first one saved. The settings files are in code page 936, as the client writes them.
+
+Importing this module puts the tools folder ($QD_TOOLS) on sys.path, so `qdserver` imports.
+"""
+
+from __future__ import annotations
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+TOOLS = Path(os.environ.get("QD_TOOLS", HERE.parents[1] / "tools"))
+if str(TOOLS) not in sys.path:
+    sys.path.insert(0, str(TOOLS))
+
+ENCODING = "gbk"
+RESOURCE_FOLDER = "QD Resource"
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                     "UndefinedBehaviorSanitizer")
+
+
+def executable() -> Path:
+    path = os.environ.get("QDPILOT")
+    if not path:
+        raise RuntimeError("QDPILOT must name the built qdpilot executable")
+    return Path(path)
+
+
+def server_settings(server, name: str = "本地测试", **extra: str) -> dict[str, str]:
+    """Settings that point the client's CM site list and CM gateway at a ServerProcess."""
+    settings = {
+        "sys-cm-iplist": server.site_text(name),
+        "sys-ct-iplist": "",
+        "sys-uni-iplist": "",
+        "sys-wap-gateway-cm": f"127.0.0.1:{server.gateway_port}",
+        "sys-wap-gateway-ct": f"127.0.0.1:{server.gateway_port}",
+    }
+    settings.update(extra)
+    return settings
+
+
+def parse_settings(text: str) -> dict[str, tuple[str, str]]:
+    """key -> (value, section) of a settings file's text, as the client reads it."""
+    out: dict[str, tuple[str, str]] = {}
+    section = ""
+    for line in text.splitlines():
+        if line.startswith("["):
+            section = line[1:].split("]", 1)[0]
+            continue
+        if "=" not in line:
+            continue
+        key, _, value = line.strip().partition(" = ")
+        out[key.replace("_", "-")] = (value.strip(), section)
+    return out
+
+
+@dataclass
+class RunResult:
+    returncode: int
+    stdout: str
+    stderr: str
+    timed_out: bool = False
+    # "MessageBox [caption] text => answer" lines the headless backend wrote.
+    boxes: list[str] = field(default_factory=list)
+    sanitizer_errors: list[str] = field(default_factory=list)
+
+    def box_texts(self) -> list[str]:
+        return [re.sub(r"^MessageBox \[[^\]]*\] ", "", b).rsplit(" => ", 1)[0] for b in self.boxes]
+
+
+class Client:
+    def __init__(self, settings: dict[str, str] | None = None, *, screen: str = "240x320",
+                 env: dict[str, str] | None = None, keep: bool = False):
+        self.root = Path(tempfile.mkdtemp(prefix="qdclient-"))
+        self.program_dir = self.root / "program"
+        self.data_dir = self.root / "data"
+        self.out_dir = self.root / "out"
+        for d in (self.program_dir, self.data_dir, self.out_dir):
+            d.mkdir()
+        self.keep = keep
+        self.screen = screen
+        self.extra_env = dict(env or {})
+        self.runs = 0
+        self._install()
+        if settings is not None:
+            self.write_settings(settings)
+
+    # -- folders and files --------------------------------------------------------
+
+    def _install(self) -> None:
+        exe = executable()
+        target = self.program_dir / exe.name
+        try:
+            os.link(exe, target)
+        except OSError:
+            shutil.copy2(exe, target)
+        self.exe = target
+        shutil.copytree(exe.parent / RESOURCE_FOLDER, self.resource_dir)
+
+    @property
+    def resource_dir(self) -> Path:
+        return self.program_dir / RESOURCE_FOLDER
+
+    def path(self, name: str) -> str:
+        """A file in the client's output folder (for "shot" and "dump" in scripts)."""
+        return str(self.out_dir / name)
+
+    def write_settings(self, settings: dict[str, str], sections: dict[str, dict] | None = None,
+                       name: str = "QDConfig.ini") -> None:
+        """The user settings file: `settings` in "info-system", then any further sections."""
+        blocks = {"info-system": settings, **(sections or {})}
+        text = "".join(f"[{sec}]\n" + "".join(f"{k} = {v}\n" for k, v in values.items())
+                       for sec, values in blocks.items())
+        (self.resource_dir / name).write_bytes(text.encode(ENCODING))
+
+    def write_data_file(self, name: str, text: str) -> None:
+        (self.data_dir / name).write_bytes(text.encode(ENCODING))
+
+    def read_file(self, path: Path) -> str:
+        return path.read_bytes().decode(ENCODING, errors="replace") if path.exists() else ""
+
+    def settings(self, name: str = "QDConfig.ini") -> dict[str, str]:
+        """key -> value of a settings file of the resource folder."""
+        return {k: v for k, (v, _) in parse_settings(self.read_file(self.resource_dir / name)).items()}
+
+    def traffic(self, name: str = "MyRegInfo.ini") -> dict[str, str]:
+        """key -> value of the traffic file in the data folder."""
+        return {k: v for k, (v, _) in parse_settings(self.read_file(self.data_dir / name)).items()}
+
+    def dump_text(self, name: str) -> str:
+        p = self.out_dir / name
+        return p.read_text(encoding="utf-8", errors="replace") if p.exists() else ""
+
+    # -- running ------------------------------------------------------------------
+
+    def run(self, script: str | list[str], timeout: float = 60.0,
+            env: dict[str, str] | None = None) -> RunResult:
+        """Runs the client headless with the script (lines); its end closes the program."""
+        self.runs += 1
+        lines = script if isinstance(script, list) else script.splitlines()
+        script_path = self.out_dir / f"script{self.runs}.txt"
+        script_path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+        run_env = dict(os.environ)
+        run_env.update({"QD_BACKEND": "headless", "QD_SCRIPT": str(script_path),
+                        "QD_DATA": str(self.data_dir), "QD_SCREEN": self.screen})
+        run_env.pop("DISPLAY", None)
+        run_env.pop("WAYLAND_DISPLAY", None)
+        run_env.update(self.extra_env)
+        run_env.update(env or {})
+        try:
+            proc = subprocess.run([str(self.exe)], cwd=self.out_dir, env=run_env,
+                                  capture_output=True, timeout=timeout)
+            code, out, err, timed_out = proc.returncode, proc.stdout, proc.stderr, False
+        except subprocess.TimeoutExpired as exc:
+            code, out, err, timed_out = -1, exc.stdout or b"", exc.stderr or b"", True
+        stderr = err.decode("utf-8", errors="replace")
+        return RunResult(
+            returncode=code, stdout=out.decode("utf-8", errors="replace"), stderr=stderr,
+            timed_out=timed_out,
+            boxes=[l for l in stderr.splitlines() if l.startswith("MessageBox [")],
+            sanitizer_errors=[l for l in stderr.splitlines()
+                              if any(m in l for m in SANITIZER_MARKERS)])
+
+    # -- life cycle ---------------------------------------------------------------
+
+    def close(self) -> None:
+        if not self.keep:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    def __enter__(self) -> "Client":
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.close()
