@@ -1,0 +1,69 @@
+#include "widgets/GifItem.h"
+
+#include "platform/Time.h"
+#include "ui/AnimationTicker.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Graphics.h"
+#include "ui/Screen.h"
+
+GifItem::GifItem(const plat::WString& file) : GifItem(file, decodeGifFile(file)) {}
+
+GifItem::GifItem(const plat::WString& file, std::unique_ptr<GifAnimation> decoded)
+    : Item(gifItemStyle()), path(file) {
+    if (!animation.take(std::move(decoded))) animation.clear();
+    ticksPerFrame = animation.getCurrentDelay() / int(AnimationTicker::kPeriodMs);
+}
+
+GifItem::~GifItem() {
+    if (Screen* s = getScreen(); s && s->getTicker()) s->getTicker()->remove(this);
+}
+
+void GifItem::calcContentSize(int, int) {
+    contentWidth = animation.frameWidth();
+    contentHeight = animation.frameHeight();
+}
+
+void GifItem::paintContent(int x, int y, int, int, Graphics* g) {
+    lastPaintTime = plat::tickCount();
+    painted = true;
+    int w = animation.frameWidth(), h = animation.frameHeight();
+    animation.draw(*g->getDC(), x, y, w, h, 0, 0, w, h);
+}
+
+// Paints the new frame: the item alone when it lies wholly in the screen's content area
+// and nothing is open over it, else the whole screen; nothing when it is out of view.
+void GifItem::repaintFrame() {
+    Screen* s = getScreen();
+    if (!s || !s->isShown() || !painted || !isOnScreen) return;
+    if (s->getOverlayFlags() & 1) return;  // a menu or keypad covers the page
+    int top = lastPaintY, bottom = lastPaintY + itemHeight;
+    bool inside = top >= s->contentY && bottom <= s->contentY + s->visibleHeight &&
+                  lastLeftBorder >= s->contentX && lastRightBorder <= s->contentX + s->contentWidth;
+    if (inside)
+        s->repaintItem(lastPaintX, lastPaintY, lastLeftBorder, lastRightBorder, this);
+    else
+        s->repaint();
+}
+
+int GifItem::tick() {
+    if (animation.isEmpty()) return 1;
+    if (++tickCount < ticksPerFrame) return 0;
+    if (animation.advance()) {
+        tickCount = 0;
+        repaintFrame();
+    }
+    return 0;
+}
+
+void GifItem::showNotify() {
+    Item::showNotify();
+    if (Screen* s = getScreen(); s && s->getTicker()) {
+        s->getTicker()->remove(this);  // a second showing must not step it twice as fast
+        s->getTicker()->add(this);
+    }
+}
+
+void GifItem::hideNotify() {
+    Item::hideNotify();
+    if (Screen* s = getScreen(); s && s->getTicker()) s->getTicker()->remove(this);
+}
