@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "InputLog.h"
 #include "ShellFixture.h"
 #include "net/NetGlobals.h"
 #include "platform/MessageBoxes.h"
@@ -16,29 +17,8 @@
 
 namespace {
 
+using shelltest::InputLog;
 using shelltest::ShellTest;
-
-// Logs keys ("P 38", "R 38", "U 38") and the stylus ("D x y", "M x y", "L x y").
-class InputLog : public Displayable {
-  public:
-    std::vector<std::string> log;
-    void paint(Graphics*) override {}
-    void paintContent(Graphics*) override {}
-    void showNotify() override {}
-    void hideNotify(Displayable*, bool) override {}
-    void keyPressed(int vk, int, unsigned) override { add("P", vk); }
-    void keyRepeated(int vk, int, unsigned) override { add("R", vk); }
-    void keyReleased(int vk, int, unsigned) override { add("U", vk); }
-    void pointerPressed(int x, int y) override { add("D", x, y); }
-    void pointerReleased(int x, int y) override { add("L", x, y); }
-    void pointerDragged(int x, int y) override { add("M", x, y); }
-
-  private:
-    void add(const char* what, int a, int b = -1) {
-        log.push_back(std::string(what) + " " + std::to_string(a) +
-                      (b >= 0 ? " " + std::to_string(b) : ""));
-    }
-};
 
 using Log = std::vector<std::string>;
 

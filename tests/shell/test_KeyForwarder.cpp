@@ -3,25 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "InputLog.h"
 #include "platform/Messages.h"
 #include "shell/KeyForwarder.h"
-#include "ui/Displayable.h"
 
 namespace {
 
-// Logs "P 38", "R 38" (repeated), "U 38" (released).
-class KeyLog : public Displayable {
-  public:
-    std::vector<std::string> log;
-    void paint(Graphics*) override {}
-    void paintContent(Graphics*) override {}
-    void showNotify() override {}
-    void hideNotify(Displayable*, bool) override {}
-    void keyPressed(int vk, int, unsigned) override { log.push_back("P " + std::to_string(vk)); }
-    void keyRepeated(int vk, int, unsigned) override { log.push_back("R " + std::to_string(vk)); }
-    void keyReleased(int vk, int, unsigned) override { log.push_back("U " + std::to_string(vk)); }
-};
-
+using KeyLog = shelltest::InputLog;
 using Log = std::vector<std::string>;
 
 TEST(KeyForwarder, HeldKeyPressesThreeTimesThenRepeats) {
