@@ -12,6 +12,10 @@
 
 CMainFrame::CMainFrame(TransportServices& services) : childView(services, [this] { quit(); }) {}
 
+CMainFrame::~CMainFrame() {
+    installErrorReporting(nullptr);
+}
+
 bool CMainFrame::createFrame() {
     return create(u"QDPilotFrame", u"QD Pilot", plat::Rect{}, nullptr, 0, false);
 }

@@ -27,6 +27,8 @@ class CMainFrame : public plat::FrameWindow {
     static constexpr unsigned kNotificationId = 1;
 
     explicit CMainFrame(TransportServices& services);
+    // Not reached in a normal run; the boxes lose their owner with the frame.
+    ~CMainFrame() override;
 
     bool createFrame();
     void setFullScreen(bool on);

@@ -123,11 +123,12 @@ TEST_F(ConnectFlow, HostChooserWaitsForTheConnectAction) {
     EXPECT_FALSE(b.isConnectCompleted());
     services.answer = [](const SentRequest&) { return std::optional<std::string>("<qdml/>"); };
     b.doConnect(u"connect");
-    ASSERT_TRUE(pumpUntil([&] { return b.isConnectCompleted(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return b.workersRunning() == 0; }, 5000));
+    EXPECT_TRUE(b.isConnectCompleted());
     EXPECT_EQ(tries().size(), 1u);
     // Once completed, "connect" does nothing more.
     b.doConnect(u"connect");
-    pump(3);
+    EXPECT_EQ(b.workersRunning(), 0);
     EXPECT_EQ(tries().size(), 1u);
 }
 
