@@ -122,6 +122,14 @@ void EmptyContainer::requestFullInit() {
     requestInit();
 }
 
+void EmptyContainer::defocusKeepingFocusedChild() {
+    isFocused = false;
+    if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle);
+    if (focusedItem && !focusedItem->hasCommands() && hasCommands())
+        if (Screen* s = getScreen()) s->removeItemCommands(this);
+    fireLoseFocusEvent();
+}
+
 int EmptyContainer::getFocusedItemBottom() {
     int bottom = 0;
     if (!items) return 0;

@@ -48,6 +48,12 @@ class EmptyContainer : public Item {
     Item* focusedItem = nullptr;
     int focusedIndex = -1;
 
+  protected:
+    // Ends the container's focus and its focused child's; the child's index stays, so the
+    // next focus returns to it. The container's commands leave the screen when the child
+    // had none of its own.
+    void defocusKeepingFocusedChild();
+
   private:
     bool measureChanged(Item* child, int width, int height, int layout);
     int firstChildAt(int x, int y) const;

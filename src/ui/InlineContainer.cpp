@@ -107,11 +107,6 @@ void InlineContainer::defocus(Style* restoreStyle) {
         Item::defocus(restoreStyle);
         return;
     }
-    // The container's own style is not put back and the focused index stays, so the next
-    // focus returns to the same child.
-    isFocused = false;
-    focusedItem->defocus(focusedChildRestoreStyle);
-    if (!focusedItem->hasCommands() && hasCommands())
-        if (Screen* s = getScreen()) s->removeItemCommands(this);
-    fireLoseFocusEvent();
+    // The container's own style is not put back.
+    defocusKeepingFocusedChild();
 }

@@ -57,9 +57,5 @@ void BulletList::defocus(Style* restoreStyle) {
         Item::defocus(restoreStyle);
         return;
     }
-    isFocused = false;
-    focusedItem->defocus(focusedChildRestoreStyle);
-    if (!focusedItem->hasCommands() && hasCommands())
-        if (Screen* s = getScreen()) s->removeItemCommands(this);
-    fireLoseFocusEvent();
+    defocusKeepingFocusedChild();
 }

@@ -107,38 +107,37 @@ TEST(ButtonItem, WithoutAListenerTheReleaseGoesToTheDefaultCommand) {
     EXPECT_EQ(listener.items[0], &b);
 }
 
-TEST(ButtonItem, StylusTapOnAShownFormFiresAndShowsThePressedLookMeanwhile) {
+// A button alone on a shown form, and a point inside it.
+struct ButtonOnForm : ::testing::Test {
     EventRecorder events;
-    auto* b = new ButtonItem(u"OK", fixedButtonStyle(), 40, 20, &events);
-    ShownForm f({b});
+    ButtonItem* b = new ButtonItem(u"OK", fixedButtonStyle(), 40, 20, &events);
+    ShownForm f{{b}};
     int x = b->lastPaintX + 10, y = b->lastPaintY + 8;
+    plat::COLORREF inside() const { return f.pixel(b->lastPaintX + 3, b->lastPaintY + 3); }
+};
+
+TEST_F(ButtonOnForm, StylusTapFiresAndShowsThePressedLookMeanwhile) {
     f.form->pointerPressed(x, y);
     EXPECT_TRUE(b->pressedLook);
-    EXPECT_EQ(f.pixel(b->lastPaintX + 3, b->lastPaintY + 3), 0x030303u);  // painted at once
+    EXPECT_EQ(inside(), 0x030303u);  // painted at once
     f.form->pointerReleased(x, y);
     EXPECT_FALSE(b->pressedLook);
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_EQ(events.events[0].type, "ButtonEvent");
     EXPECT_EQ(events.events[0].text, "OK");
-    EXPECT_NE(f.pixel(b->lastPaintX + 3, b->lastPaintY + 3), 0x030303u);
+    EXPECT_NE(inside(), 0x030303u);
 }
 
-TEST(ButtonItem, PressDragOutAndReleaseOutsideFiresNothingAndEndsThePressedLook) {
-    EventRecorder events;
-    auto* b = new ButtonItem(u"OK", fixedButtonStyle(), 40, 20, &events);
-    ShownForm f({b});
-    int x = b->lastPaintX + 10, y = b->lastPaintY + 8;
+TEST_F(ButtonOnForm, PressDragOutAndReleaseOutsideFiresNothingAndEndsThePressedLook) {
     f.form->pointerPressed(x, y);
     f.form->pointerDragged(x, y + 200);
     f.form->pointerReleased(x, y + 200);
     EXPECT_TRUE(events.events.empty());
     EXPECT_FALSE(b->pressedLook);
-    EXPECT_NE(f.pixel(b->lastPaintX + 3, b->lastPaintY + 3), 0x030303u);
+    EXPECT_NE(inside(), 0x030303u);
 }
 
-TEST(ButtonItem, APressedLookLastsOneFullPaint) {
-    auto* b = new ButtonItem(u"OK", fixedButtonStyle(), 40, 20, nullptr);
-    ShownForm f({b});
+TEST_F(ButtonOnForm, APressedLookLastsOneFullPaint) {
     f.form->pointerPressed(b->lastPaintX + 5, b->lastPaintY + 5);
     f.repaint();
     EXPECT_TRUE(b->pressedLook);
