@@ -16,9 +16,11 @@
 #include "page/StyleSheet.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
+#include "ui/Item.h"
 
 class Command;
 class FormDescriptor;
+class HyperlinkItem;
 class Item;
 class PageContext;
 class PageRecordView;
@@ -93,6 +95,30 @@ class PageBuilder {
     Item* redirectfileTag(XmlDocument& doc, bool nested);
     // Tags whose widgets are not built (yet): the element and its children are skipped.
     Item* ignoreTag(XmlDocument& doc, bool nested);
+    // Basic widgets (TextTags.cpp, ButtonTag.cpp, ImageTags.cpp, GridMenuTag.cpp,
+    // ListTags.cpp, BasicTags.cpp).
+    Item* textTag(XmlDocument& doc, bool nested);
+    Item* aTag(XmlDocument& doc, bool nested);
+    Item* buttonTag(XmlDocument& doc, bool nested);
+    Item* imgTag(XmlDocument& doc, bool nested);
+    Item* gifTag(XmlDocument& doc, bool nested);
+    Item* affixImgTag(XmlDocument& doc, bool nested);
+    Item* grilmenuTag(XmlDocument& doc, bool nested);
+    Item* ulTag(XmlDocument& doc, bool nested);
+    Item* nobrTag(XmlDocument& doc, bool nested);
+    Item* progressbarTag(XmlDocument& doc, bool nested);
+    Item* marqueeTag(XmlDocument& doc, bool nested);
+    Item* brTag(XmlDocument& doc, bool nested);
+    Item* hrTag(XmlDocument& doc, bool nested);
+    // Resolves a picture source against the page base and gives the picture to an image
+    // item or an image link: "file://" from the resource folder, "http://" fetched once per
+    // page and address.
+    void loadItemImage(Item* item, const plat::WString& source);
+    // The page font as the font of a style and of its focused sub-style (when there is one).
+    void applyPageFont(Style* style) const;
+    // The link a "text" or "img" inside an "a" becomes: the innermost link's target, script
+    // and name, with the page font, the rule "a" and the class.
+    HyperlinkItem* linkedItem(const plat::WString& text, const plat::WString& styleClass);
 
     // The page's screen, handed to the engine (which then owns it); null when the page
     // built none or the screen is the record's.
@@ -133,6 +159,8 @@ class PageBuilder {
     std::vector<Item*> commandItems;                   // their items, until the screen takes them
     StyleRuleTable pageRules;
     bool downloadsOk = true;
+    // The "http://" pictures fetched while this page is built (null: the fetch failed).
+    std::map<plat::WString, ImagePtr> imageQueue;
 
   private:
     void readRootAttributes(XmlDocument& doc);

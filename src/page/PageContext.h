@@ -13,6 +13,7 @@
 class CancelListener;
 class CommandListener;
 class EventListener;
+class NavigationHandler;
 class Screen;
 
 // The page keys of the form-field scrambler.
@@ -44,6 +45,14 @@ class PageContext {
 
     // A page body was built: the engine keeps the current favourites group.
     virtual void pageBodyBuilt() {}
+
+    // The engine as the requester of widget data (pictures on data channels 3 and 25).
+    virtual NavigationHandler* navigationHandler() { return nullptr; }
+    // A running setting ("sys-marquee"); empty when unknown.
+    virtual plat::WString pageSetting(plat::WStringView) { return {}; }
+    // The page base directory that relative picture sources are resolved against
+    // ("http://h:80/a/"); empty when there is none.
+    virtual plat::WString currentPageBase() { return {}; }
 };
 
 // The engine's record of a shown page, as markup sent for its screen and command-menu

@@ -1,4 +1,4 @@
-#include "GifWriter.h"
+#include "support/GifWriter.h"
 
 namespace giftest {
 

@@ -2,7 +2,7 @@
 // interlacing, and the refusals and bounds of malformed input.
 #include <gtest/gtest.h>
 
-#include "GifWriter.h"
+#include "support/GifWriter.h"
 #include "widgets/GifDecoder.h"
 
 using giftest::File;

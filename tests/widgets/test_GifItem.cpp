@@ -2,12 +2,12 @@
 // their own delays on the screen's ticker, driven by fake clocks.
 #include <gtest/gtest.h>
 
-#include "GifWriter.h"
 #include "WidgetFixture.h"
 #include "platform/DevicePath.h"
 #include "platform/Time.h"
 #include "platform/UiThread.h"
 #include "support/FakeTickerClock.h"
+#include "support/GifWriter.h"
 #include "support/TempDir.h"
 #include "ui/AnimationTicker.h"
 #include "ui/PaintSurface.h"
