@@ -69,11 +69,14 @@ void FrameRouter::routePage(RoutedFrame& frame, const FramePayload& payload) {
     frame.data = payload.copyData();
 }
 
-bool deliverData(RoutedFrame& frame) {
-    const ResponseFrameHeader& h = frame.header;
+std::shared_ptr<DataHandler> dataHandlerFor(const ResponseFrameHeader& h) {
     // Only the pictures' channel picks among its handlers; every other channel has one.
     size_t index = h.channel == kPictureChannel ? h.handlerIndex : 0;
-    std::shared_ptr<DataHandler> handler = dataChannelMap().handlerAt(h.channel, index);
+    return dataChannelMap().handlerAt(h.channel, index);
+}
+
+bool deliverData(RoutedFrame& frame) {
+    std::shared_ptr<DataHandler> handler = dataHandlerFor(frame.header);
     DataBlock block = std::move(frame.data);
     if (!handler || !block) return false;
     handler->handle(std::move(block.bytes), static_cast<size_t>(block.length));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "net/NetRequest.h"
 #include "shell/FramePayload.h"
@@ -44,6 +45,11 @@ class FrameRouter {
     RequestTables& tables_;
 };
 
-// A data frame's block to the handler registered for its channel (channel 3: the one at
-// the header's handler index). False when there is none; the block is then released.
+class DataHandler;
+
+// The handler registered for a data frame's channel: on channel 3 the one at the header's
+// handler index, on every other channel the first. Null when there is none.
+std::shared_ptr<DataHandler> dataHandlerFor(const ResponseFrameHeader& header);
+// A data frame's block to that handler. False when there is none; the block is then
+// released.
 bool deliverData(RoutedFrame& frame);

@@ -17,7 +17,7 @@ PageBrowser::PageBrowser(TransportServices& transportServices)
 // Not reached by the exit path, which ends the process; tests and a failed start do.
 PageBrowser::~PageBrowser() {
     transport.reset();
-    delete currentPage;
+    pages.deleteAll();
 }
 
 std::shared_ptr<Transport> PageBrowser::transportRef() const {

@@ -11,8 +11,12 @@
 //   PageBrowserSettings.cpp  getSetting, setSetting, applyConfig and what they set
 //   PageBrowserSites.cpp     the site list and the current host
 //   PageBrowserExit.cpp      saveAndExit and the "exitapp" action
-//   PageBrowserPages.cpp     loading local files, the synchronous fetch and its answer,
-//                            building and showing a page
+//   PageBrowserNavigate.cpp  addresses, requests, the synchronous fetch, local files
+//   PageBrowserFrames.cpp    answers, time-outs and re-sends (the transport's half is in
+//                            FrameRouter)
+//   PageBrowserHistory.cpp   building pages, showing them through the history
+//   PageBrowserActions.cpp   action scripts, events and commands
+//   PageBrowserPageActions.cpp  the navigation and page actions
 //
 // Threads: all state belongs to the user-interface thread. The start-up and connect threads
 // run their steps there with plat::call and wait on their own thread only for the network.
@@ -22,6 +26,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +36,10 @@
 #include "page/PageContext.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
+#include "shell/FrameRouter.h"
+#include "shell/LoadingTask.h"
+#include "shell/PageHistory.h"
+#include "shell/RequestTables.h"
 #include "shell/SettingRecord.h"
 #include "shell/SiteEntry.h"
 #include "shell/SiteList.h"
@@ -39,7 +48,9 @@
 #include "util/QDException.h"
 
 class Command;
+class Item;
 class PageRecord;
+class Screen;
 class SplashScreen;
 
 class PageBrowser : public EventListener,
@@ -110,7 +121,8 @@ class PageBrowser : public EventListener,
     std::optional<Bytes> fetchSync(plat::WString& url);
     // Builds a page of the markup; null when it cannot be built.
     PageRecord* parsePage(Bytes bytes, const plat::WString& url);
-    void showPage(PageRecord* page, int screenId, int mode, std::atomic<int>* cancelCell);
+    // Takes the page: the history keeps it, a page that is not shown is deleted.
+    void showPage(PageRecord* page, int screenId, int mode, const CancelCell& cancelCell);
 
     // --- listeners ---
     void handleEvent(Event* event) override;
@@ -129,8 +141,10 @@ class PageBrowser : public EventListener,
     // Resets the error latch, then runs the script's calls in order.
     void runAction(const plat::WString& script) override;
     plat::WString pageVariable(const plat::WString& name) override;
-    void clearPageVariables() override {}
-    void setPageKey(PageKey, const plat::WString&) override {}
+    void clearPageVariables() override;
+    void setPageKey(PageKey key, const plat::WString& value) override {
+        (key == PageKey::Sn ? snKey : dnKey) = value;
+    }
     std::optional<std::string> loadContent(const plat::WString& url) override;
     plat::WString lastStyleHref() override { return styleHref; }
     void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
@@ -164,6 +178,84 @@ class PageBrowser : public EventListener,
     // The page of the last navigation has been shown: the timing overlay may be drawn.
     bool timingShown = false;
 
+    // --- requests, answers, history and actions ---
+    // PageBrowserNavigate.cpp: addresses, requests, local files and templates
+    void navigate(const plat::WString& url, int screenId, int mode, bool showBusy, int busyState,
+                  int extra = 0);
+    void openUrl(const plat::WString& url, int showBusy, int busyState) override;
+    plat::WString resolveUrl(const plat::WString& url);
+    // The request URL of a resolved address, with the counter's id and the current screen.
+    plat::WString buildRequestUrl(const plat::WString& resolvedUrl);
+    void sendRequest(const plat::WString& requestUrl, int screenId, int mode,
+                     const CancelCell& cell, int extra = 0);
+    void cancelRequest();
+    void openTemplateFile(const plat::WString& url, int screenId, int mode);
+    bool beginLoading(int blocking, int32_t requestId);
+    void showProgress(int delta, int32_t requestId);
+    // PageBrowserFrames.cpp: the user-interface half of answers
+    void onPageData(const plat::WString& url, DataBlock bytes, int screenId, int mode,
+                    const CancelCell& cell, int32_t requestId);
+    void completeSyncRequest(int32_t requestId, DataBlock block);
+    // PageBrowserHistory.cpp: pages and the history
+    void switchPage(PageRecord* record);
+    void goHistory(int steps);
+    // PageBrowserActions.cpp: action scripts and the handlers of the page actions
+    void handleEventScripts(Event* event);
+    void doAlert(const plat::WString& call);
+    void doConfirm(const plat::WString& call);
+    void doSubmit(const plat::WString& call);
+    void doForward(const plat::WString& call);
+    void doVelaForward(const plat::WString& call);
+    void doBack(const plat::WString& call);
+    void doForBack(const plat::WString& call);
+    void doGoHome(const plat::WString& call);
+    void doRefresh(const plat::WString& call);
+    void doGetTableRow(const plat::WString& call);
+    void doSetFont(const plat::WString& call);
+    void doKeyboardInput(const plat::WString& call);
+    void doClearApp(const plat::WString& call);
+    void doZhibiao(const plat::WString& call);
+    void doUpdate(const plat::WString& call);
+    void doFocus(const plat::WString& call);
+    void doReset(const plat::WString& call);
+    void doHide(const plat::WString& call);
+    void doShow(const plat::WString& call);
+    void doSave(const plat::WString& call);
+    void doSpecialSubmit(const plat::WString& call);
+    void doDelMyStockAll(const plat::WString& call);
+    void doDelMyStockList(const plat::WString& call);
+    void doDelMyStock(const plat::WString& call);
+    void doOpenSystemBrowser(const plat::WString& call);
+    void doMinApp(const plat::WString& call);
+    void doStockSumbit(const plat::WString& call);
+    void doChangeCgp(const plat::WString& call);
+    void doGetData(const plat::WString& call);
+    void doGetTableValueToId(const plat::WString& call);
+    void doSwitchForward(const plat::WString& call);
+    void doSpeedTest(const plat::WString& call);
+    void doQuickInput(const plat::WString& call);
+    void doResetNetData(const plat::WString& call);
+    void doMoveUp(const plat::WString& call);
+    void doMoveDown(const plat::WString& call);
+    void doGetOutLookToID(const plat::WString& call);
+    void doGetValueToSms(const plat::WString& call);
+    void doCtrlRefresh(const plat::WString& call);
+
+    Screen* currentScreen() const;
+    // The current page's screen id; -1 without one.
+    int currentScreenId() const;
+    Item* findItemById(plat::WStringView id) const;
+    PageHistory& history() { return pages; }
+    RequestTables& requestTables() { return requests; }
+    const plat::WString& lastNavigatedUrl() const { return lastUrl; }
+    Item* getEventItem() const { return eventItem; }
+    // Tables the page tags fill: sessions per "host:port", memory variables.
+    void setHostSession(const plat::WString& hostPort, const plat::WString& name,
+                        const plat::WString& value);
+    plat::WString memoryVariable(const plat::WString& name) const;
+    void setMemoryVariable(const plat::WString& name, const plat::WString& value);
+    void setPageVariable(const plat::WString& name, const plat::WString& value);
+
   private:
     void splashStep(int progress, plat::WStringView status);
     void splashStatus(plat::WStringView status);
@@ -177,8 +269,6 @@ class PageBrowser : public EventListener,
     void finishConnect(bool answered);
     void storeConnectionType();
     bool startThread(void (PageBrowser::*entry)());
-    void completeSync(std::optional<Bytes> data, int32_t requestId);
-    plat::WString siteRequestUrl(const plat::WString& path);
     double storedTotal(const plat::WString& key) const;
     plat::WString trafficTotal(const plat::WString& key, double thisRun) const;
 
@@ -192,7 +282,7 @@ class PageBrowser : public EventListener,
     std::unique_ptr<SplashScreen> splash;
     SiteList siteList;
     SiteEntry currentSite;
-    PageRecord* currentPage = nullptr;     // owned until a page history takes over
+    PageRecord* currentPage = nullptr;     // the shown page; the history owns it
     PageRecord* localIndexPage = nullptr;  // kept for reference
     plat::WString localIndexUrl;
     plat::WString carrier;  // "sys-network"
@@ -203,20 +293,37 @@ class PageBrowser : public EventListener,
     QDException errorCollector;
     std::unique_ptr<Command> backCommand;
     std::unique_ptr<Command> exitCommand;
-    int32_t requestCounter = 0;
     int syncWaitSeconds = 0;
     bool connected = false;
     bool parseFailed = false;
     bool connectCompleted = false;
     std::atomic<int> activeWorkers{0};
 
-    // The synchronous result slot: one fetch waits, the transport's thread hands over.
-    struct SyncSlot {
-        std::mutex mutex;
-        std::condition_variable answered;
-        bool waiting = false;
-        int32_t awaitedId = -1;
-        std::optional<Bytes> data;
-    };
-    SyncSlot sync;
+    // --- requests, answers, history and actions ---
+    friend class BrowserUrlContext;
+    void deliverFrame(RoutedFrame& frame);
+    void deliverDataFrame(RoutedFrame& frame);
+    void resendRequest(const NetRequest& request);
+    void showTimeout(int32_t requestId);
+    void showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int screenId,
+                                const CancelCell& cell);
+    void refreshAfter(const plat::WString& call, int depth);
+    void refreshThreadProc(int seconds);
+    // Runs posted work only while the browser lives.
+    void postToSelf(std::function<void()> work);
+
+    RequestTables requests;
+    FrameRouter router{requests};
+    PageHistory pages;
+    std::unique_ptr<LoadingTask> loadingTask;
+    std::map<plat::WString, std::pair<plat::WString, plat::WString>> hostSessions;
+    std::map<plat::WString, plat::WString> pageVariables;
+    std::map<plat::WString, plat::WString> memoryVariables;
+    plat::WString lastUrl;      // the address last given to navigate
+    plat::WString lastKeyName;  // of the last key event
+    plat::WString snKey, dnKey;
+    Item* eventItem = nullptr;  // the widget that raised the event being handled; not owned
+    int loadState = 0;          // 2 while a blocking load runs
+    bool networkPage = false;   // the page being shown came from a server
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -54,7 +54,7 @@ void PageBrowser::saveAndExit() {
             currentPage->screen->stopAnimation();
             leaveDisplay(currentPage->screen.get());
         }
-        delete currentPage;
+        pages.deleteAll();
         currentPage = nullptr;
         localIndexPage = nullptr;
     }

@@ -46,7 +46,7 @@ bool FakeServices::readPhoneIdentity(PhoneIdentity& identity) {
 
 bool FakeTransport::send(const NetRequest& request) {
     SentRequest r{plat::toUtf8(request.url), plat::toUtf8(connectionTypeText()),
-                  transportMode.load()};
+                  transportMode.load(), request.requestId};
     services_.record(r);
     if (!services_.sendResult) return false;
     pendingRequests().insert(request);
@@ -55,7 +55,7 @@ bool FakeTransport::send(const NetRequest& request) {
     if (page) {
         std::string frame = responseFrame(request.requestId, *page);
         listener_->onData(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
-    } else {
+    } else if (!services_.holdUnanswered) {
         // Unanswered: given up at once rather than after the real time-out.
         listener_->onRequestTimeout(request.requestId);
     }

@@ -21,6 +21,7 @@ struct SentRequest {
     std::string url;  // UTF-8
     std::string connectionType;
     int mode = 0;
+    int requestId = 0;
 };
 
 // A response frame of `channel` for the request with a stored payload holding `data`.
@@ -30,7 +31,10 @@ class FakeServices : public TransportServices {
   public:
     // The page for a request; nothing makes the request time out at once.
     std::function<std::optional<std::string>(const SentRequest&)> answer;
-    bool sendResult = true;   // what send answers
+    bool sendResult = true;  // what send answers
+    // Unanswered requests stay outstanding (a test answers or times them out itself)
+    // instead of timing out at once.
+    bool holdUnanswered = false;
     bool connectedUp = true;  // what isConnected answers
     bool internetResult = true;
     bool identityResult = true;
