@@ -3,7 +3,7 @@
 // marquees, grid menus, captchas, lists, one-line groups, gaps and rules.
 #include <gtest/gtest.h>
 
-#include "FakePageContext.h"
+#include "WidgetPageContext.h"
 #include "page/PageBuilder.h"
 #include "page/StyleSheet.h"
 #include "platform/DevicePath.h"
@@ -32,20 +32,6 @@
 using namespace pagetest;
 
 namespace {
-
-class WidgetContext : public FakePageContext, public NavigationHandler {
-  public:
-    NavigationHandler* navigationHandler() override { return this; }
-    plat::WString pageSetting(plat::WStringView key) override {
-        auto it = settings.find(plat::WString(key));
-        return it == settings.end() ? plat::WString() : it->second;
-    }
-    plat::WString currentPageBase() override { return base; }
-    int getRefreshMode() override { return 2; }
-
-    std::map<plat::WString, plat::WString> settings;
-    plat::WString base;
-};
 
 std::string png(plat::COLORREF colour, int w = 4, int h = 3) {
     testsupport::TempDir dir;
@@ -78,7 +64,7 @@ class BasicTags : public ::testing::Test {
 
     testsupport::TempDir dir;
     uitest::ToolkitEnv env;
-    WidgetContext ctx;
+    WidgetPageContext ctx;
     std::unique_ptr<PageBuilder> builder;
     std::unique_ptr<Screen> screen;
 };
