@@ -23,14 +23,14 @@ TEST_F(BrowserPages, FrameShowsAPageALinkFetchesTheNextAndBackReturns) {
         if (r.url.find("/b.qdml") == std::string::npos) return std::nullopt;
         return page("第二页");
     };
-    EXPECT_EQ(feedFrame(0, page("第一页"), 6), 1);  // unsolicited: the page to show
+    // An unsolicited frame: the page to show, with a link.
+    EXPECT_EQ(feedFrame(0, page("第一页", "<a href=\"http://h:80/b.qdml\">下一页</a>"), 6), 1);
     ASSERT_TRUE(waitForTitle("第一页"));
     Screen* first = shownScreen();
     EXPECT_TRUE(first->getLeftCommand() == browser->getExitCommand() ||
                 first->getRightCommand() == browser->getExitCommand());
 
-    HyperEvent link(u"", u"http://h:80/b.qdml", u"");
-    browser->handleEvent(&link);
+    feedKey(13);  // the action key on the focused link
     ASSERT_TRUE(waitForTitle("第二页"));
     ASSERT_EQ(services.sent().size(), 1u);
     EXPECT_EQ(services.sent()[0].url,
