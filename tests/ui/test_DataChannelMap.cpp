@@ -23,6 +23,11 @@ TEST(DataChannelMap, FirstInsertStaysAndEraseDropsTheWholeEntry) {
     EXPECT_FALSE(map.contains(9));
     EXPECT_EQ(map.handlerAt(9, 0), nullptr);
     map.erase(9);  // erasing an absent channel is harmless
+    map.insert(7, a);
+    map.insert(8, b);
+    map.clear();
+    EXPECT_FALSE(map.contains(7));
+    EXPECT_FALSE(map.contains(8));
 }
 
 TEST(DataChannelMap, SharedListIsReadAtLookUpAndKeepsAHandlerAlive) {
