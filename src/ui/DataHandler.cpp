@@ -18,12 +18,6 @@ void DataChannelMap::erase(int channel) {
     channels_.erase(it);
 }
 
-void DataChannelMap::clear() {
-    std::map<int, std::shared_ptr<const DataHandlerList>> dropped;  // released outside the lock
-    std::lock_guard<std::mutex> guard(lock_);
-    dropped.swap(channels_);
-}
-
 bool DataChannelMap::contains(int channel) const {
     std::lock_guard<std::mutex> guard(lock_);
     return channels_.count(channel) != 0;

@@ -34,8 +34,6 @@ class DataChannelMap {
     void insertList(int channel, std::shared_ptr<const DataHandlerList> list);
     // Removes the channel's whole entry.
     void erase(int channel);
-    // Removes every entry (at exit).
-    void clear();
     bool contains(int channel) const;
     // Forgets every entry (the exit path).
     void clear();
