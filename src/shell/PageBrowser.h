@@ -308,7 +308,7 @@ class PageBrowser : public EventListener,
     void showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int screenId,
                                 const CancelCell& cell);
     void refreshAfter(const plat::WString& call, int depth);
-    void refreshThreadProc(int seconds);
+    void refreshThreadProc(int seconds, const std::weak_ptr<bool>& life);
     // Runs posted work only while the browser lives.
     void postToSelf(std::function<void()> work);
 

@@ -85,13 +85,13 @@ void PageBrowser::refreshAfter(const plat::WString& call, int depth) {
     std::optional<int> seconds = leadingInt(argument);
     if (!seconds) return;
     int count = *seconds;
-    plat::startThread([this, count] { refreshThreadProc(count); });
+    plat::startThread(
+        [this, count, life = std::weak_ptr<bool>(alive)] { refreshThreadProc(count, life); });
 }
 
 // A RefreshThread: counts the seconds in which the watched page stays current with no menu,
 // keypad or popup over it, then reloads it; ends at once when another page is shown.
-void PageBrowser::refreshThreadProc(int seconds) {
-    std::weak_ptr<bool> life = alive;
+void PageBrowser::refreshThreadProc(int seconds, const std::weak_ptr<bool>& life) {
     PageRecord* watched = nullptr;
     bool ok = true;
     plat::call([&] {
