@@ -43,13 +43,14 @@ WString relativeBase(WStringView url, UrlContext& ctx) {
 }
 
 // "qdml://" addresses: a "%key%" site named by a saved setting, then the site text of five
-// fields and the path. Nothing when the site text does not parse.
-std::optional<WString> resolveSiteAddress(WString url, UrlContext& ctx) {
+// fields and the path. Nothing when the site text does not parse. The address is rewritten
+// in place.
+std::optional<WString> resolveSiteAddress(WString& url, UrlContext& ctx) {
     if (url.size() > kSiteSchemeLength && url[kSiteSchemeLength] == u'%') {
         size_t second = url.find(u'%', kSiteSchemeLength + 1);
         if (second != npos) {
             WString key = url.substr(kSiteSchemeLength + 1, second - kSiteSchemeLength - 1);
-            url = url.substr(0, kSiteSchemeLength) + ctx.savedSetting(key) + url.substr(second + 1);
+            url.replace(kSiteSchemeLength, second + 1 - kSiteSchemeLength, ctx.savedSetting(key));
         }
     }
     size_t fifth = npos;
@@ -97,7 +98,7 @@ WString resolveUrl(WStringView given, UrlContext& ctx) {
         url = relativeBase(url, ctx) + WString(separator) + url;
     }
     if (!startsWithNoCase(url, kSiteScheme)) return url;
-    return resolveSiteAddress(std::move(url), ctx).value_or(WString(given));
+    return resolveSiteAddress(url, ctx).value_or(WString(given));
 }
 
 void expandVariables(WString& url, UrlContext& ctx) {
@@ -115,7 +116,9 @@ void expandVariables(WString& url, UrlContext& ctx) {
             WStringView pair = WStringView(block).substr(start, amp - start);
             size_t eq = pair.find(u'=');
             if (eq == npos) break;
-            ctx.setPageVariable(u"@" + WString(pair.substr(0, eq)), WString(pair.substr(eq + 1)));
+            WString name = u"@";
+            name += pair.substr(0, eq);
+            ctx.setPageVariable(name, WString(pair.substr(eq + 1)));
             start = amp + 1;
         }
     }
