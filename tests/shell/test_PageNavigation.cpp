@@ -2,6 +2,9 @@
 // the back soft key returns; cancelled and late answers, time-outs, data channels.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "BrowserPagesFixture.h"
 #include "net/RequestTable.h"
 #include "shell/PageRecord.h"
@@ -127,6 +130,22 @@ TEST_F(BrowserPages, ResendGoesOutUnderANewIdOnce) {
     EXPECT_EQ(feedFrame(third, page("S"), 1), 1);
     ASSERT_TRUE(waitForTitle("S"));
     EXPECT_EQ(services.sent().size(), 3u);
+}
+
+TEST_F(BrowserPages, SynchronousFetchEndsAtOnceWhenItsRequestTimesOut) {
+    services.holdUnanswered = true;
+    plat::WString url = u"http://h:1/sync.qdml";
+    // The transport's thread gives the request up while this thread waits.
+    std::thread transport([&] {
+        while (services.sent().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        browser->onRequestTimeout(services.sent().back().requestId);
+    });
+    auto start = std::chrono::steady_clock::now();
+    std::optional<PageBrowser::Bytes> answer = browser->fetchSync(url);
+    transport.join();
+    EXPECT_FALSE(answer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(plat::toUtf8(url), "http://h:1/sync.qdml?pageid=1&screenid=-1");
 }
 
 struct Recorder : DataHandler {
