@@ -21,6 +21,10 @@ MarqueeItem::MarqueeItem(const plat::WString& initial, const plat::WString& id, 
     if (s) setStyle(s);
 }
 
+MarqueeItem::~MarqueeItem() {
+    if (Screen* s = getScreen(); s && s->getTicker()) s->getTicker()->remove(this);
+}
+
 void MarqueeItem::setStyle(Style* s) {
     Item::setStyle(s);
     if (s) colour = s->getColor();

@@ -14,6 +14,8 @@ class MarqueeItem : public MarqueeBand {
     static constexpr int kTicksPerStep = 5;
 
     MarqueeItem(const plat::WString& defaultText, const plat::WString& marqueeId, Style* style);
+    // Leaves its screen's ticker, in case its holder deletes it while it is shown.
+    ~MarqueeItem() override;
 
     void setStyle(Style* style) override;
     void calcContentSize(int firstLineWidth, int lineWidth) override;
