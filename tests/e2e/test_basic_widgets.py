@@ -1,9 +1,9 @@
 """The page of every basic widget tag in the real client, headless: a server page links to
 the local page "file://all_basic.qdml" of the resource folder (with its pictures and GIF);
 following the link shows it, the dump lists its widgets and the screen is not blank. The
-simulated server answers no picture requests (channels 3 and 25), so the page's two server
-pictures are left out here; their requests are checked in-process
-(tests/page/test_BasicWidgetsPage.cpp)."""
+page's two server pictures name a host of their own, so they are left out here; their
+requests are checked in-process (tests/page/test_BasicWidgetsPage.cpp), and a server
+picture on data channel 3 end to end in test_pictures.py."""
 
 from __future__ import annotations
 

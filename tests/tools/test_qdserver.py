@@ -18,7 +18,7 @@ TOOLS = Path(os.environ.get("QD_TOOLS", Path(__file__).resolve().parents[2] / "t
 sys.path.insert(0, str(TOOLS))
 
 from qdserver import direct, frames, lzss  # noqa: E402
-from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore  # noqa: E402
+from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore, Router  # noqa: E402
 from qdserver.request import parse  # noqa: E402
 from qdserver.server import QdServer  # noqa: E402
 from qdserver.testing import ServerProcess  # noqa: E402
@@ -152,6 +152,21 @@ class RequestTest(unittest.TestCase):
             self.assertIsNone(store.load("/../secret.qdml"))
             self.assertIsNone(store.load("/link.qdml"))
             self.assertIsNone(store.load("/missing.qdml"))
+
+
+    def test_picture_goes_to_channel_3_with_its_controlid(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            picture = b"\xef\xbb\xbfnot a BOM but picture bytes"
+            Path(tmp, "p.png").write_bytes(picture)
+            router = Router(PageStore([Path(tmp)]))
+            answer = router.answer(parse("http://h:1/p.png?controlid=2&pageid=9&screenid=4",
+                                         "direct"))
+            self.assertEqual(answer.kind, "data")
+            decoded = frames.decode(answer.frame.encode())
+            self.assertEqual((decoded.channel, decoded.handler_index), (3, 2))
+            self.assertEqual(decoded.data, picture)  # bytes kept whole
+            missing = router.answer(parse("http://h:1/none.gif?controlid=1", "direct"))
+            self.assertEqual(missing.kind, "error")
 
 
 class ServerCase(unittest.TestCase):

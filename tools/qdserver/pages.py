@@ -5,8 +5,10 @@ Routing of a request path, first match wins:
    read by the client, only that one arrives);
 2. generated routes (the form result page; data-channel answers are added here with
    `Router.add_route`, a function from the request to an `Answer`);
-3. files of the page folders ("/" is "/index.qdml"), UTF-8 qdml sent as they are;
-4. anything else: a small error page titled "页面不存在" (an answer rather than
+3. pictures of the page folders (".png", ".gif", ".jpg", ".jpeg", ".bmp"): their bytes on
+   data channel 3, the frame's handler index taken from the request's "controlid";
+4. files of the page folders ("/" is "/index.qdml"), UTF-8 qdml sent as they are;
+5. anything else: a small error page titled "页面不存在" (an answer rather than
    silence, so a client under test sees the fault at once instead of timing out).
 """
 
@@ -24,6 +26,8 @@ PROBE_PATH = "/vela_k1/CheckNetServlet"
 RESULT_PATH = "/result.qdml"
 DEFAULT_PAGES = Path(__file__).resolve().parent.parent / "pages"
 _ID_PARAMS = ("pageid", "screenid")
+CHANNEL_PICTURE = 3
+PICTURE_SUFFIXES = (".png", ".gif", ".jpg", ".jpeg", ".bmp")
 
 
 @dataclass
@@ -49,7 +53,7 @@ class PageStore:
     def __init__(self, folders: list[Path]):
         self.folders = [Path(f).resolve() for f in folders]
 
-    def load(self, path: str) -> bytes | None:
+    def load(self, path: str, raw: bool = False) -> bytes | None:
         rel = "index.qdml" if path in ("", "/") else path.lstrip("/")
         for root in self.folders:
             file = (root / rel).resolve()
@@ -57,6 +61,8 @@ class PageStore:
             if not file.is_relative_to(root) or not file.is_file():
                 continue
             data = file.read_bytes()
+            if raw:
+                return data
             return data[3:] if data.startswith(b"\xef\xbb\xbf") else data
         return None
 
@@ -66,6 +72,17 @@ def result_page(req: Request) -> Answer:
     lines = [f"{name}={value}" for name, value in req.pairs if name not in _ID_PARAMS]
     back = '<cmd><commanditem caption="返回" action="back(1)"/></cmd>'
     return page_answer(req, simple_page("提交结果", ["已收到："] + lines, back))
+
+
+def picture_answer(req: Request, picture: bytes) -> Answer:
+    """A picture for the image item that asked: the handler index is its "controlid"."""
+    try:
+        index = int(req.query.get("controlid", "0"))
+    except ValueError:
+        index = 0
+    frame = frames.Frame(CHANNEL_PICTURE, req.request_id, req.screen_id, picture,
+                         handler_index=index & 0xFF)
+    return Answer("data", frame)
 
 
 def probe_answer(req: Request) -> Answer:
@@ -87,6 +104,10 @@ class Router:
         handler = self.routes.get(req.path)
         if handler is not None:
             return handler(req)
+        if req.path.lower().endswith(PICTURE_SUFFIXES):
+            picture = self.store.load(req.path, raw=True)
+            if picture is not None:
+                return picture_answer(req, picture)
         data = self.store.load(req.path)
         if data is not None:
             return page_answer(req, data)
