@@ -16,7 +16,7 @@ namespace {
 // and it keeps a bad format from allocating without bound.
 constexpr int kMaxWidth = 4096;
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = 0;
     int precision = -1;
@@ -34,12 +34,12 @@ class Formatter {
     const FormatArg* nextArg() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
     int readNumber(size_t& i);
     int readStarOrNumber(size_t& i);
-    bool parseSpec(size_t& i, Spec& spec);
-    void emitSpec(const Spec& spec);
-    void emitInteger(const Spec& spec, const FormatArg* a);
-    void emitDouble(const Spec& spec, const FormatArg* a);
-    void emitText(const Spec& spec, WStringView text);
-    void emitNarrow(const std::string& spec, int width, int precision, auto value);
+    bool parseSpec(size_t& i, Directive& directive);
+    void emitSpec(const Directive& directive);
+    void emitInteger(const Directive& directive, const FormatArg* a);
+    void emitDouble(const Directive& directive, const FormatArg* a);
+    void emitText(const Directive& directive, WStringView text);
+    void emitNarrow(const std::string& directive, int width, int precision, auto value);
 
     bool appendChars(std::to_chars_result r) {
         if (r.ec != std::errc()) return false;
@@ -76,33 +76,33 @@ int Formatter::readStarOrNumber(size_t& i) {
     return readNumber(i);
 }
 
-// Parses the spec after "%" at fmt_[i]; on success i is past the conversion character.
-bool Formatter::parseSpec(size_t& i, Spec& spec) {
+// Parses the directive after "%" at fmt_[i]; on success i is past the conversion character.
+bool Formatter::parseSpec(size_t& i, Directive& directive) {
     for (; i < fmt_.size(); ++i) {
         const char16_t c = fmt_[i];
         if (c != u'-' && c != u'+' && c != u' ' && c != u'0' && c != u'#') break;
-        if (c == u'-') spec.left = true;
-        if (spec.flags.find(char(c)) == std::string::npos) spec.flags.push_back(char(c));
+        if (c == u'-') directive.left = true;
+        if (directive.flags.find(char(c)) == std::string::npos) directive.flags.push_back(char(c));
     }
     const int w = readStarOrNumber(i);
-    if (w < 0 && !spec.left) spec.left = true, spec.flags.push_back('-');
-    spec.width = w < 0 ? -w : w;
+    if (w < 0 && !directive.left) directive.left = true, directive.flags.push_back('-');
+    directive.width = w < 0 ? -w : w;
     if (i < fmt_.size() && fmt_[i] == u'.') {
         ++i;
         const int p = readStarOrNumber(i);
-        spec.precision = p < 0 ? -1 : p;  // a negative "*" precision counts as none
+        directive.precision = p < 0 ? -1 : p;  // a negative "*" precision counts as none
     }
     while (i < fmt_.size()) {
         const char16_t c = fmt_[i];
         if (c == u'h' || c == u'l' || c == u'L' || c == u'q' || c == u'j' || c == u'z' ||
             c == u't' || c == u'w') {
             if (c == u'q' || c == u'j' || (c == u'l' && i > 0 && fmt_[i - 1] == u'l'))
-                spec.wide64 = true;
+                directive.wide64 = true;
             ++i;
         } else if (c == u'I') {
             ++i;
             if (fmt_.substr(i, 2) == u"64")
-                spec.wide64 = true, i += 2;
+                directive.wide64 = true, i += 2;
             else if (fmt_.substr(i, 2) == u"32")
                 i += 2;
         } else {
@@ -110,15 +110,15 @@ bool Formatter::parseSpec(size_t& i, Spec& spec) {
         }
     }
     if (i >= fmt_.size()) return false;
-    spec.conv = fmt_[i] < 0x80 ? char(fmt_[i]) : '?';
+    directive.conv = fmt_[i] < 0x80 ? char(fmt_[i]) : '?';
     ++i;
     return true;
 }
 
-void Formatter::emitNarrow(const std::string& spec, int width, int precision, auto value) {
+void Formatter::emitNarrow(const std::string& directive, int width, int precision, auto value) {
     char buf[512];
-    int n = precision >= 0 ? std::snprintf(buf, sizeof buf, spec.c_str(), width, precision, value)
-                           : std::snprintf(buf, sizeof buf, spec.c_str(), width, value);
+    int n = precision >= 0 ? std::snprintf(buf, sizeof buf, directive.c_str(), width, precision, value)
+                           : std::snprintf(buf, sizeof buf, directive.c_str(), width, value);
     if (n < 0) return;
     if (size_t(n) < sizeof buf) {
         out_.append(buf, buf + n);
@@ -126,56 +126,56 @@ void Formatter::emitNarrow(const std::string& spec, int width, int precision, au
     }
     std::string big(size_t(n) + 1, '\0');
     n = precision >= 0
-            ? std::snprintf(big.data(), big.size(), spec.c_str(), width, precision, value)
-            : std::snprintf(big.data(), big.size(), spec.c_str(), width, value);
+            ? std::snprintf(big.data(), big.size(), directive.c_str(), width, precision, value)
+            : std::snprintf(big.data(), big.size(), directive.c_str(), width, value);
     if (n > 0) out_.append(big.begin(), big.begin() + n);
 }
 
-std::string narrowSpec(const Spec& spec, const char* length, char conv) {
-    std::string s = "%" + spec.flags + "*";
-    if (spec.precision >= 0) s += ".*";
+std::string narrowSpec(const Directive& directive, const char* length, char conv) {
+    std::string s = "%" + directive.flags + "*";
+    if (directive.precision >= 0) s += ".*";
     return s + length + conv;
 }
 
-void Formatter::emitInteger(const Spec& spec, const FormatArg* a) {
-    if (spec.conv == 'd' || spec.conv == 'i') {
+void Formatter::emitInteger(const Directive& directive, const FormatArg* a) {
+    if (directive.conv == 'd' || directive.conv == 'i') {
         const long long v = a ? a->asInt() : 0;
-        if (spec.flags.empty() && spec.width == 0 && spec.precision < 0) {
+        if (directive.flags.empty() && directive.width == 0 && directive.precision < 0) {
             if (appendChars(std::to_chars(buf_, buf_ + sizeof buf_, v))) return;
         }
-        emitNarrow(narrowSpec(spec, "ll", 'd'), spec.width, spec.precision, v);
+        emitNarrow(narrowSpec(directive, "ll", 'd'), directive.width, directive.precision, v);
         return;
     }
     unsigned long long v = a ? a->asUInt() : 0;
     // A negative int given to %u or %x prints as the 32-bit unsigned value, as it did on
     // the device; only a 64-bit length modifier shows all 64 bits.
-    if (a && !spec.wide64 && a->kind() != FormatArg::Kind::UInt) {
+    if (a && !directive.wide64 && a->kind() != FormatArg::Kind::UInt) {
         const long long s = a->asInt();
         if (s < 0 && s >= std::numeric_limits<int>::min()) v = uint32_t(int32_t(s));
     }
-    emitNarrow(narrowSpec(spec, "ll", spec.conv), spec.width, spec.precision, v);
+    emitNarrow(narrowSpec(directive, "ll", directive.conv), directive.width, directive.precision, v);
 }
 
-void Formatter::emitDouble(const Spec& spec, const FormatArg* a) {
+void Formatter::emitDouble(const Directive& directive, const FormatArg* a) {
     const double v = a ? a->asDouble() : 0.0;
     // The common plain "%.2f": to_chars rounds exactly as printf does, at a fraction of
     // its cost.
-    if (spec.conv == 'f' && spec.flags.empty() && spec.width == 0 && std::isfinite(v)) {
-        const int precision = spec.precision < 0 ? 6 : spec.precision;
+    if (directive.conv == 'f' && directive.flags.empty() && directive.width == 0 && std::isfinite(v)) {
+        const int precision = directive.precision < 0 ? 6 : directive.precision;
         if (appendChars(
                 std::to_chars(buf_, buf_ + sizeof buf_, v, std::chars_format::fixed, precision)))
             return;
     }
-    emitNarrow(narrowSpec(spec, "", spec.conv), spec.width, spec.precision, v);
+    emitNarrow(narrowSpec(directive, "", directive.conv), directive.width, directive.precision, v);
 }
 
-void Formatter::emitText(const Spec& spec, WStringView text) {
-    if (spec.precision >= 0 && size_t(spec.precision) < text.size())
-        text = text.substr(0, size_t(spec.precision));
-    const size_t pad = size_t(spec.width) > text.size() ? size_t(spec.width) - text.size() : 0;
-    if (!spec.left) out_.append(pad, u' ');
+void Formatter::emitText(const Directive& directive, WStringView text) {
+    if (directive.precision >= 0 && size_t(directive.precision) < text.size())
+        text = text.substr(0, size_t(directive.precision));
+    const size_t pad = size_t(directive.width) > text.size() ? size_t(directive.width) - text.size() : 0;
+    if (!directive.left) out_.append(pad, u' ');
     out_.append(text);
-    if (spec.left) out_.append(pad, u' ');
+    if (directive.left) out_.append(pad, u' ');
 }
 
 // A number or character given for %s prints in its plain form.
@@ -192,15 +192,15 @@ WString plainText(const FormatArg& a) {
     }
 }
 
-void Formatter::emitSpec(const Spec& spec) {
-    switch (spec.conv) {
+void Formatter::emitSpec(const Directive& directive) {
+    switch (directive.conv) {
         case 'd':
         case 'i':
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            emitInteger(spec, nextArg());
+            emitInteger(directive, nextArg());
             return;
         case 'f':
         case 'F':
@@ -208,7 +208,7 @@ void Formatter::emitSpec(const Spec& spec) {
         case 'E':
         case 'g':
         case 'G':
-            emitDouble(spec, nextArg());
+            emitDouble(directive, nextArg());
             return;
         case 'c':
         case 'C': {
@@ -218,17 +218,17 @@ void Formatter::emitSpec(const Spec& spec) {
                 c = a->asStr().empty() ? 0 : a->asStr()[0];
             else if (a)
                 c = char16_t(a->asUInt() & 0xFFFF);
-            emitText(spec, c ? WStringView(&c, 1) : WStringView());
+            emitText(directive, c ? WStringView(&c, 1) : WStringView());
             return;
         }
         case 's':
         case 'S': {
             const FormatArg* a = nextArg();
             if (!a || a->kind() == FormatArg::Kind::Str) {
-                emitText(spec, a ? a->asStr() : WStringView());
+                emitText(directive, a ? a->asStr() : WStringView());
                 return;
             }
-            emitText(spec, plainText(*a));
+            emitText(directive, plainText(*a));
             return;
         }
         default:
@@ -252,15 +252,15 @@ WString Formatter::run() {
             ++i;
             continue;
         }
-        Spec spec;
-        const bool complete = parseSpec(i, spec);
+        Directive directive;
+        const bool complete = parseSpec(i, directive);
         static constexpr std::string_view kKnown = "diuxXofFeEgGcCsS";
-        if (!complete || kKnown.find(spec.conv) == std::string_view::npos) {
+        if (!complete || kKnown.find(directive.conv) == std::string_view::npos) {
             // Unknown or cut-off conversions are copied as written ("%n" never writes).
             out_.append(fmt_.substr(pct, i - pct));
             continue;
         }
-        emitSpec(spec);
+        emitSpec(directive);
     }
     return std::move(out_);
 }

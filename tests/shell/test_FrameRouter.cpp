@@ -45,7 +45,7 @@ Bytes zeros(size_t n) {
 
 struct Case {
     const char* name;
-    FrameSpec spec;
+    FrameSpec layout;
     bool pending;  // the header's request id is outstanding
     int result;
     Route route;
@@ -129,12 +129,12 @@ TEST_F(FrameRouterTest, TableOfFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pendingRequests().clear();
-        if (c.pending) expectPending(c.spec.requestId);
-        RoutedFrame f = route(c.spec.encode());
+        if (c.pending) expectPending(c.layout.requestId);
+        RoutedFrame f = route(c.layout.encode());
         EXPECT_EQ(f.result, c.result);
         EXPECT_EQ(f.route, c.route);
         EXPECT_EQ(text(f.data), c.data ? c.data : "<none>");
-        if (c.pending) EXPECT_FALSE(pendingRequests().contains(c.spec.requestId));
+        if (c.pending) EXPECT_FALSE(pendingRequests().contains(c.layout.requestId));
     }
 }
 
@@ -243,17 +243,17 @@ TEST_F(FrameRouterTest, CancelledRequestsAnswerIsDroppedAsUnknown) {
 }
 
 TEST_F(FrameRouterTest, MarkupBlockOnlyOnDataChannelsOfKindTwoOrThree) {
-    FrameSpec spec{
+    FrameSpec layout{
         .channel = 9, .contentKind = 2, .data = toBytes("dd"), .markup = toBytes("<qd/>")};
-    RoutedFrame f = route(spec.encode());
+    RoutedFrame f = route(layout.encode());
     EXPECT_EQ(text(f.data), "dd");
     EXPECT_EQ(text(f.markup), "<qd/>");
 
-    spec.contentKind = 0;
-    EXPECT_FALSE(route(spec.encode()).markup);
-    spec.contentKind = 3;
-    spec.channel = 6;  // page route: no markup block
-    EXPECT_FALSE(route(spec.encode()).markup);
+    layout.contentKind = 0;
+    EXPECT_FALSE(route(layout.encode()).markup);
+    layout.contentKind = 3;
+    layout.channel = 6;  // page route: no markup block
+    EXPECT_FALSE(route(layout.encode()).markup);
 
     // A markup length beyond the bytes that follow: no markup, the data still goes on.
     FrameSpec raw{.channel = 9, .contentKind = 3};
