@@ -117,8 +117,9 @@ bool Formatter::parseSpec(size_t& i, Directive& directive) {
 
 void Formatter::emitNarrow(const std::string& directive, int width, int precision, auto value) {
     char buf[512];
-    int n = precision >= 0 ? std::snprintf(buf, sizeof buf, directive.c_str(), width, precision, value)
-                           : std::snprintf(buf, sizeof buf, directive.c_str(), width, value);
+    int n = precision >= 0
+                ? std::snprintf(buf, sizeof buf, directive.c_str(), width, precision, value)
+                : std::snprintf(buf, sizeof buf, directive.c_str(), width, value);
     if (n < 0) return;
     if (size_t(n) < sizeof buf) {
         out_.append(buf, buf + n);
@@ -153,14 +154,16 @@ void Formatter::emitInteger(const Directive& directive, const FormatArg* a) {
         const long long s = a->asInt();
         if (s < 0 && s >= std::numeric_limits<int>::min()) v = uint32_t(int32_t(s));
     }
-    emitNarrow(narrowSpec(directive, "ll", directive.conv), directive.width, directive.precision, v);
+    emitNarrow(narrowSpec(directive, "ll", directive.conv), directive.width, directive.precision,
+               v);
 }
 
 void Formatter::emitDouble(const Directive& directive, const FormatArg* a) {
     const double v = a ? a->asDouble() : 0.0;
     // The common plain "%.2f": to_chars rounds exactly as printf does, at a fraction of
     // its cost.
-    if (directive.conv == 'f' && directive.flags.empty() && directive.width == 0 && std::isfinite(v)) {
+    if (directive.conv == 'f' && directive.flags.empty() && directive.width == 0 &&
+        std::isfinite(v)) {
         const int precision = directive.precision < 0 ? 6 : directive.precision;
         if (appendChars(
                 std::to_chars(buf_, buf_ + sizeof buf_, v, std::chars_format::fixed, precision)))
@@ -172,7 +175,8 @@ void Formatter::emitDouble(const Directive& directive, const FormatArg* a) {
 void Formatter::emitText(const Directive& directive, WStringView text) {
     if (directive.precision >= 0 && size_t(directive.precision) < text.size())
         text = text.substr(0, size_t(directive.precision));
-    const size_t pad = size_t(directive.width) > text.size() ? size_t(directive.width) - text.size() : 0;
+    const size_t pad =
+        size_t(directive.width) > text.size() ? size_t(directive.width) - text.size() : 0;
     if (!directive.left) out_.append(pad, u' ');
     out_.append(text);
     if (directive.left) out_.append(pad, u' ');
