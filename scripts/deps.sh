@@ -1,6 +1,6 @@
 # Sourced by the run and test scripts: installs the Debian packages the build needs when
 # any is missing.
-QD_PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+QD_PACKAGES="build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
  googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
  zlib1g-dev libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
  libgif-dev fonts-wqy-zenhei python3 xvfb xauth"

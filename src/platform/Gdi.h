@@ -12,9 +12,15 @@ using COLORREF = uint32_t;
 constexpr COLORREF RGB(int r, int g, int b) {
     return COLORREF((r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return int(c & 0xff); }
-constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xff); }
-constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xff); }
+constexpr int GetRValue(COLORREF c) {
+    return int(c & 0xff);
+}
+constexpr int GetGValue(COLORREF c) {
+    return int((c >> 8) & 0xff);
+}
+constexpr int GetBValue(COLORREF c) {
+    return int((c >> 16) & 0xff);
+}
 
 struct Point {
     int x = 0, y = 0;
@@ -46,7 +52,7 @@ struct Rect {
 // 32-bit top-down pixel buffer. Pixels are stored 0xAARRGGBB (the host's XRGB8888), not
 // as COLORREF; use toPixel/fromPixel to convert. Alpha is 0xff for opaque pixels.
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     Bitmap(int width, int height, uint32_t fill = 0xff000000u)
         : width_(std::max(0, width)),
@@ -71,7 +77,7 @@ public:
         return RGB(int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff));
     }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
 };

@@ -47,7 +47,7 @@ double toDouble(WStringView s);
 
 // One argument of format(); built implicitly from the types the system formats.
 class FormatArg {
-public:
+  public:
     enum class Kind { Int, UInt, Double, Str, Char };
     FormatArg(int v) : kind_(Kind::Int), i_(v) {}
     FormatArg(long v) : kind_(Kind::Int), i_(v) {}
@@ -68,7 +68,7 @@ public:
     double asDouble() const;
     WStringView asStr() const { return s_; }
 
-private:
+  private:
     Kind kind_;
     long long i_ = 0;
     unsigned long long u_ = 0;

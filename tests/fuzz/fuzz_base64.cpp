@@ -26,7 +26,8 @@ void run(plat::WStringView text) {
     const size_t a = text.find(u'\0');
     const size_t b = a == plat::WStringView::npos ? a : text.find(u'\0', a + 1);
     const plat::WStringView url = text.substr(0, a);
-    const plat::WStringView name = a == plat::WStringView::npos ? u"n" : text.substr(a + 1, b - a - 1);
+    const plat::WStringView name =
+        a == plat::WStringView::npos ? u"n" : text.substr(a + 1, b - a - 1);
     const plat::WStringView value = b == plat::WStringView::npos ? u"v" : text.substr(b + 1);
     addUrlParam(url, name, value);
     const plat::WString set = setUrlParam(url, name, value);

@@ -98,8 +98,8 @@ TEST(CommandItem, RightOpensTheSubMenuAndLeftClosesIt) {
     EXPECT_EQ(menu.keyPressed(39, RIGHT), 1);
     EXPECT_TRUE(menu.childrenShown);
     EXPECT_EQ(menu.keyReleased(39, RIGHT), 0);  // the entry stays pressed while open
-    EXPECT_EQ(menu.keyPressed('9', NONE), 0);  // beyond the two entries: nothing
-    EXPECT_EQ(menu.keyPressed('2', NONE), 1);  // presses the second entry
+    EXPECT_EQ(menu.keyPressed('9', NONE), 0);   // beyond the two entries: nothing
+    EXPECT_EQ(menu.keyPressed('2', NONE), 1);   // presses the second entry
     EXPECT_TRUE(static_cast<CommandItem*>(menu.getChildren()->get(1))->isPressed);
     EXPECT_EQ(menu.keyPressed(37, LEFT), 1);
     EXPECT_FALSE(menu.childrenShown);

@@ -148,7 +148,7 @@ TEST(EmptyContainer, FocusedItemBottom) {
     stack.layout(100, 100);  // applies the style: a gap of 2
     for (Item* child : stack.getItems()) child->layout(100, 100);
     EXPECT_EQ(stack.getFocusedItemBottom(), 66);  // none focused: all children
-    stack.focusedStyle = plainStyle();  // focusing keeps the sizes
+    stack.focusedStyle = plainStyle();            // focusing keeps the sizes
     stack.focusChild(1, stack.get(1), DOWN);
     EXPECT_EQ(stack.getFocusedItemBottom(), 34);
     Line line;
