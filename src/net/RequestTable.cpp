@@ -39,6 +39,20 @@ bool RequestTable::erase(int32_t requestId) {
     return requests_.erase(requestId) != 0;
 }
 
+std::vector<int32_t> RequestTable::eraseForScreen(int32_t screenId) {
+    std::vector<int32_t> erased;
+    plat::CriticalSectionLock lock(requestTableLock());
+    for (auto it = requests_.begin(); it != requests_.end();) {
+        if (it->second.screenId != screenId) {
+            ++it;
+            continue;
+        }
+        erased.push_back(it->first);
+        it = requests_.erase(it);
+    }
+    return erased;
+}
+
 std::optional<NetRequest> RequestTable::firstTimedOut(uint32_t now, int32_t timeoutMs) const {
     plat::CriticalSectionLock lock(requestTableLock());
     for (const auto& [id, request] : requests_) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "net/NetRequest.h"
 #include "platform/CriticalSection.h"
@@ -25,6 +26,8 @@ class RequestTable {
     // Finds and removes in one step.
     std::optional<NetRequest> take(int32_t requestId);
     bool erase(int32_t requestId);
+    // Removes every entry made for that screen; their ids, ascending.
+    std::vector<int32_t> eraseForScreen(int32_t screenId);
     // The first entry, in ascending id order, whose age (now - sendTick, as a signed
     // difference) is greater than timeoutMs.
     std::optional<NetRequest> firstTimedOut(uint32_t now, int32_t timeoutMs) const;

@@ -1,11 +1,13 @@
 #include "shell/BrowserScreenHost.h"
 
 #include "net/PageTimings.h"
+#include "net/RequestTable.h"
 #include "platform/Window.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ThemeColourTable.h"
+#include "ui/Screen.h"
 
 plat::COLORREF BrowserScreenHost::themeColour(plat::WStringView key, plat::COLORREF fallback) {
     return ThemeColourTable::shared().colour(key).value_or(fallback);
@@ -20,7 +22,14 @@ bool BrowserScreenHost::isCurrentPageScreen(const Screen* s) {
     return s && page && page->screen.get() == s;
 }
 
-void BrowserScreenHost::screenHidden(Screen*) {}
+void BrowserScreenHost::screenHidden(Screen* s) {
+    // A page under a popup is still the current page and keeps its requests; a page left
+    // for another (the history sets the new page first) or a popup that goes drops what
+    // it asked for. Requests made for any screen stay.
+    if (!s || isCurrentPageScreen(s)) return;
+    for (int32_t id : pendingRequests().eraseForScreen(s->screenId))
+        browser_.requestTables().removeCancelCell(id);
+}
 
 void BrowserScreenHost::setWindowCaption(const plat::WString& title) {
     if (plat::Window* main = plat::mainWindow()) main->setTitle(title);

@@ -1,5 +1,6 @@
 // The engine's side of what screens ask of it (ScreenHost): theme colours, the resource
-// folder, the current page's screen, the window caption and the timing overlay.
+// folder, the current page's screen, the requests of a screen being left, the window
+// caption and the timing overlay.
 #pragma once
 
 #include "ui/ScreenHost.h"

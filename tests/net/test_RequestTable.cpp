@@ -48,6 +48,20 @@ TEST(RequestTable, FirstIdIsTheLowest) {
     EXPECT_EQ(t.size(), 3u);
 }
 
+TEST(RequestTable, EraseForScreenTakesOnlyThatScreensRequests) {
+    RequestTable t;
+    for (auto [id, screen] : {std::pair{2, 5}, {4, -1}, {6, 5}, {8, 7}}) {
+        NetRequest r = request(id, 0);
+        r.screenId = screen;
+        t.insert(r);
+    }
+    EXPECT_EQ(t.eraseForScreen(5), (std::vector<int32_t>{2, 6}));
+    EXPECT_TRUE(t.eraseForScreen(5).empty());
+    EXPECT_TRUE(t.contains(4));  // made for any screen
+    EXPECT_TRUE(t.contains(8));
+    EXPECT_EQ(t.size(), 2u);
+}
+
 TEST(RequestTable, FirstTimedOutTakesTheLowestIdOlderThanTheLimit) {
     struct Case {
         uint32_t now;

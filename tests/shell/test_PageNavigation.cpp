@@ -10,6 +10,7 @@
 #include "shell/PageRecord.h"
 #include "ui/Command.h"
 #include "ui/DataHandler.h"
+#include "ui/Display.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -90,9 +91,42 @@ TEST_F(BrowserPages, AnswerForAScreenThatWasLeftIsNotShown) {
     browser->runAction(u"forward(http://h:80/late.qdml)");
     int late = services.sent().back().requestId;
     ASSERT_TRUE(showPageFrame("B"));
-    EXPECT_EQ(feedFrame(late, page("Late"), 1), 1);
+    // Leaving A dropped its request: the answer is refused as unknown.
+    EXPECT_EQ(feedFrame(late, page("Late"), 1), 0);
     pump(3);
     EXPECT_EQ(shownTitle(), "B");
+}
+
+TEST_F(BrowserPages, LeavingAScreenDropsOnlyItsOwnRequests) {
+    services.holdUnanswered = true;
+    ASSERT_TRUE(showPageFrame("A"));
+    browser->runAction(u"forward(http://h:80/mine.qdml)");
+    int mine = services.sent().back().requestId;
+    browser->navigate(u"http://h:80/any.qdml", -1, 0, false, 0);
+    int any = services.sent().back().requestId;
+    ASSERT_TRUE(showPageFrame("B"));
+    Screen* b = shownScreen();
+    browser->runAction(u"forward(http://h:80/b.qdml)");
+    int ofB = services.sent().back().requestId;
+
+    EXPECT_FALSE(pendingRequests().contains(mine));
+    EXPECT_EQ(browser->requestTables().cancelCell(mine), nullptr);
+    EXPECT_TRUE(pendingRequests().contains(any));
+    EXPECT_NE(browser->requestTables().cancelCell(any), nullptr);
+    // A popup over B: B stays the current page and keeps its request; the popup's own go
+    // when it is hidden.
+    Screen popup(u"popup", true);
+    theDisplay()->setCurrent(&popup, true);
+    NetRequest ofPopup;
+    ofPopup.requestId = 30000;
+    ofPopup.screenId = popup.screenId;
+    pendingRequests().insert(ofPopup);
+    theDisplay()->setCurrent(b, true);
+    EXPECT_TRUE(pendingRequests().contains(ofB));
+    EXPECT_FALSE(pendingRequests().contains(ofPopup.requestId));
+
+    EXPECT_EQ(feedFrame(any, page("Any"), 1), 1);
+    EXPECT_TRUE(waitForTitle("Any"));
 }
 
 TEST_F(BrowserPages, TimeOutOfTheShownRequestIsReported) {
