@@ -98,7 +98,6 @@ class Container : public Item {
     std::vector<Item*>& ensureItems();
     void stackChildren(int lineWidth);
     void layoutWithView(int firstLineWidth, int lineWidth);
-    bool measureChanged(Item* child, int beforeWidth, int beforeHeight, int beforeLayout);
     int measureShrinkWidth(Item* child);
     void scrollAfterFocus(int index, Item* item, int oldIndex, bool downward, int direction);
     int chooseFocusIndex(int direction) const;

@@ -19,22 +19,7 @@ Measure noteOf(const Item* i) {
     return {i->itemWidth, i->itemHeight, i->layoutFlags};
 }
 
-bool isInteractive(const Item* i) {
-    return i && i->isVisible() && i->appearanceMode != PLAIN;
-}
-
 }  // namespace
-
-// Lays the child out again and tells whether its size or flags differ from `before`; a
-// change leaves the child's layout invalid.
-bool Container::measureChanged(Item* child, int beforeWidth, int beforeHeight, int beforeLayout) {
-    child->getItemWidth(contentWidth, contentWidth);
-    if (child->itemWidth == beforeWidth && child->itemHeight == beforeHeight &&
-        child->layoutFlags == beforeLayout)
-        return false;
-    child->isLayoutValid = false;
-    return true;
-}
 
 void Container::focusChild(int index, Item* item, int direction) {
     if (!item) return;
@@ -91,22 +76,14 @@ void Container::scrollAfterFocus(int index, Item* item, int oldIndex, bool downw
 }
 
 int Container::chooseFocusIndex(int direction) const {
-    int n = size();
-    auto firstInteractive = [&] {
-        for (int i = 0; i < n; ++i)
-            if (isInteractive(get(i))) return i;
-        return -1;
+    if (!items) return focusedIndex;
+    auto fromEnd = [this](bool backwards) {
+        return nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, takesFocus);
     };
-    if (!containerView || containerView->focusByDirection) {
-        if (direction == UP || direction == LEFT) {
-            for (int i = n - 1; i >= 0; --i)
-                if (isInteractive(get(i))) return i;
-            return focusedIndex;
-        }
-        int first = firstInteractive();
-        return first != -1 ? first : focusedIndex;
-    }
-    return focusedIndex != -1 ? focusedIndex : firstInteractive();
+    if (containerView && !containerView->focusByDirection)
+        return focusedIndex != -1 ? focusedIndex : fromEnd(false);
+    int index = fromEnd(direction == UP || direction == LEFT);
+    return index != -1 ? index : focusedIndex;
 }
 
 Style* Container::focus(Style* focused, int direction) {
@@ -161,7 +138,7 @@ bool Container::setFocusIndex(int index) {
         return true;
     }
     Item* child = get(index);
-    if (!isInteractive(child)) return false;
+    if (!takesFocus(child)) return false;
     int direction = 0;
     if (isFocused && focusedIndex != -1)
         direction = focusedIndex < index ? DOWN : focusedIndex > index ? UP : 0;
@@ -180,13 +157,13 @@ bool Container::rearmAutoFocus() {
 
 bool Container::focusClosestBefore(int index) {
     for (int i = std::min(index, size()) - 1; i >= 0; --i) {
-        if (isInteractive(get(i))) {
+        if (takesFocus(get(i))) {
             focusChild(i, get(i), UP);
             return true;
         }
     }
     for (int i = std::max(index + 1, 0); i < size(); ++i) {
-        if (isInteractive(get(i))) {
+        if (takesFocus(get(i))) {
             focusChild(i, get(i), DOWN);
             return true;
         }
@@ -197,11 +174,11 @@ bool Container::focusClosestBefore(int index) {
 bool Container::focusClosest(int start) {
     int n = size();
     for (int d = 1; d <= n; ++d) {
-        if (isInteractive(get(start + d))) {
+        if (takesFocus(get(start + d))) {
             focusChild(start + d, get(start + d), DOWN);
             return true;
         }
-        if (isInteractive(get(start - d))) {
+        if (takesFocus(get(start - d))) {
             focusChild(start - d, get(start - d), UP);
             return true;
         }
@@ -213,25 +190,14 @@ int Container::shiftFocus(bool forward, int offset) {
     std::vector<Item*> list = getItems();
     int count = int(list.size());
     if (count == 0) return 0;
-    int i = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
+    int start = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
     bool wrap = false;
     if (enableScrolling && allowCycling) {
         wrap = forward ? getScrollYOffset() + itemHeight <= scrollHeight + 1
                        : (yOffset == 0 || targetYOffset == 1);
     }
-    bool wrapped = false;
-    for (int steps = 0; steps <= count; ++steps) {
-        i += forward ? 1 : -1;
-        if (i >= count || i < 0) {
-            if (!wrap || wrapped) return 0;
-            wrapped = true;
-            i = forward ? 0 : count - 1;
-        }
-        Item* candidate = list[size_t(i)];
-        if (!isInteractive(candidate)) continue;
-        if (candidate == focusedItem) return 0;
-        focusChild(i, candidate, forward ? DOWN : UP);
-        return 1;
-    }
-    return 0;
+    int i = nextFocusIndex(list, start, forward, wrap, takesFocus);
+    if (i == -1 || list[size_t(i)] == focusedItem) return 0;
+    focusChild(i, list[size_t(i)], forward ? DOWN : UP);
+    return 1;
 }

@@ -5,14 +5,6 @@
 #include "ui/Container.h"
 #include "ui/ItemView.h"
 
-namespace {
-
-bool isInteractive(const Item* i) {
-    return i && i->isVisible() && i->appearanceMode != PLAIN;
-}
-
-}  // namespace
-
 int Container::keyPressed(int keyCode, int gameAction) {
     if (size() <= 0) return 0;
     Item* child = focusedItem;
@@ -117,7 +109,7 @@ int Container::pointerPressed(int x, int y) {
     std::vector<Item*> list = getItems();
     for (size_t i = 0; i < list.size(); ++i) {
         Item* child = list[i];
-        if (child == fi || !isInteractive(child) || !isInChildArea(px, py, child)) continue;
+        if (child == fi || !takesFocus(child) || !isInChildArea(px, py, child)) continue;
         focusChild(int(i), child, 0);
         child->pointerPressed(px - child->relativeX, py - child->relativeY);
         return 1;
@@ -133,7 +125,7 @@ int Container::pointerReleased(int x, int y) {
     if (containerView && containerView->pointerReleased(px, py)) return 1;
     std::vector<Item*> list = getItems();
     for (Item* child : list) {
-        if (child == fi || !isInteractive(child) || !isInChildArea(px, py, child)) continue;
+        if (child == fi || !takesFocus(child) || !isInChildArea(px, py, child)) continue;
         child->pointerReleased(px - child->relativeX, py - child->relativeY);
         return 1;
     }

@@ -45,14 +45,6 @@ Item* EmptyContainer::get(int index) const {
     return (*items)[size_t(index)];
 }
 
-bool EmptyContainer::measureChanged(Item* child, int width, int height, int layout) {
-    child->getItemWidth(contentWidth, contentWidth);
-    if (child->itemWidth == width && child->itemHeight == height && child->layoutFlags == layout)
-        return false;
-    child->isLayoutValid = false;
-    return true;
-}
-
 void EmptyContainer::focusChild(int index, Item* item, int direction) {
     if (!item || (index == focusedIndex && item == focusedItem && item->isFocused)) return;
     bool changed = false;
@@ -75,17 +67,10 @@ void EmptyContainer::focusChild(int index, Item* item, int direction) {
 int EmptyContainer::shiftFocus(bool forward, int offset) {
     int count = size();
     if (count <= 0) return 0;
-    int i = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
-    Item* candidate = nullptr;
-    for (i += forward ? 1 : -1; i >= 0 && i < count; i += forward ? 1 : -1) {
-        Item* child = get(i);
-        if (child && child->isVisible() && child->appearanceMode != PLAIN) {
-            candidate = child;
-            break;
-        }
-    }
-    if (!candidate || candidate == focusedItem) return 0;
-    focusChild(i, candidate, forward ? DOWN : UP);
+    int start = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
+    int i = nextFocusIndex(*items, start, forward, false, takesFocus);
+    if (i == -1 || get(i) == focusedItem) return 0;
+    focusChild(i, get(i), forward ? DOWN : UP);
     focusChanged();
     return 1;
 }

@@ -55,6 +55,5 @@ class EmptyContainer : public Item {
     void defocusKeepingFocusedChild();
 
   private:
-    bool measureChanged(Item* child, int width, int height, int layout);
     int firstChildAt(int x, int y) const;
 };

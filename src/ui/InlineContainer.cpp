@@ -71,16 +71,9 @@ int InlineContainer::handleNavigate(int keyCode, int gameAction) {
 }
 
 int InlineContainer::chooseFocusIndex(int direction) const {
-    if (focusedIndex != -1) return focusedIndex;
-    int count = size();
-    if (direction == UP || direction == LEFT) {
-        for (int i = count - 1; i >= 0; --i)
-            if (get(i)->appearanceMode != PLAIN) return i;
-    } else {
-        for (int i = 0; i < count; ++i)
-            if (get(i)->appearanceMode != PLAIN) return i;
-    }
-    return -1;
+    if (focusedIndex != -1 || !items) return focusedIndex;
+    bool backwards = direction == UP || direction == LEFT;
+    return nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, isInteractiveItem);
 }
 
 Style* InlineContainer::focus(Style*, int direction) {

@@ -301,6 +301,38 @@ int Item::focusSearchStart(const Item* focused, int focusedIndex, int offset, in
     return i;
 }
 
+bool Item::measureChanged(Item* child, int beforeWidth, int beforeHeight, int beforeLayout) {
+    child->getItemWidth(contentWidth, contentWidth);
+    if (child->itemWidth == beforeWidth && child->itemHeight == beforeHeight &&
+        child->layoutFlags == beforeLayout)
+        return false;
+    child->isLayoutValid = false;
+    return true;
+}
+
+int nextFocusIndex(const std::vector<Item*>& items, int from, bool forward, bool wrap,
+                   bool (*takes)(const Item*)) {
+    int count = int(items.size());
+    bool wrapped = false;
+    for (int i = from;;) {
+        i += forward ? 1 : -1;
+        if (i < 0 || i >= count) {
+            if (!wrap || wrapped || count == 0) return -1;
+            wrapped = true;
+            i = forward ? 0 : count - 1;
+        }
+        if (takes(items[size_t(i)])) return i;
+    }
+}
+
+bool takesFocus(const Item* item) {
+    return item && item->isVisible() && item->appearanceMode != PLAIN;
+}
+
+bool isInteractiveItem(const Item* item) {
+    return item && item->appearanceMode != PLAIN;
+}
+
 void Item::takeInternalAreaOf(const Item* child) {
     if (child->internalX == NO_INTERNAL_AREA) {
         internalX = child->relativeX;

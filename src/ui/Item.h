@@ -208,6 +208,9 @@ class Item {
   protected:
     // Takes a child's internal area (its box when it has none) as this item's own.
     void takeInternalAreaOf(const Item* child);
+    // Lays a child out again in this item's content width and tells whether its size or
+    // layout flags differ from the ones given; a change leaves the child's layout invalid.
+    bool measureChanged(Item* child, int beforeWidth, int beforeHeight, int beforeLayout);
     // Index a focus search steps on from: outside the list when no child is focused, so that
     // the search reaches every child, the first two included.
     static int focusSearchStart(const Item* focused, int focusedIndex, int offset, int count,
@@ -220,6 +223,15 @@ class Item {
     void paintLabel(int& x, int& y, int& leftBorder, int rightBorder, Graphics* g);
     void fireCommandOf(Command* command);
 };
+
+// The first index after `from` (before it when going back) whose child `takes` accepts;
+// with `wrap`, leaving the list goes on once from its other end. -1 when none.
+int nextFocusIndex(const std::vector<Item*>& items, int from, bool forward, bool wrap,
+                   bool (*takes)(const Item*));
+// A child a focus move may land on: visible and not PLAIN.
+bool takesFocus(const Item* item);
+// Not PLAIN, visible or not: the test of the searches that do not look at visibility.
+bool isInteractiveItem(const Item* item);
 
 // The process-wide list that showCommands fills with the focused item's commands.
 std::vector<Command*>& softKeyCommandList();

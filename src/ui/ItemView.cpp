@@ -97,25 +97,14 @@ Item* ContainerView::shiftFocus(bool forward, int offset, const std::vector<Item
     int count = int(items.size());
     if (count == 0 || !container) return nullptr;
     int from = focusedIndex;
-    int i = from + offset;
+    int start = from + offset;
     if (offset != 0) {
-        if (forward) i %= count;
-        if (!forward && i < 0) i += count;
+        if (forward) start %= count;
+        if (!forward && start < 0) start += count;
     }
-    bool wrapped = false;
-    Item* candidate = nullptr;
-    // Each child is looked at once at most, plus the one wrap.
-    for (int steps = 0; steps <= count + 1 && !candidate; ++steps) {
-        i += forward ? 1 : -1;
-        if (i < 0 || i >= count) {
-            if (!allowCycling || wrapped) return nullptr;
-            wrapped = true;
-            i = forward ? 0 : count - 1;
-        }
-        if (items[size_t(i)] && items[size_t(i)]->appearanceMode != PLAIN)
-            candidate = items[size_t(i)];
-    }
-    if (!candidate || candidate == focusedItem) return nullptr;
+    int i = nextFocusIndex(items, start, forward, allowCycling, isInteractiveItem);
+    if (i == -1 || items[size_t(i)] == focusedItem) return nullptr;
+    Item* candidate = items[size_t(i)];
     container->focusChild(i, candidate, from < i ? DOWN : from == i ? NONE : UP);
     return candidate;
 }

@@ -35,14 +35,7 @@ Style* BulletList::focus(Style* given, int direction) {
     int index = focusedIndex;
     if (index == -1) {
         bool backwards = direction == UP || direction == LEFT;
-        for (int k = 0; k < size(); ++k) {
-            int i = backwards ? size() - 1 - k : k;
-            Item* c = get(i);
-            if (c->isVisible() && c->appearanceMode != PLAIN) {
-                index = i;
-                break;
-            }
-        }
+        index = nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, takesFocus);
     }
     Item* child = get(index);
     if (!child) return styledItself ? result : Item::focus(given, direction);

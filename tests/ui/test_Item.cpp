@@ -1,5 +1,5 @@
 // The item base class: size from label and content, keys and stylus as FIRE, commands,
-// focus events, visibility and lookup.
+// focus events, the focus search, visibility and lookup.
 #include <gtest/gtest.h>
 
 #include "ToolkitFixture.h"
@@ -207,6 +207,41 @@ TEST(ItemVisibility, HiddenItemsTakeNoRoomAndGetTheirModeBack) {
     item.setVisible(true);
     EXPECT_EQ(item.appearanceMode, BUTTON);
     EXPECT_EQ(item.getItemHeight(100, 100), 10);
+}
+
+TEST(ItemFocusSearch, StepsFromAnIndexToTheNextTakerAndWrapsOnceWhenAsked) {
+    BoxItem a(5, 5), plain(5, 5, PLAIN), b(5, 5), hidden(5, 5);
+    hidden.isHidden = true;  // not PLAIN, but not visible either
+    std::vector<Item*> items{&a, &plain, nullptr, &b, &hidden};
+    const std::vector<Item*> none;
+    struct Case {
+        const std::vector<Item*>* list;
+        int from;
+        bool forward, wrap;
+        bool (*takes)(const Item*);
+        int want;
+    };
+    const Case cases[] = {
+        {&items, -1, true, false, takesFocus, 0},        // from outside: the first child
+        {&items, 5, false, false, takesFocus, 3},        // from past the end: the last taker
+        {&items, 0, true, false, takesFocus, 3},         // PLAIN and null are stepped over
+        {&items, 3, true, false, takesFocus, -1},        // no wrap: the end stops the search
+        {&items, 3, true, true, takesFocus, 0},          // wrap: on from the other end
+        {&items, 0, false, true, takesFocus, 3},         // and backwards
+        {&items, 3, true, false, isInteractiveItem, 4},  // visibility not looked at
+        {&items, -7, true, false, takesFocus, -1},       // far outside without wrap: none
+        {&items, -7, true, true, takesFocus, 0},         // far outside with wrap: the first
+        {&none, -1, true, true, takesFocus, -1},         // an empty list, even with wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << (c.forward ? " fwd" : " back")
+                                        << (c.wrap ? " wrap" : ""));
+        EXPECT_EQ(nextFocusIndex(*c.list, c.from, c.forward, c.wrap, c.takes), c.want);
+    }
+    // Nothing takes the focus: the wrapped search goes round once and ends.
+    std::vector<Item*> plainOnly{&plain, nullptr, &plain};
+    EXPECT_EQ(nextFocusIndex(plainOnly, 1, true, true, takesFocus), -1);
+    EXPECT_EQ(nextFocusIndex(plainOnly, 1, false, true, takesFocus), -1);
 }
 
 }  // namespace
