@@ -78,8 +78,10 @@ void ProgressBarItem::paintValueText(plat::Dc* dc, plat::Rect r, unsigned format
 }
 
 void ProgressBarItem::paintSegments(int x, int y, int barWidth, plat::Dc* dc) const {
-    // A maximum of 0 holds no progress: the bar stays empty.
-    int percent = maxValue > 0 ? int(int64_t(value) * 100 / maxValue) : 0;
+    // A maximum of 0 holds no progress: the bar stays empty. An indefinite bar keeps the
+    // page's value unclamped; past its range it is simply full.
+    int64_t percent =
+        maxValue > 0 ? std::clamp<int64_t>(int64_t(value) * 100 / maxValue, 0, 100) : 0;
     int filled = std::max(1, int(int64_t(barWidth) * percent / 100));
     int pitch = segmentWidth + gapWidth;
     if (pitch <= 0) return;

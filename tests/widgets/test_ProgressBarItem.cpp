@@ -70,6 +70,20 @@ TEST(ProgressBarItem, ValueZeroAndMaximumZeroPaintNoSegment) {
     EXPECT_EQ(empty.getValue(), 0);
 }
 
+TEST(ProgressBarItem, AnIndefiniteBarPastItsRangeIsFullAndNoMore) {
+    // The page's value of an indefinite bar is not clamped; past the range of 20 the bar is
+    // as full as at 20: (100 + 100 mod 9) / 9 = 11 segments, the last ending at x = 96.
+    for (int value : {20, 21, 1000000000, 2147483647}) {
+        ProgressBarItem bar(u"", true, ProgressBarItem::kIndefinite, value, barStyle());
+        bar.calcContentSize(100, 100);
+        uitest::PaintSurface s(110, 14);
+        bar.paintContent(0, 0, 0, 110, &s.g);
+        EXPECT_EQ(segmentsIn(s, 5), 11) << "value " << value;
+        EXPECT_EQ(s.at(95, 5), uitest::kBlue) << "value " << value;
+        EXPECT_NE(s.at(100, 5), uitest::kBlue) << "value " << value;
+    }
+}
+
 TEST(ProgressBarItem, KeysStepByOneAndStopAtTheEnds) {
     ProgressBarItem bar(u"", true, 3, 2, barStyle());
     bar.layout(100, 100);
