@@ -166,11 +166,7 @@ void GridMenuItem::paintContent(int x, int y, int, int, Graphics* g) {
     } else if (cached == -1) {
         drawCells(dc, x, y);
     }
-    if (cached != 0 || selectedIndex >= cellCount()) {
-        setSelectedIndex(selectedIndex);
-        focusColumn = selectedIndex % columns;
-        focusRow = selectedIndex / columns;
-    }
+    if (cached != 0 || selectedIndex >= cellCount()) setSelectedIndex(selectedIndex);
     // Only the grid's own box: what follows the grid on the page is painted by its items.
     if (cached != -1 && cacheDc)
         dc->bitBlt(x, y, contentWidth, contentHeight, *cacheDc->bitmap(), 0, 0);
