@@ -95,23 +95,31 @@ bool findFileExists(WStringView pattern) {
 std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes) {
     std::string host = hostPath(path);
     if (host.empty()) return std::nullopt;
+    return readWholeHostFile(host, maxBytes);
+}
+
+std::optional<std::string> readWholeHostFile(const std::string& host, size_t maxBytes,
+                                             bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     // Non-blocking, so that a FIFO in the path cannot stall the open; regular files ignore it.
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st;
     std::optional<std::string> result;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<unsigned long long>(st.st_size) <= maxBytes) {
+    bool big = false;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        big = static_cast<unsigned long long>(st.st_size) > maxBytes;
         std::string bytes;
         char buf[16384];
-        bool ok = true;
+        bool ok = !big;
         // Read to the end rather than trust the size: the file may change meanwhile.
-        for (;;) {
+        while (ok) {
             ssize_t n = read(fd, buf, sizeof buf);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) ok = false;
             if (n <= 0) break;
             if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                big = true;
                 ok = false;
                 break;
             }
@@ -120,6 +128,7 @@ std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes) {
         if (ok) result = std::move(bytes);
     }
     close(fd);
+    if (tooLarge) *tooLarge = big;
     return result;
 }
 

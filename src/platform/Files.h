@@ -22,6 +22,10 @@ bool findFileExists(WStringView pattern);
 // The whole content of a regular file; nothing when it is missing, unreadable, or longer
 // than maxBytes.
 std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes);
+// The same on a host path; `tooLarge` (when given) tells a file beyond maxBytes apart from
+// one that cannot be read. A FIFO or device never blocks it: only regular files are read.
+std::optional<std::string> readWholeHostFile(const std::string& hostPath, size_t maxBytes,
+                                             bool* tooLarge = nullptr);
 // Replaces the file's content: writes a new file beside it, syncs it and renames it over the
 // target, so the target holds either the old or the new content, never a part. The folder
 // must exist. An existing target keeps its permission bits.

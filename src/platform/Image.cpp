@@ -1,9 +1,8 @@
 #include "platform/Image.h"
 
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "platform/Files.h"
 #include "platform/ImageDecoders.h"
 
 namespace plat {
@@ -11,7 +10,7 @@ namespace plat {
 namespace {
 
 // Picture files beyond this size are not read at all.
-constexpr long kMaxFileBytes = 64L * 1024 * 1024;
+constexpr size_t kMaxFileBytes = 64u * 1024 * 1024;
 
 bool startsWith(const uint8_t* data, size_t size, const char* magic, size_t n) {
     return size >= n && std::memcmp(data, magic, n) == 0;
@@ -58,24 +57,11 @@ std::unique_ptr<Image> Image::createFromBuffer(const uint8_t* data, size_t size,
 }
 
 std::unique_ptr<Image> Image::createFromFile(const std::string& hostPath, std::string* error) {
-    FILE* f = std::fopen(hostPath.c_str(), "rb");
-    if (!f) return fail(error, "cannot open " + hostPath);
-    std::vector<uint8_t> bytes;
-    bool tooBig = false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes.size() + n > size_t(kMaxFileBytes)) {
-            tooBig = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    const bool readError = std::ferror(f);
-    std::fclose(f);
-    if (tooBig) return fail(error, "picture file too large: " + hostPath);
-    if (readError) return fail(error, "cannot read " + hostPath);
-    return createFromBuffer(bytes.data(), bytes.size(), error);
+    bool tooLarge = false;
+    const auto bytes = readWholeHostFile(hostPath, kMaxFileBytes, &tooLarge);
+    if (!bytes)
+        return fail(error, (tooLarge ? "picture file too large: " : "cannot open ") + hostPath);
+    return createFromBuffer(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), error);
 }
 
 void Image::draw(Dc& dc, const Rect& dst) const {

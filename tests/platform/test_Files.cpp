@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/DevicePath.h"
@@ -82,6 +83,31 @@ TEST_F(FilesTest, ReadWholeFileHonoursTheCap) {
     EXPECT_EQ(plat::readWholeFile(u"\\windows\\nothing.txt", 100), std::nullopt);
     EXPECT_EQ(plat::readWholeFile(u"\\windows\\dir", 100), std::nullopt);
     EXPECT_EQ(plat::readWholeFile(u"\\windows\\..\\data\\ten.txt", 100), std::nullopt);
+}
+
+TEST_F(FilesTest, HostFilesTellTooLargeFromUnreadable) {
+    writeHostFile(tmp / "big.bin", "0123456789");
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        size_t cap;
+        std::optional<std::string> content;
+        bool tooLarge;
+    } cases[] = {
+        {tmp / "big.bin", 10, "0123456789", false},
+        {tmp / "big.bin", 9, std::nullopt, true},
+        {tmp / "missing.bin", 100, std::nullopt, false},
+        {tmp.path(), 100, std::nullopt, false},
+        // No writer ever opens it: a blocking open or read would hang here.
+        {tmp / "fifo", 100, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        bool tooLarge = !c.tooLarge;
+        EXPECT_EQ(plat::readWholeHostFile(c.path, c.cap, &tooLarge), c.content) << c.path;
+        EXPECT_EQ(tooLarge, c.tooLarge) << c.path;
+    }
+    ASSERT_EQ(mkfifo((tmp / "data/pipe.txt").c_str(), 0600), 0);
+    EXPECT_EQ(plat::readWholeFile(u"\\windows\\pipe.txt", 100), std::nullopt);
 }
 
 TEST_F(FilesTest, FoldersOneLevelAtATime) {

@@ -1,6 +1,7 @@
 // Picture decoding from buffers and files, refusal of bad input, drawing with alpha and
 // the PNG writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/ImageSamples.h"
 #include "support/PixelArt.h"
+#include "support/TempDir.h"
 
 using plat::Bitmap;
 using plat::Image;
@@ -176,6 +178,17 @@ TEST(Image, PngWriterRoundTripsThroughAFile) {
     EXPECT_FALSE(plat::writePng(samples::picture(), "/nonexistent-dir/x.png", &why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(plat::writePng(Bitmap(), tempPath("qd_empty.png"), &why));
+}
+
+// A picture path that names a FIFO, a folder or nothing is refused at once.
+TEST(Image, OnlyRegularFilesAreRead) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    for (const std::string& path : {dir / "pipe.png", dir.path(), dir / "none.png"}) {
+        std::string why;
+        EXPECT_FALSE(Image::createFromFile(path, &why)) << path;
+        EXPECT_NE(why.find("cannot open"), std::string::npos) << why;
+    }
 }
 
 }  // namespace
