@@ -110,7 +110,13 @@ Item* PageBuilder::dispatchTag(plat::WStringView tagName, XmlDocument& doc, bool
             break;
     }
     Item* built = (this->*(row->handler))(doc, flag);
-    return row->returnsItem ? built : nullptr;
+    if (!row->returnsItem) return nullptr;
+    if (flag && !nested) {
+        // Kept for a container, but the caller takes no item (a marquee outside the body).
+        delete built;
+        return nullptr;
+    }
+    return built;
 }
 
 Item* PageBuilder::ignoreTag(XmlDocument&, bool) {

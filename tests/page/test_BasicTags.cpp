@@ -232,6 +232,19 @@ TEST_F(BasicTags, MarqueeGoesToTheBodyUnlessHidden) {
     EXPECT_TRUE(hidden.empty());
 }
 
+TEST_F(BasicTags, MarqueeOutsideTheBodyIsDropped) {
+    // Nobody takes these; the leak checker fails the test if they are kept.
+    builder = std::make_unique<PageBuilder>();
+    EXPECT_EQ(builder->parsePage("<qdml><marquee defaultStr='x'/><head title='t'>"
+                                 "<marquee defaultStr='y'/></head><body><text>t</text></body>"
+                                 "<mq defaultStr='z'/></qdml>",
+                                 &ctx),
+              1);
+    screen = builder->takeScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->getContent()->size(), 1);
+}
+
 TEST_F(BasicTags, GridMenuCellsFromTheChildren) {
     resource("images/a.png", png(0xFF0000, 8, 8));
     resource("images/b.png", png(0x00FF00, 8, 8));
