@@ -2,29 +2,11 @@
 // line wrapping and URL encoding.
 #include <benchmark/benchmark.h>
 
+#include "../tests/support/FixedFont.h"
 #include "util/TextWrap.h"
 #include "util/UrlUtils.h"
 
 namespace {
-
-// Fixed advance widths, so that the benchmark measures the wrapping, not a font.
-class FlatFont : public plat::Font {
-  public:
-    const plat::LogFont& logFont() const override { return lf_; }
-    const plat::TextMetrics& metrics() const override { return tm_; }
-    int charWidth(char16_t c) const override { return c < 0x100 ? 6 : 12; }
-    plat::Size textExtent(plat::WStringView text) const override {
-        int w = 0;
-        for (char16_t c : text) w += charWidth(c);
-        return {w, 14};
-    }
-    void paintLine(plat::Bitmap&, const plat::Rect&, int, int, plat::WStringView,
-                   plat::COLORREF) const override {}
-
-  private:
-    plat::LogFont lf_;
-    plat::TextMetrics tm_;
-};
 
 void BM_FormatPrice(benchmark::State& state) {
     double v = 12.345;
@@ -41,7 +23,8 @@ void BM_FormatVolume(benchmark::State& state) {
 BENCHMARK(BM_FormatVolume);
 
 void BM_WrapParagraph(benchmark::State& state) {
-    const FlatFont font;
+    // Fixed advances, so that the benchmark measures the wrapping, not a font.
+    const FixedFont font;
     const plat::WString source =
         u"上证指数今日高开高走，沪深两市成交量明显放大，Shanghai Composite closed higher. "
         u"券商、保险板块领涨，银行股午后回落。\n明日关注央行公开市场操作。";
