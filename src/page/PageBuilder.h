@@ -167,6 +167,7 @@ class PageBuilder {
     void dropOrphanItems();
 
     std::unique_ptr<Screen> ownedScreen;
+    bool bodyOpen = false;  // a body's children are being built
     // Listener adapters and item commands made since the last hand-over to a screen.
     std::vector<std::shared_ptr<void>> listeners;
     std::vector<std::unique_ptr<Command>> commands;

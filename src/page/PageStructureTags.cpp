@@ -11,6 +11,8 @@
 #include "ui/WidgetInterfaces.h"
 
 Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
+    // A body inside the body would delete the screen being built under it: it is skipped.
+    if (bodyOpen) return nullptr;
     // A second body replaces the first one's screen (and the items placed in it).
     ownedScreen = std::make_unique<Form>(plat::WString(), createFormStyle());
     auto* page = static_cast<Form*>(ownedScreen.get());
@@ -21,6 +23,7 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
     commandMenu.reset();
 
     std::unique_ptr<MarqueeBand> marquee;
+    bodyOpen = true;
     if (doc.intoElement()) {
         while (doc.findElement()) {
             const plat::WString tag = doc.getTagName();
@@ -38,6 +41,7 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
         }
         doc.outOfElement();
     }
+    bodyOpen = false;
     if (!title.empty()) page->setTitle(title);
 
     Style* style = page->style;

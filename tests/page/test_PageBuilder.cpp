@@ -171,6 +171,27 @@ TEST_F(PageBuilderTest, ASecondBodyReplacesTheFirst) {
     EXPECT_EQ(ctx.bodies, 2);
 }
 
+TEST_F(PageBuilderTest, ABodyInsideTheBodyIsSkipped) {
+    struct Case {
+        const char* markup;
+        int items;  // of the outer body
+    };
+    for (Case c : {Case{"<qdml><body on='1'><text>a</text><body on='2'><text>b</text></body>"
+                        "<text>c</text></body></qdml>",
+                        2},
+                   Case{"<qdml><body on='1'><text>a</text><nobr><body on='2'/></nobr>"
+                        "<text>c</text></body></qdml>",
+                        3}}) {
+        SCOPED_TRACE(c.markup);
+        ctx.bodies = 0;
+        auto screen = build(c.markup);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(builder->onload, u"1");
+        EXPECT_EQ(ctx.bodies, 1);
+        EXPECT_EQ(screen->getContent()->size(), c.items);
+    }
+}
+
 TEST_F(PageBuilderTest, RegisteredItemsAreAppendedInOrderAndOrphansAreDropped) {
     builder = std::make_unique<PageBuilder>();
     auto* first = new uitest::BoxItem(10, 10);
