@@ -140,7 +140,9 @@ int Container::remove(int index) {
 }
 
 void Container::dropChildCommands(Item* child) {
-    if (!child->hasCommands()) return;
+    // The screen shows the commands of the focused chain: when this container is on it, the
+    // child's subtree may hold them even though the child itself has none.
+    if (!child->hasCommands() && !isFocused && parent) return;
     if (Screen* s = getScreen()) s->removeItemCommands(child);
 }
 

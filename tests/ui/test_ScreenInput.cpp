@@ -267,3 +267,24 @@ TEST(ScreenLoading, DuringACancellableLoadOnlyTheRightSoftKeyCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenCommands, RemovingAFocusedSubtreeDropsTheCommandsOfItsDeeperChild) {
+    FormFixture f({20});
+    auto* outer = new Container(u"", true, plainStyle(), -1);
+    outer->focusedStyle = plainStyle();
+    auto* inner = new BoxItem(50, 20, BUTTON);
+    Command refresh(u"Refresh", Command::ITEM, 3);
+    inner->addCommand(&refresh);
+    outer->add(inner);
+    f.form->append(outer);
+    f.env.display.repaintNow();
+    f.key(VK_DOWN);
+    ASSERT_EQ(f.menuLabels(), (std::vector<std::string>{"Refresh"}));
+    // The outer container owns no command itself; its deeper child's must still go.
+    EXPECT_EQ(f.form->getContent()->remove(1), 1);
+    EXPECT_TRUE(f.menuLabels().empty());
+}
+
+}  // namespace
