@@ -18,9 +18,9 @@ class ScreenHost {
     virtual plat::WString resourceFolder() = 0;
     // Whether s is the screen of the engine's current page record.
     virtual bool isCurrentPageScreen(const Screen* s) = 0;
-    // s is being hidden: clear the current page record when it is s's, and drop the
-    // outstanding requests that were made for s (only those: a popup shown over a page
-    // must not lose the page's requests).
+    // s is being hidden: drop the outstanding requests that were made for s once it is no
+    // longer the current page (only those: a popup shown over a page must not lose the
+    // page's requests).
     virtual void screenHidden(Screen* s) = 0;
     virtual void setWindowCaption(const plat::WString& title) = 0;
     // The two lines of the debug timing overlay; false when it is off.
