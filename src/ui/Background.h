@@ -5,29 +5,19 @@
 #pragma once
 
 #include "platform/Gdi.h"
+#include "ui/PainterFrame.h"
 
 class Graphics;
 class ColorValue;
 
-class Background {
+// The width is that of the frame of bevel and frame backgrounds (items inset by it when
+// their style has no border); the colour is the fill of solid, bevel, frame and round ones.
+class Background : public PainterFrame {
   public:
-    Background() = default;
+    Background() : PainterFrame(0, 0) {}
     virtual ~Background() = default;
     // The plain background fills the box with white.
     virtual void paint(int x, int y, int width, int height, Graphics* g);
-
-    // Width of the frame the painter draws inside the box (bevel and frame backgrounds);
-    // items inset their content by it when their style has no border. Never negative.
-    int insets() const { return width_ > 0 ? width_ : 0; }
-    int getWidth() const { return width_; }
-    void setWidth(int width) { width_ = width; }
-    // The painter's main colour (the fill of solid, bevel, frame and round backgrounds).
-    plat::COLORREF getColor() const { return color_; }
-    void setColor(plat::COLORREF color) { color_ = color; }
-
-  protected:
-    int width_ = 0;
-    plat::COLORREF color_ = 0;
 };
 
 // Fills the box with one colour.

@@ -3,27 +3,19 @@
 #pragma once
 
 #include "platform/Gdi.h"
+#include "ui/PainterFrame.h"
 
 class Graphics;
 
-class Border {
+class Border : public PainterFrame {
   public:
-    explicit Border(int width = 1) : width_(width) {}
+    explicit Border(int width = 1) : PainterFrame(width, 0) {}
     virtual ~Border() = default;
     // The base border paints nothing.
     virtual void paint(int x, int y, int width, int height, Graphics* g);
 
-    int insets() const { return width_ > 0 ? width_ : 0; }
-    int getWidth() const { return width_; }
-    void setWidth(int width) { width_ = width; }
-    plat::COLORREF getColor() const { return color_; }
-    void setColor(plat::COLORREF color) { color_ = color; }
-
   protected:
-    Border(plat::COLORREF color, int width) : width_(width), color_(color) {}
-
-    int width_;
-    plat::COLORREF color_ = 0;
+    Border(plat::COLORREF color, int width) : PainterFrame(width, color) {}
 };
 
 // Four solid lines of the width, kept inside the box; nothing for width 0 or less.
