@@ -6,6 +6,7 @@
 #include "shell/PageBrowser.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShowMessageBox.h"
+#include "shell/SplashScreen.h"
 #include "ui/Display.h"
 #include "ui/Displayable.h"
 #include "ui/ImageCache.h"
@@ -34,6 +35,14 @@ Displayable* CChildView::current() const {
     return display ? display->getCurrent() : nullptr;
 }
 
+int CChildView::messageBox(plat::WStringView text, plat::WStringView caption, unsigned type) {
+    return showMessageBox(plat::mainWindow(), text, caption, type);
+}
+
+std::unique_ptr<SplashView> CChildView::createSplash(SplashLook look) {
+    return std::make_unique<SplashScreen>(std::move(look));
+}
+
 int CChildView::onCreate() {
     const int width = plat::getSystemMetrics(plat::SM_CXSCREEN);
     const int height = plat::getSystemMetrics(plat::SM_CYSCREEN);
@@ -50,7 +59,7 @@ int CChildView::onCreate() {
 }
 
 void CChildView::createBrowser() {
-    browser = new PageBrowser(services);
+    browser = new PageBrowser(services, *this);
     browser->setExitHandler(quitProgram);
     screenHost = std::make_unique<BrowserScreenHost>(*browser);
     setScreenHost(screenHost.get());

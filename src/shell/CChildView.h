@@ -1,11 +1,13 @@
 // The frame's one child: it holds the Display (which covers it) and the engine, forwards
-// the stylus to the current Displayable and keeps the Display at its size.
+// the stylus to the current Displayable and keeps the Display at its size. It is the
+// engine's host: the program's message box and the painted splash screen.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "platform/Window.h"
+#include "shell/EngineHost.h"
 
 class BrowserScreenHost;
 class Display;
@@ -13,7 +15,7 @@ class Displayable;
 class PageBrowser;
 class TransportServices;
 
-class CChildView : public plat::Window {
+class CChildView : public plat::Window, public EngineHost {
   public:
     static constexpr int kControlId = 0xE900;
 
@@ -29,6 +31,9 @@ class CChildView : public plat::Window {
     PageBrowser* getBrowser() const { return browser; }
     // The Displayable the Display shows; null when none.
     Displayable* current() const;
+
+    int messageBox(plat::WStringView text, plat::WStringView caption, unsigned type) override;
+    std::unique_ptr<SplashView> createSplash(SplashLook look) override;
 
   protected:
     int onCreate() override;

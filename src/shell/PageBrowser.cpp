@@ -4,11 +4,12 @@
 #include "platform/Thread.h"
 #include "platform/UiThread.h"
 #include "shell/PageRecord.h"
-#include "shell/SplashScreen.h"
+#include "shell/SplashView.h"
 #include "ui/Command.h"
 
-PageBrowser::PageBrowser(TransportServices& transportServices)
+PageBrowser::PageBrowser(TransportServices& transportServices, EngineHost& engineHost)
     : services(transportServices),
+      host(engineHost),
       backCommand(std::make_unique<Command>(u"返", Command::BACK, 1)),
       exitCommand(std::make_unique<Command>(u"退", Command::BACK, 1)) {
     pendingRequests().clear();

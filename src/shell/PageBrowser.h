@@ -36,6 +36,7 @@
 #include "page/PageContext.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
+#include "shell/EngineHost.h"
 #include "shell/FrameRouter.h"
 #include "shell/LoadingTask.h"
 #include "shell/PageHistory.h"
@@ -51,7 +52,7 @@ class Command;
 class Item;
 class PageRecord;
 class Screen;
-class SplashScreen;
+class SplashView;
 
 class PageBrowser : public EventListener,
                     public CommandListener,
@@ -65,7 +66,8 @@ class PageBrowser : public EventListener,
     static constexpr char16_t kClientVersion[] = u"2.2.0.11";
     static constexpr char16_t kSplashTitle[] = u"Velaris移动版";
 
-    explicit PageBrowser(TransportServices& services = netTransportServices());
+    explicit PageBrowser(TransportServices& services = netTransportServices(),
+                         EngineHost& host = defaultEngineHost());
     ~PageBrowser() override;
     PageBrowser(const PageBrowser&) = delete;
     PageBrowser& operator=(const PageBrowser&) = delete;
@@ -76,9 +78,9 @@ class PageBrowser : public EventListener,
     // start without the thread: the settings loaded and applied, the splash current.
     void loadConfigAndSplash();
     void runStartup();
-    void initConfig(SplashScreen* splash);
+    void initConfig(SplashView* splash);
     void connect();
-    PageRecord* openLocalIndex(SplashScreen* splash);
+    PageRecord* openLocalIndex(SplashView* splash);
     // "connect": runs the connect flow again from the splash, once.
     void doConnect(const plat::WString& call);
     // "exitapp": saveAndExit, without a question.
@@ -156,7 +158,7 @@ class PageBrowser : public EventListener,
     RunningSettingsMap& runningSettings() { return running; }
     SavedSettingsMap& savedSettings() { return saved; }
     bool settingsLoaded() const { return configLoaded; }
-    SplashScreen* getSplash() const { return splash.get(); }
+    SplashView* getSplash() const { return splash.get(); }
     PageRecord* getCurrentPage() const { return currentPage; }
     const SiteList& getSiteList() const { return siteList; }
     const SiteEntry& getCurrentSite() const { return currentSite; }
@@ -273,13 +275,14 @@ class PageBrowser : public EventListener,
     plat::WString trafficTotal(const plat::WString& key, double thisRun) const;
 
     TransportServices& services;
+    EngineHost& host;
     std::shared_ptr<Transport> transport;
     std::function<void()> exitHandler;
     RunningSettingsMap running;
     SavedSettingsMap saved;
     bool configLoaded = false;
     bool savedMapReady = false;  // the configuration step made the saved map
-    std::unique_ptr<SplashScreen> splash;
+    std::unique_ptr<SplashView> splash;
     SiteList siteList;
     SiteEntry currentSite;
     PageRecord* currentPage = nullptr;     // the shown page; the history owns it

@@ -8,7 +8,6 @@
 #include "shell/ActionTable.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
-#include "shell/ShowMessageBox.h"
 #include "ui/Command.h"
 #include "ui/Event.h"
 #include "util/TextUtils.h"
@@ -144,8 +143,8 @@ void PageBrowser::commandAction(Command* command, Displayable*) {
         } else if (plat::equalsNoCase(label, u"前")) {
             goHistory(-1);
         } else if (plat::equalsNoCase(label, u"退")) {
-            if (showMessageBox(plat::mainWindow(), u"确认退出", u"",
-                               plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+            if (host.messageBox(u"确认退出", u"", plat::MB_YESNO | plat::MB_ICONQUESTION) ==
+                plat::IDYES)
                 saveAndExit();
         } else if (plat::equalsNoCase(label, u"重试")) {
             navigate(lastUrl, currentScreenId(), 0, true, 1, 0);

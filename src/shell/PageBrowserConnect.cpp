@@ -7,8 +7,7 @@
 #include "platform/Window.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
-#include "shell/ShowMessageBox.h"
-#include "shell/SplashScreen.h"
+#include "shell/SplashView.h"
 
 namespace {
 
@@ -126,14 +125,14 @@ void PageBrowser::finishConnect(bool answered) {
         splashFinished();
     });
     if (page) return;
-    showMessageBox(plat::mainWindow(), u"网络连接失败，将退出程序", u"", plat::MB_ICONQUESTION);
+    host.messageBox(u"网络连接失败，将退出程序", u"", plat::MB_ICONQUESTION);
     plat::call([&] {
         splashFinished();
         saveAndExit();
     });
 }
 
-PageRecord* PageBrowser::openLocalIndex(SplashScreen*) {
+PageRecord* PageBrowser::openLocalIndex(SplashView*) {
     try {
         localIndexUrl = getSetting(u"sys-index");
         if (localIndexUrl.empty()) localIndexUrl = u"file://index_s.qdml";

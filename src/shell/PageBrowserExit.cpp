@@ -4,7 +4,7 @@
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
 #include "shell/ShellGlobals.h"
-#include "shell/SplashScreen.h"
+#include "shell/SplashView.h"
 #include "ui/DataHandler.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"

@@ -11,7 +11,6 @@
 #include "platform/Window.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
-#include "shell/ShowMessageBox.h"
 #include "ui/DataHandler.h"
 #include "ui/Screen.h"
 
@@ -133,7 +132,7 @@ int PageBrowser::onRequestTimeout(int32_t requestId) {
 void PageBrowser::showTimeout(int32_t requestId) {
     Screen* s = currentScreen();
     if (s && s->endProgress(requestId))
-        showMessageBox(plat::mainWindow(), u"网络超时，请稍后重试！", u"信息提示", plat::MB_OK);
+        host.messageBox(u"网络超时，请稍后重试！", u"信息提示", plat::MB_OK);
 }
 
 int PageBrowser::onResend(const NetRequest& request) {

@@ -8,7 +8,6 @@
 #include "platform/UiThread.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
-#include "shell/ShowMessageBox.h"
 #include "shell/UrlResolver.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"

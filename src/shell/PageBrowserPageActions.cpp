@@ -10,7 +10,6 @@
 #include "shell/ActionTable.h"
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
-#include "shell/ShowMessageBox.h"
 #include "ui/Container.h"
 #include "ui/Display.h"
 #include "ui/Inputable.h"
@@ -207,7 +206,7 @@ void PageBrowser::doConfirm(const plat::WString& call) {
         runAction(yes);
         return;
     }
-    int answer = showMessageBox(plat::mainWindow(), pieces[0], u"确认信息", plat::MB_YESNO);
+    int answer = host.messageBox(pieces[0], u"确认信息", plat::MB_YESNO);
     runAction(answer == plat::IDYES ? yes : no);
 }
 

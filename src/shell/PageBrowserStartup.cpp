@@ -9,7 +9,7 @@
 #include "shell/PageBrowser.h"
 #include "shell/PageRecord.h"
 #include "shell/ShellGlobals.h"
-#include "shell/SplashScreen.h"
+#include "shell/SplashView.h"
 #include "ui/Background.h"
 #include "ui/Display.h"
 #include "ui/ImageCache.h"
@@ -59,9 +59,9 @@ void PageBrowser::loadConfigAndSplash() {
     applyConfig(running);
     bool landscape = plat::getSystemMetrics(plat::SM_CXSCREEN) > uiMetrics().shortSide;
     ImagePtr logo = loadImage(folder + (landscape ? u"320_240logo.png" : u"logo.png"));
-    splash = std::make_unique<SplashScreen>(
+    splash = host.createSplash(SplashLook{
         kSplashTitle, logo, version, textColour, std::make_unique<ColorBackground>(backColour),
-        textColour, landscape ? SplashScreen::kLandscape : SplashScreen::kPortrait);
+        textColour, landscape ? SplashView::kLandscape : SplashView::kPortrait});
     if (Display* display = theDisplay()) {
         display->setCurrent(splash.get(), true);
         fitCurrentScreen();
@@ -88,7 +88,7 @@ void PageBrowser::showHostChooser() {
         showPage(page, -1, 0, nullptr);
 }
 
-void PageBrowser::initConfig(SplashScreen*) {
+void PageBrowser::initConfig(SplashView*) {
     // A failure ends the step; start-up goes on with what was set up.
     try {
         defaultStyleSheetUrl = kDefaultStyleSheet;

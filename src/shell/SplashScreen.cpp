@@ -5,34 +5,17 @@
 #include "ui/Graphics.h"
 #include "util/TextWrap.h"
 
-SplashScreen::SplashScreen(const plat::WString& title, ImagePtr logoImage,
-                           const plat::WString& version, plat::COLORREF versionColor,
-                           std::unique_ptr<Background> bg, plat::COLORREF statusColor,
-                           int layoutKind)
-    : Screen(plat::WString(), nullptr, false),
-      layout(layoutKind),
-      splashTitle(title),
-      logo(std::move(logoImage)),
-      versionText(version),
-      versionColour(versionColor),
-      statusColour(statusColor),
-      ownedBackground(std::move(bg)) {
-    if (ownedBackground) background = ownedBackground.get();
-}
+SplashScreen::SplashScreen(const plat::WString& title, ImagePtr logo, const plat::WString& version,
+                           plat::COLORREF versionColour, std::unique_ptr<Background> background,
+                           plat::COLORREF statusColour, int layout)
+    : SplashView(SplashLook{title, std::move(logo), version, versionColour, std::move(background),
+                            statusColour, layout}) {}
+
+SplashScreen::SplashScreen(SplashLook look) : SplashView(std::move(look)) {}
 
 SplashScreen::~SplashScreen() {
     backDc.reset();
     backBitmap.reset();
-}
-
-void SplashScreen::setProgress(int percent) {
-    progress = percent;
-    repaint();
-}
-
-void SplashScreen::setStatusText(const plat::WString& text) {
-    statusText = text;
-    repaint();
 }
 
 bool SplashScreen::ensureBackBuffer(int cx, int cy) {
@@ -42,7 +25,7 @@ bool SplashScreen::ensureBackBuffer(int cx, int cy) {
     // created.
     backBitmap = std::make_unique<plat::Bitmap>(cx, cy);
     backDc = std::make_unique<plat::Dc>(backBitmap.get());
-    if (logo)
+    if (const ImagePtr& logo = look.logo)
         backDc->alphaBlend(0, 0, logo->width(), logo->height(), *logo, 0, 0, logo->width(),
                            logo->height());
     return true;
@@ -51,7 +34,7 @@ bool SplashScreen::ensureBackBuffer(int cx, int cy) {
 int SplashScreen::paintStatus(plat::Dc& dc, int y, int cx, int lineHeight) {
     const plat::FontPtr current = dc.font() ? dc.font() : plat::defaultFont();
     plat::WString text = statusText;
-    dc.setTextColor(statusColour);
+    dc.setTextColor(look.statusColour);
     for (const plat::WString& line : wrapText(text, *current, cx - 10, cx - 10, 0)) {
         plat::Rect r{0, y, cx, y + lineHeight};
         dc.drawText(line, r, plat::DT_CENTER | plat::DT_VCENTER);
@@ -84,14 +67,14 @@ void SplashScreen::paint(Graphics* g) {
     width = cx;
     fullHeight = availableHeight = cy;
     const float sy = float(double(cy) * (1.0 / 294));
-    plat::COLORREF oldColour = dc.setTextColor(versionColour);
-    int h = dc.textExtent(versionText).cy;
+    plat::COLORREF oldColour = dc.setTextColor(look.versionColour);
+    int h = dc.textExtent(look.version).cy;
     int y0 = int(float(cy) - float(kReserved) * sy - float(h));
     int oldMode = dc.setBkMode(plat::TRANSPARENT);
     if (ensureBackBuffer(cx, cy)) {
         dc.bitBlt(0, 0, cx, cy, *backBitmap, 0, 0);
         plat::Rect r{0, y0, cx, y0 + h};
-        dc.drawText(versionText, r, plat::DT_CENTER | plat::DT_VCENTER);
+        dc.drawText(look.version, r, plat::DT_CENTER | plat::DT_VCENTER);
         // Without status lines the bar is placed from the unrounded position.
         float y = float(y0 + h) + float(kStatusGap) * sy;
         if (!statusText.empty()) y = float(paintStatus(dc, int(y), cx, h));

@@ -61,3 +61,15 @@ class QDException {
     std::map<int, plat::WString> messages_;
     plat::WString message_;
 };
+
+// Runs fn; a QDException thrown by pointer is shown with ReportError and deleted instead of
+// ending the program (the class library's loop does so for its handlers).
+template <class Fn>
+void reportingErrors(Fn&& fn) {
+    try {
+        fn();
+    } catch (QDException* e) {
+        e->ReportError(plat::MB_OK, 0);
+        delete e;
+    }
+}

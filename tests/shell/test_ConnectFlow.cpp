@@ -8,7 +8,7 @@
 
 #include "ShellFixture.h"
 #include "net/NetGlobals.h"
-#include "shell/SplashScreen.h"
+#include "shell/SplashView.h"
 
 namespace {
 

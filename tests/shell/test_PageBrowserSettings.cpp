@@ -5,7 +5,7 @@
 #include "platform/Image.h"
 #include "platform/ScreenSurface.h"
 #include "shell/ShellGlobals.h"
-#include "shell/SplashScreen.h"
+#include "shell/SplashView.h"
 #include "shell/ThemeColourTable.h"
 #include "ui/UiMetrics.h"
 #include "util/FieldScrambler.h"
@@ -161,14 +161,14 @@ TEST_F(PageBrowserSettings, SplashTakesItsTextsColoursAndTheLogoOfTheOrientation
     ASSERT_TRUE(plat::writePng(pic, program / "QD Resource/logo.png"));
     ASSERT_TRUE(plat::writePng(pic, program / "QD Resource/320_240logo.png"));
     uiMetrics().compute(240, 320, 14);
-    SplashScreen* splash = startBrowser().getSplash();
+    SplashView* splash = startBrowser().getSplash();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getVersionText(), u"V9 测试");
-    EXPECT_EQ(splash->getLayout(), SplashScreen::kPortrait);
+    EXPECT_EQ(splash->getLayout(), SplashView::kPortrait);
     EXPECT_NE(splash->getLogo(), nullptr);
     EXPECT_EQ(splash->getProgress(), 27);  // the configuration step ran
     plat::ScreenSurface::instance().resize(320, 240);
-    EXPECT_EQ(startBrowser().getSplash()->getLayout(), SplashScreen::kLandscape);
+    EXPECT_EQ(startBrowser().getSplash()->getLayout(), SplashView::kLandscape);
 }
 
 }  // namespace
