@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../tests/support/FrameBuilder.h"
-#include "shell/FrameRouter.h"
-#include "shell/LzssDecoder.h"
+#include "engine/FrameRouter.h"
+#include "engine/LzssDecoder.h"
 #include "ui/DataHandler.h"
 
 using testsupport::Bytes;

@@ -1,9 +1,9 @@
 // Entry point: the system reads no command line; host-side settings come from the
 // environment (see README).
+#include "engine/EngineGlobals.h"
 #include "platform/MessageLoop.h"
 #include "platform/UiThread.h"
 #include "shell/CMainApp.h"
-#include "shell/ShellGlobals.h"
 
 int main() {
     plat::initUiThread();

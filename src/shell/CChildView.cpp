@@ -1,10 +1,10 @@
 #include "shell/CChildView.h"
 
+#include "engine/BrowserScreenHost.h"
+#include "engine/EngineGlobals.h"
+#include "engine/PageBrowser.h"
 #include "platform/DevicePath.h"
 #include "platform/ScreenSurface.h"
-#include "shell/BrowserScreenHost.h"
-#include "shell/PageBrowser.h"
-#include "shell/ShellGlobals.h"
 #include "shell/ShowMessageBox.h"
 #include "shell/SplashScreen.h"
 #include "ui/Display.h"

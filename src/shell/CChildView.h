@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/EngineHost.h"
 #include "platform/Window.h"
-#include "shell/EngineHost.h"
 
 class BrowserScreenHost;
 class Display;

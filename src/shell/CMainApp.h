@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "engine/Transport.h"
 #include "shell/CMainFrame.h"
-#include "shell/Transport.h"
 
 class CMainApp {
   public:

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "engine/EngineGlobals.h"
+#include "engine/PageBrowser.h"
 #include "net/NetGlobals.h"
 #include "platform/MessageBox.h"
-#include "shell/PageBrowser.h"
-#include "shell/ShellGlobals.h"
 #include "shell/ShowMessageBox.h"
 #include "ui/Displayable.h"
 #include "ui/UiMetrics.h"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "engine/SplashView.h"
 #include "platform/Dc.h"
 #include "platform/Gdi.h"
 #include "platform/Str.h"
-#include "shell/SplashView.h"
 
 class SplashScreen : public SplashView {
   public:

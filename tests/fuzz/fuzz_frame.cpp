@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/FrameRouter.h"
 #include "net/RequestTable.h"
-#include "shell/FrameRouter.h"
 #include "ui/DataHandler.h"
 
 namespace {

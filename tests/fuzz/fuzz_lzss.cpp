@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/FrameBuilder.h"
-#include "shell/LzssDecoder.h"
+#include "engine/LzssDecoder.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/SettingsFile.h"
+#include "engine/SiteEntry.h"
 #include "platform/CodePage.h"
-#include "shell/SettingsFile.h"
-#include "shell/SiteEntry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "InputLog.h"
-#include "ShellFixture.h"
+#include "engine/ShellFixture.h"
 #include "net/NetGlobals.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ShellServices.h"

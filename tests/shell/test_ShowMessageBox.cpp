@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "ShellFixture.h"
+#include "engine/ShellFixture.h"
 #include "platform/MessageBoxes.h"
 #include "shell/ShowMessageBox.h"
 

@@ -1,7 +1,7 @@
 // The splash screen's picture: logo, version text, status lines and the progress bar.
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "engine/ShellFixture.h"
 #include "platform/Dc.h"
 #include "shell/SplashScreen.h"
 #include "ui/Background.h"

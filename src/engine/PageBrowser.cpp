@@ -1,0 +1,49 @@
+#include "engine/PageBrowser.h"
+
+#include "engine/PageRecord.h"
+#include "engine/SplashView.h"
+#include "net/RequestTable.h"
+#include "platform/Thread.h"
+#include "platform/UiThread.h"
+#include "ui/Command.h"
+
+PageBrowser::PageBrowser(TransportServices& transportServices, EngineHost& engineHost)
+    : services(transportServices),
+      host(engineHost),
+      backCommand(std::make_unique<Command>(u"返", Command::BACK, 1)),
+      exitCommand(std::make_unique<Command>(u"退", Command::BACK, 1)) {
+    pendingRequests().clear();
+}
+
+// Not reached by the exit path, which ends the process; tests and a failed start do.
+PageBrowser::~PageBrowser() {
+    transport.reset();
+    pages.deleteAll();
+}
+
+std::shared_ptr<Transport> PageBrowser::transportRef() const {
+    std::shared_ptr<Transport> t;
+    plat::call([&] { t = transport; });
+    return t;
+}
+
+bool PageBrowser::startThread(void (PageBrowser::*entry)()) {
+    ++activeWorkers;
+    bool started = plat::startThread([this, entry] {
+        struct Done {
+            std::atomic<int>& count;
+            ~Done() { --count; }
+        } done{activeWorkers};
+        (this->*entry)();
+    });
+    if (!started) --activeWorkers;
+    return started;
+}
+
+float PageBrowser::receivedBytes() const {
+    return transport ? float(transport->traffic().bytesReceived) : 0.0f;
+}
+
+float PageBrowser::sentBytes() const {
+    return transport ? float(transport->traffic().bytesSent) : 0.0f;
+}

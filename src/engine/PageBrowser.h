@@ -1,0 +1,332 @@
+// The engine: one object, made by the view when the window is created and living until the
+// process ends. It listens to page widgets, screens and the network session, keeps the
+// settings and the server sites, and drives start-up (settings and splash on the
+// user-interface thread, then a start-up thread for configuration and the connect flow)
+// and shutdown (saveAndExit).
+//
+// The class is spread over several files by subject:
+//   PageBrowser.cpp          construction, listeners, accessors
+//   PageBrowserStartup.cpp   start, the start-up thread, initConfig, the "connect" action
+//   PageBrowserConnect.cpp   the connect flow and the local index fallback
+//   PageBrowserSettings.cpp  getSetting, setSetting, applyConfig and what they set
+//   PageBrowserSites.cpp     the site list and the current host
+//   PageBrowserExit.cpp      saveAndExit and the "exitapp" action
+//   PageBrowserNavigate.cpp  addresses, requests, the synchronous fetch, local files
+//   PageBrowserFrames.cpp    answers, time-outs and re-sends (the transport's half is in
+//                            FrameRouter)
+//   PageBrowserHistory.cpp   building pages, showing them through the history
+//   actions/PageBrowserActions.cpp   action scripts, events and commands
+//   actions/PageBrowserPageActions.cpp  the navigation and page actions
+//
+// Threads: all state belongs to the user-interface thread. The start-up and connect threads
+// run their steps there with plat::call and wait on their own thread only for the network.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/EngineHost.h"
+#include "engine/FrameRouter.h"
+#include "engine/LoadingTask.h"
+#include "engine/PageHistory.h"
+#include "engine/RequestTables.h"
+#include "engine/SettingRecord.h"
+#include "engine/SiteEntry.h"
+#include "engine/SiteList.h"
+#include "engine/Transport.h"
+#include "net/NetListener.h"
+#include "page/PageContext.h"
+#include "platform/Dc.h"
+#include "platform/Str.h"
+#include "ui/Event.h"
+#include "util/QDException.h"
+
+class Command;
+class Item;
+class PageRecord;
+class Screen;
+class SplashView;
+
+class PageBrowser : public EventListener,
+                    public CommandListener,
+                    public ItemStateListener,
+                    public CancelListener,
+                    public NavigationHandler,
+                    public NetListener,
+                    public PageContext {
+  public:
+    using Bytes = std::vector<uint8_t>;
+    static constexpr char16_t kClientVersion[] = u"2.2.0.11";
+    static constexpr char16_t kSplashTitle[] = u"Velaris移动版";
+
+    explicit PageBrowser(TransportServices& services = netTransportServices(),
+                         EngineHost& host = defaultEngineHost());
+    ~PageBrowser() override;
+    PageBrowser(const PageBrowser&) = delete;
+    PageBrowser& operator=(const PageBrowser&) = delete;
+
+    // --- start-up ---
+    // On the user-interface thread: settings, splash, then the start-up thread.
+    void start();
+    // start without the thread: the settings loaded and applied, the splash current.
+    void loadConfigAndSplash();
+    void runStartup();
+    void initConfig(SplashView* splash);
+    void connect();
+    PageRecord* openLocalIndex(SplashView* splash);
+    // "connect": runs the connect flow again from the splash, once.
+    void doConnect(const plat::WString& call);
+    // "exitapp": saveAndExit, without a question.
+    void doExitApp(const plat::WString& call);
+
+    // --- settings ---
+    plat::WString getSetting(plat::WStringView key) const;
+    // section of a new key: 0 "info-data", 1 "info-RegInfo", other "info-system"; mode
+    // "all" also applies the setting to the running map.
+    void setSetting(plat::WStringView key, const plat::WString& value, int section,
+                    bool reloadSites, plat::WStringView mode);
+    void applyConfig(SettingsMap& map);
+    void loadWaitTime();
+    void loadThemeColours(const SettingsMap& map);
+    void applyFontSize(plat::WStringView sizeName);
+    // This run's traffic (0 without a session).
+    float receivedBytes() const;
+    float sentBytes() const;
+    // Saves a map to "QDConfig.ini" (and the traffic file); skipped when the settings
+    // could not be loaded, so that a missing defaults file does not wipe the user's files.
+    bool saveSettings(SettingsMap& map);
+
+    // --- sites ---
+    void loadSiteLists(bool flag);
+    void chooseSite(int index);
+    void setCurrentHost(const plat::WString& siteText);
+    void saveCurrentHost();
+
+    // --- shutdown: saves everything and ends the program; does not return ---
+    void saveAndExit();
+    // What ends the program after saveAndExit (the frame's quit); none ends the process.
+    void setExitHandler(std::function<void()> handler) { exitHandler = std::move(handler); }
+
+    // --- requests and pages ---
+    // "file://" and "tempfile://" from the resource folder; "http://" through fetchSync
+    // when synchronous.
+    std::optional<Bytes> loadContent(const plat::WString& url, bool synchronous);
+    // Sends the address (relative ones go to the current site) and waits for the answer
+    // at most "cli-timeout" seconds (30 when 0); `url` becomes the request URL sent.
+    std::optional<Bytes> fetchSync(plat::WString& url);
+    // Builds a page of the markup; null when it cannot be built.
+    PageRecord* parsePage(Bytes bytes, const plat::WString& url);
+    // Takes the page: the history keeps it, a page that is not shown is deleted.
+    void showPage(PageRecord* page, int screenId, int mode, const CancelCell& cancelCell);
+
+    // --- listeners ---
+    void handleEvent(Event* event) override;
+    void commandAction(Command* command, Displayable* source) override;
+    void itemStateChanged(Item*) override {}
+    void cancel() override;
+    int getRefreshMode() override;
+    int onData(const uint8_t* bytes, size_t length) override;
+    int onRequestTimeout(int32_t requestId) override;
+    int onResend(const NetRequest& request) override;
+
+    // --- what the page builder asks of the engine ---
+    EventListener* eventListener() override { return this; }
+    CommandListener* commandListener() override { return this; }
+    CancelListener* cancelListener() override { return this; }
+    // Resets the error latch, then runs the script's calls in order.
+    void runAction(const plat::WString& script) override;
+    plat::WString pageVariable(const plat::WString& name) override;
+    void clearPageVariables() override;
+    void setPageKey(PageKey key, const plat::WString& value) override {
+        (key == PageKey::Sn ? snKey : dnKey) = value;
+    }
+    std::optional<std::string> loadContent(const plat::WString& url) override;
+    plat::WString lastStyleHref() override { return styleHref; }
+    void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
+    NavigationHandler* navigationHandler() override { return this; }
+    plat::WString pageSetting(plat::WStringView key) override { return getSetting(key); }
+    plat::WString currentPageBase() override { return pageBaseDirectory; }
+
+    // --- state read by the shell and the tests ---
+    RunningSettingsMap& runningSettings() { return running; }
+    SavedSettingsMap& savedSettings() { return saved; }
+    bool settingsLoaded() const { return configLoaded; }
+    SplashView* getSplash() const { return splash.get(); }
+    PageRecord* getCurrentPage() const { return currentPage; }
+    const SiteList& getSiteList() const { return siteList; }
+    const SiteEntry& getCurrentSite() const { return currentSite; }
+    bool isConnectCompleted() const { return connectCompleted; }
+    bool isParseFailed() const { return parseFailed; }
+    bool isConnected() const { return connected; }
+    Transport* getTransport() const { return transport.get(); }
+    QDException& errors() { return errorCollector; }
+    const plat::FontPtr& pageFont() const { return font; }
+    const plat::WString& styleSheetUrl() const { return defaultStyleSheetUrl; }
+    int getSyncWaitSeconds() const { return syncWaitSeconds; }
+    Command* getBackCommand() const { return backCommand.get(); }
+    Command* getExitCommand() const { return exitCommand.get(); }
+
+    // Start-up and connect threads still running.
+    int workersRunning() const { return activeWorkers.load(); }
+
+    bool tapAndHold = false;  // the last stylus-down became a tap-and-hold
+    // The page of the last navigation has been shown: the timing overlay may be drawn.
+    bool timingShown = false;
+
+    // --- requests, answers, history and actions ---
+    // PageBrowserNavigate.cpp: addresses, requests, local files and templates
+    void navigate(const plat::WString& url, int screenId, int mode, bool showBusy, int busyState,
+                  int extra = 0);
+    void openUrl(const plat::WString& url, int showBusy, int busyState) override;
+    plat::WString resolveUrl(const plat::WString& url);
+    // The request URL of a resolved address, with the counter's id and the current screen.
+    plat::WString buildRequestUrl(const plat::WString& resolvedUrl);
+    void sendRequest(const plat::WString& requestUrl, int screenId, int mode,
+                     const CancelCell& cell, int extra = 0);
+    void cancelRequest();
+    void openTemplateFile(const plat::WString& url, int screenId, int mode);
+    bool beginLoading(int blocking, int32_t requestId);
+    void showProgress(int delta, int32_t requestId);
+    // PageBrowserFrames.cpp: the user-interface half of answers
+    void onPageData(const plat::WString& url, DataBlock bytes, int screenId, int mode,
+                    const CancelCell& cell, int32_t requestId);
+    void completeSyncRequest(int32_t requestId, DataBlock block);
+    // PageBrowserHistory.cpp: pages and the history
+    void switchPage(PageRecord* record);
+    void goHistory(int steps);
+    // PageBrowserActions.cpp: action scripts and the handlers of the page actions
+    void handleEventScripts(Event* event);
+    void doAlert(const plat::WString& call);
+    void doConfirm(const plat::WString& call);
+    void doSubmit(const plat::WString& call);
+    void doForward(const plat::WString& call);
+    void doVelaForward(const plat::WString& call);
+    void doBack(const plat::WString& call);
+    void doForBack(const plat::WString& call);
+    void doGoHome(const plat::WString& call);
+    void doRefresh(const plat::WString& call);
+    void doGetTableRow(const plat::WString& call);
+    void doSetFont(const plat::WString& call);
+    void doKeyboardInput(const plat::WString& call);
+    void doClearApp(const plat::WString& call);
+    void doZhibiao(const plat::WString& call);
+    void doUpdate(const plat::WString& call);
+    void doFocus(const plat::WString& call);
+    void doReset(const plat::WString& call);
+    void doHide(const plat::WString& call);
+    void doShow(const plat::WString& call);
+    void doSave(const plat::WString& call);
+    void doSpecialSubmit(const plat::WString& call);
+    void doDelMyStockAll(const plat::WString& call);
+    void doDelMyStockList(const plat::WString& call);
+    void doDelMyStock(const plat::WString& call);
+    void doOpenSystemBrowser(const plat::WString& call);
+    void doMinApp(const plat::WString& call);
+    void doStockSumbit(const plat::WString& call);
+    void doChangeCgp(const plat::WString& call);
+    void doGetData(const plat::WString& call);
+    void doGetTableValueToId(const plat::WString& call);
+    void doSwitchForward(const plat::WString& call);
+    void doSpeedTest(const plat::WString& call);
+    void doQuickInput(const plat::WString& call);
+    void doResetNetData(const plat::WString& call);
+    void doMoveUp(const plat::WString& call);
+    void doMoveDown(const plat::WString& call);
+    void doGetOutLookToID(const plat::WString& call);
+    void doGetValueToSms(const plat::WString& call);
+    void doCtrlRefresh(const plat::WString& call);
+
+    Screen* currentScreen() const;
+    // The current page's screen id; -1 without one.
+    int currentScreenId() const;
+    Item* findItemById(plat::WStringView id) const;
+    PageHistory& history() { return pages; }
+    RequestTables& requestTables() { return requests; }
+    const plat::WString& lastNavigatedUrl() const { return lastUrl; }
+    Item* getEventItem() const { return eventItem; }
+    // Tables the page tags fill: sessions per "host:port", memory variables.
+    void setHostSession(const plat::WString& hostPort, const plat::WString& name,
+                        const plat::WString& value);
+    plat::WString memoryVariable(const plat::WString& name) const;
+    void setMemoryVariable(const plat::WString& name, const plat::WString& value);
+    void setPageVariable(const plat::WString& name, const plat::WString& value);
+
+  private:
+    void splashStep(int progress, plat::WStringView status);
+    void splashStatus(plat::WStringView status);
+    void splashFinished();
+    void showHostChooser();
+    std::shared_ptr<Transport> transportRef() const;
+    // One try of the connect flow; true when the site answered.
+    bool trySite(int index, const plat::WString& initPath);
+    void switchConnectionType();
+    void setTransportModeFromType();
+    void finishConnect(bool answered);
+    void storeConnectionType();
+    bool startThread(void (PageBrowser::*entry)());
+    double storedTotal(const plat::WString& key) const;
+    plat::WString trafficTotal(const plat::WString& key, double thisRun) const;
+
+    TransportServices& services;
+    EngineHost& host;
+    std::shared_ptr<Transport> transport;
+    std::function<void()> exitHandler;
+    RunningSettingsMap running;
+    SavedSettingsMap saved;
+    bool configLoaded = false;
+    bool savedMapReady = false;  // the configuration step made the saved map
+    std::unique_ptr<SplashView> splash;
+    SiteList siteList;
+    SiteEntry currentSite;
+    PageRecord* currentPage = nullptr;     // the shown page; the history owns it
+    PageRecord* localIndexPage = nullptr;  // kept for reference
+    plat::WString localIndexUrl;
+    plat::WString carrier;  // "sys-network"
+    plat::WString defaultStyleSheetUrl;
+    plat::WString pageBaseDirectory;
+    plat::WString styleHref;
+    plat::FontPtr font;
+    QDException errorCollector;
+    std::unique_ptr<Command> backCommand;
+    std::unique_ptr<Command> exitCommand;
+    int syncWaitSeconds = 0;
+    bool connected = false;
+    bool parseFailed = false;
+    bool connectCompleted = false;
+    std::atomic<int> activeWorkers{0};
+
+    // --- requests, answers, history and actions ---
+    friend class BrowserUrlContext;
+    void deliverFrame(RoutedFrame& frame);
+    void deliverDataFrame(RoutedFrame& frame);
+    void resendRequest(const NetRequest& request);
+    void showTimeout(int32_t requestId);
+    void showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int screenId,
+                                const CancelCell& cell);
+    void refreshAfter(const plat::WString& call, int depth);
+    void refreshThreadProc(int seconds, const std::weak_ptr<bool>& life);
+    // Runs posted work only while the browser lives.
+    void postToSelf(std::function<void()> work);
+
+    RequestTables requests;
+    FrameRouter router{requests};
+    PageHistory pages;
+    std::unique_ptr<LoadingTask> loadingTask;
+    std::map<plat::WString, std::pair<plat::WString, plat::WString>> hostSessions;
+    std::map<plat::WString, plat::WString> pageVariables;
+    std::map<plat::WString, plat::WString> memoryVariables;
+    plat::WString lastUrl;      // the address last given to navigate
+    plat::WString lastKeyName;  // of the last key event
+    plat::WString snKey, dnKey;
+    Item* eventItem = nullptr;  // the widget that raised the event being handled; not owned
+    int loadState = 0;          // 2 while a blocking load runs
+    bool networkPage = false;   // the page being shown came from a server
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};

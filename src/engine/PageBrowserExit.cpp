@@ -1,0 +1,79 @@
+// Shutdown: every exit path of the program ends in saveAndExit.
+#include "engine/EngineGlobals.h"
+#include "engine/PageBrowser.h"
+#include "engine/PageRecord.h"
+#include "engine/SplashView.h"
+#include "page/StyleSheet.h"
+#include "platform/UiThread.h"
+#include "ui/DataHandler.h"
+#include "ui/Display.h"
+#include "ui/Screen.h"
+#include "ui/WidgetInterfaces.h"
+
+namespace {
+
+// What the Display holds once the last screen is gone, so that nothing it shows is freed.
+class EmptyScreen : public Canvas {
+  public:
+    void showNotify() override {}
+    void hideNotify(Displayable*, bool) override {}
+};
+
+Canvas& emptyScreen() {
+    static EmptyScreen* canvas = new EmptyScreen;
+    return *canvas;
+}
+
+void leaveDisplay(Displayable* going) {
+    Display* display = theDisplay();
+    if (display && going && display->getCurrent() == going)
+        display->setCurrent(&emptyScreen(), false);
+}
+
+}  // namespace
+
+void PageBrowser::saveAndExit() {
+    // An exit before the configuration step made the saved map must not save an empty one
+    // over the user's settings.
+    if (!savedMapReady) saved = running;
+    running.clear();
+    const std::pair<const char16_t*, double> counters[] = {{u"sys-sentcounth", sentBytes()},
+                                                           {u"sys-recvcounth", receivedBytes()}};
+    for (const auto& [name, thisRun] : counters) {
+        plat::WString key = name;
+        auto it = saved.find(key);
+        if (it == saved.end())
+            saved.emplace(key, SettingRecord{key, plat::format(u"%.2fK", thisRun / 1024.0),
+                                             SettingSection::kRegInfo});
+        else
+            it->second.value = trafficTotal(key, thisRun);
+    }
+    saveSettings(saved);
+    if (currentPage) {
+        if (currentPage->screen) {
+            currentPage->screen->stopAnimation();
+            leaveDisplay(currentPage->screen.get());
+        }
+        pages.deleteAll();
+        currentPage = nullptr;
+        localIndexPage = nullptr;
+    }
+    if (splash) {
+        splash->setDone();
+        leaveDisplay(splash.get());
+        splash.reset();
+    }
+    destroyStatusBar();
+    services.releaseDataConnection();
+    transport.reset();
+    dataChannelMap().clear();
+    globalStyleRules().clear();
+    if (exitHandler)
+        exitHandler();
+    else
+        endProcess(0);
+}
+
+void PageBrowser::doExitApp(const plat::WString&) {
+    saveAndExit();
+}

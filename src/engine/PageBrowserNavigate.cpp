@@ -1,0 +1,310 @@
+// Every address goes through navigate: resolved, given a request id and a cancel cell, then
+// sent to a server, read from the resource folder or shown as a template. Also the
+// synchronous fetch, local files, cancelling and the load indicator.
+#include <algorithm>
+
+#include "engine/EngineGlobals.h"
+#include "engine/LoadingTask.h"
+#include "engine/PageBrowser.h"
+#include "engine/PageRecord.h"
+#include "engine/UrlResolver.h"
+#include "net/NetGlobals.h"
+#include "net/PageTimings.h"
+#include "net/RequestTable.h"
+#include "platform/Files.h"
+#include "platform/Time.h"
+#include "platform/UiThread.h"
+#include "ui/Screen.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+constexpr size_t kMaxLocalFile = size_t{8} << 20;
+constexpr int kDefaultSyncWaitSeconds = 30;
+
+std::optional<PageBrowser::Bytes> readLocalFile(const plat::WString& path) {
+    std::optional<std::string> data = plat::readWholeFile(resourceFolder() + path, kMaxLocalFile);
+    if (!data) return std::nullopt;
+    return PageBrowser::Bytes(data->begin(), data->end());
+}
+
+}  // namespace
+
+// The engine's state as address resolution reads it.
+class BrowserUrlContext : public UrlContext {
+  public:
+    explicit BrowserUrlContext(PageBrowser& browser) : b_(browser) {}
+
+    bool currentPage(plat::WString& url, plat::WString& pageBase) override {
+        if (!b_.currentPage) return false;
+        url = b_.currentPage->url;
+        pageBase = b_.currentPage->pageBase;
+        return true;
+    }
+    plat::WString currentSiteText() override { return b_.currentSite.toText(); }
+    bool parseSite(plat::WStringView text, plat::WString& host, plat::WString& httpPort,
+                   plat::WString& socketPort) override {
+        SiteEntry site;
+        if (!site.parse(text)) return false;
+        host = site.host;
+        httpPort = site.httpPort;
+        socketPort = site.socketPort;
+        return true;
+    }
+    plat::WString setting(plat::WStringView key) override { return b_.getSetting(key); }
+    plat::WString savedSetting(plat::WStringView key) override {
+        return settingValue(b_.saved, normalizeSettingKey(key));
+    }
+    plat::WString memoryVariable(plat::WStringView name) override {
+        return b_.memoryVariable(plat::WString(name));
+    }
+    void setPageVariable(const plat::WString& name, const plat::WString& value) override {
+        b_.setPageVariable(name, value);
+    }
+    bool hostSession(const plat::WString& hostPort, plat::WString& name,
+                     plat::WString& value) override {
+        auto it = b_.hostSessions.find(hostPort);
+        if (it == b_.hostSessions.end()) return false;
+        name = it->second.first;
+        value = it->second.second;
+        return true;
+    }
+    plat::WString phoneImsi() override { return ::phoneImsi(); }
+    plat::WString phoneImei() override { return ::phoneImei(); }
+    // The recent list and the favourites groups are kept elsewhere; none yet.
+    plat::WString recentKeysText() override { return {}; }
+    plat::WString favouriteCodes(bool) override { return {}; }
+
+  private:
+    PageBrowser& b_;
+};
+
+plat::WString PageBrowser::resolveUrl(const plat::WString& url) {
+    BrowserUrlContext ctx(*this);
+    return ::resolveUrl(url, ctx);
+}
+
+plat::WString PageBrowser::buildRequestUrl(const plat::WString& resolvedUrl) {
+    BrowserUrlContext ctx(*this);
+    return ::buildRequestUrl(resolvedUrl, requests.counter(), currentScreenId(), ctx);
+}
+
+Screen* PageBrowser::currentScreen() const {
+    return currentPage ? currentPage->screen.get() : nullptr;
+}
+
+int PageBrowser::currentScreenId() const {
+    Screen* s = currentScreen();
+    return s ? s->screenId : -1;
+}
+
+void PageBrowser::showProgress(int delta, int32_t requestId) {
+    if (Screen* s = currentScreen()) s->advanceProgress(delta, requestId);
+}
+
+void PageBrowser::navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
+                           int busyState, int extra) {
+    timingShown = false;
+    plat::WString resolved = resolveUrl(url);
+    if (plat::trim(resolved).empty()) return;
+    if (startsWithNoCase(resolved, u"tempfile://")) {
+        openTemplateFile(url, screenId, mode);
+        return;
+    }
+    // The id first, so that the load indicator follows the request it shows.
+    CancelCell cell;
+    int32_t id = requests.issue(&cell);
+    if (showBusy) beginLoading(busyState, id);
+    timingShown = true;
+    bool forScreen = screenId == -1 || screenId == currentScreenId();
+    if (startsWithNoCase(resolved, u"http://")) {
+        if (cell->load() == 1 || !forScreen) return;
+        showProgress(3, id);
+        sendRequest(buildRequestUrl(resolved), screenId, mode, cell, extra);
+    } else if (startsWithNoCase(resolved, u"file://")) {
+        if (!forScreen) return;
+        showProgress(10, id);
+        std::optional<Bytes> bytes = loadContent(resolved, false);
+        if (cell->load() == 0) {
+            showProgress(30, id);
+            // A missing file fails like a page that does not parse.
+            PageRecord* page = parsePage(bytes ? std::move(*bytes) : Bytes(), resolved);
+            showProgress(30, id);
+            if (page)
+                showPage(page, screenId, mode, cell);
+            else
+                QDException::showLatchedError(false, true, 0, u"");
+        }
+    }
+    // "tel://" and "sms://" are the phone services' and are not opened here.
+    lastUrl = resolved;
+}
+
+void PageBrowser::openUrl(const plat::WString& url, int showBusy, int busyState) {
+    navigate(url, currentScreenId(), 0, showBusy != 0, busyState, 0);
+}
+
+void PageBrowser::sendRequest(const plat::WString& requestUrl, int screenId, int mode,
+                              const CancelCell& cell, int) {
+    requests.syncSlot().stopWaiting();
+    NetRequest request;
+    request.url = requestUrl;
+    request.owner = this;
+    request.cancelCell = cell.get();
+    request.mode = mode;
+    request.screenId = screenId;
+    request.requestId = requests.counter();
+    request.sendTick = plat::tickCount();
+    if ((cell && cell->load() == 1) || (screenId != -1 && screenId != currentScreenId())) return;
+    showProgress(5, request.requestId);
+    pageTimings().requestTick.store(request.sendTick);
+    if (transport && !transport->send(request)) {
+        Screen* s = currentScreen();
+        if (s && s->endProgress(request.requestId))
+            QDException::showLatchedError(false, true, 0, u"");
+    }
+}
+
+std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
+    NetRequest request;
+    std::shared_ptr<Transport> t;
+    int seconds = kDefaultSyncWaitSeconds;
+    // Engine state is read on the user-interface thread; the wait is on the caller's.
+    plat::call([&] {
+        plat::WString resolved = resolveUrl(url);
+        CancelCell cell;
+        int32_t id = requests.issue(&cell);
+        url = buildRequestUrl(resolved);
+        request.url = url;
+        request.owner = this;
+        request.cancelCell = cell.get();
+        request.requestId = id;
+        request.resent = true;  // never re-sent
+        request.synchronous = true;
+        t = transport;
+        if (syncWaitSeconds == 0) syncWaitSeconds = kDefaultSyncWaitSeconds;
+        seconds = syncWaitSeconds;
+    });
+    if (!t) return std::nullopt;
+    SyncResultSlot& slot = requests.syncSlot();
+    requests.addSync(request.requestId);
+    slot.begin(request.requestId);
+    request.sendTick = plat::tickCount();
+    if (!t->send(request)) {
+        slot.abandon();
+        requests.removeSync(request.requestId);
+        return std::nullopt;
+    }
+    t.reset();
+    DataBlock answer = slot.wait(std::max(seconds, 0) * 1000);
+    if (!answer) return std::nullopt;
+    const uint8_t* p = answer.bytes.get();
+    return Bytes(p, p + answer.length);
+}
+
+void PageBrowser::completeSyncRequest(int32_t requestId, DataBlock block) {
+    requests.syncSlot().complete(requestId, std::move(block));
+}
+
+void PageBrowser::cancelRequest() {
+    requests.cancelCurrent();
+}
+
+void PageBrowser::cancel() {
+    cancelRequest();
+}
+
+std::optional<PageBrowser::Bytes> PageBrowser::loadContent(const plat::WString& address,
+                                                           bool synchronous) {
+    BrowserUrlContext ctx(*this);
+    plat::WString url = address;
+    expandVariables(url, ctx);
+    url = plat::trim(url);
+    if (url.empty()) return std::nullopt;
+    if (url[0] == u'/') {
+        // Behind the scheme and host of the page base directory.
+        size_t slash = pageBaseDirectory.find(u'/', std::min<size_t>(7, pageBaseDirectory.size()));
+        url = pageBaseDirectory.substr(0, slash == plat::WString::npos ? 0 : slash) + url;
+    }
+    // "tempfile://" holds "file://": both name a file of the resource folder.
+    if (plat::findNoCase(url, u"file://") != plat::WString::npos) {
+        std::optional<plat::WString> path = localFilePath(url);
+        if (!path) return std::nullopt;
+        return readLocalFile(*path);
+    }
+    if (plat::findNoCase(url, u"http://") == plat::WString::npos) return std::nullopt;
+    if (synchronous) return fetchSync(url);
+    sendRequest(url, -1, 0, nullptr, 0);  // as written, under the current counter
+    return std::nullopt;
+}
+
+std::optional<std::string> PageBrowser::loadContent(const plat::WString& url) {
+    std::optional<Bytes> bytes = loadContent(url, true);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void PageBrowser::openTemplateFile(const plat::WString& url, int screenId, int mode) {
+    std::optional<plat::WString> path = localFilePath(url, true);
+    std::optional<Bytes> bytes = path ? readLocalFile(*path) : std::nullopt;
+    if (!bytes) {
+        errorCollector.setError(23, u"打开模板文件失败");
+        return;
+    }
+    PageRecord* page = parsePage(std::move(*bytes), resourceFolder() + *path);
+    if (!page) return;
+    CancelCell cell;
+    requests.issue(&cell);
+    showPage(page, screenId, mode, cell);
+}
+
+bool PageBrowser::beginLoading(int blocking, int32_t requestId) {
+    Screen* s = currentScreen();
+    if (s && s->isCancellableLoad()) return false;  // a blocking load is shown already
+    if (!loadingTask) {
+        loadingTask = std::make_unique<LoadingTask>([this] {
+            if (Screen* shown = currentScreen()) shown->endProgress(-2);
+            loadState = 0;
+        });
+    }
+    if (s) s->beginProgress(loadingTask.get(), blocking, requestId);
+    loadState = 2;
+    return true;
+}
+
+int PageBrowser::getRefreshMode() {
+    plat::WString type = getSetting(u"sys-refreshtype");
+    plat::WString mode = memoryVariable(u"sys-refreshmode");
+    if (plat::equalsNoCase(type, u"2")) return 0;
+    if (plat::equalsNoCase(type, u"1")) return plat::equalsNoCase(mode, u"2") ? 0 : 2;
+    if (plat::equalsNoCase(mode, u"2")) return 0;
+    if (plat::equalsNoCase(mode, u"1")) return 2;
+    return 1;
+}
+
+void PageBrowser::setHostSession(const plat::WString& hostPort, const plat::WString& name,
+                                 const plat::WString& value) {
+    hostSessions[hostPort] = {name, value};
+}
+
+plat::WString PageBrowser::memoryVariable(const plat::WString& name) const {
+    auto it = memoryVariables.find(name);
+    return it == memoryVariables.end() ? plat::WString() : it->second;
+}
+
+void PageBrowser::setMemoryVariable(const plat::WString& name, const plat::WString& value) {
+    memoryVariables[name] = value;
+}
+
+void PageBrowser::setPageVariable(const plat::WString& name, const plat::WString& value) {
+    pageVariables[name] = value;
+}
+
+plat::WString PageBrowser::pageVariable(const plat::WString& name) {
+    auto it = pageVariables.find(name);
+    return it == pageVariables.end() ? plat::WString() : it->second;
+}
+
+void PageBrowser::clearPageVariables() {
+    pageVariables.clear();
+}

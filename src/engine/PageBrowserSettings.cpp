@@ -1,0 +1,115 @@
+// Settings as the program reads and changes them, and the process-wide values they set.
+#include <cstdio>
+
+#include "engine/ConfigStore.h"
+#include "engine/EngineGlobals.h"
+#include "engine/PageBrowser.h"
+#include "engine/ThemeColourTable.h"
+#include "net/NetGlobals.h"
+#include "ui/Fonts.h"
+#include "ui/UiMetrics.h"
+#include "util/FieldScrambler.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+plat::WString kilobytes(double bytes) {
+    return plat::format(u"%.2fK", bytes / 1024.0);
+}
+
+plat::WString valueOr(const SettingsMap& map, const plat::WString& key, plat::WStringView dflt) {
+    plat::WString v = settingValue(map, key);
+    return v.empty() ? plat::WString(dflt) : v;
+}
+
+}  // namespace
+
+double PageBrowser::storedTotal(const plat::WString& key) const {
+    plat::WString text = settingValue(saved, key);
+    double value = plat::toDouble(text);
+    // Older files count bytes; "K" marks kilobytes.
+    if (text.find_first_of(u"Kk") != plat::WString::npos) value *= 1024.0;
+    return value;
+}
+
+plat::WString PageBrowser::trafficTotal(const plat::WString& key, double thisRun) const {
+    return kilobytes(storedTotal(key) + thisRun);
+}
+
+plat::WString PageBrowser::getSetting(plat::WStringView name) const {
+    plat::WString key = normalizeSettingKey(name);
+    if (plat::equalsNoCase(key, u"sys-recvcountn")) return kilobytes(receivedBytes());
+    if (plat::equalsNoCase(key, u"sys-sentcountn")) return kilobytes(sentBytes());
+    if (plat::equalsNoCase(key, u"sys-recvcounth"))
+        return trafficTotal(u"sys-recvcounth", receivedBytes());
+    if (plat::equalsNoCase(key, u"sys-sentcounth"))
+        return trafficTotal(u"sys-sentcounth", sentBytes());
+    if (plat::equalsNoCase(key, u"sys-clientver")) return kClientVersion;
+    return settingValue(running, key);
+}
+
+bool PageBrowser::saveSettings(SettingsMap& map) {
+    if (!configLoaded) {
+        std::fprintf(stderr, "qdpilot: settings were not loaded; not saving them\n");
+        return false;
+    }
+    return ConfigStore::saveFile(map, resourceFolder() + ConfigStore::kUserFileName);
+}
+
+void PageBrowser::setSetting(plat::WStringView name, const plat::WString& value, int section,
+                             bool reloadSites, plat::WStringView mode) {
+    plat::WString key = normalizeSettingKey(name);
+    const char16_t* newSection = section == 0   ? SettingSection::kData
+                                 : section == 1 ? SettingSection::kRegInfo
+                                                : SettingSection::kSystem;
+    putSetting(saved, key, value, newSection);
+    saveSettings(saved);
+    if (plat::equalsNoCase(mode, u"all")) {
+        applyConfig(saved);
+        putSetting(running, key, value, saved[key].section);
+    }
+    if (plat::equalsNoCase(key, u"sys-iplist") && reloadSites)
+        loadSiteLists(false);
+    else if (plat::equalsNoCase(key, u"cli-waittime"))
+        loadWaitTime();
+}
+
+void PageBrowser::applyConfig(SettingsMap& map) {
+    breakConnectionMode = plat::toInt(settingValue(map, u"cli-breakconn"));
+    syncWaitSeconds = plat::toInt(settingValue(map, u"cli-timeout"));
+    UiMetrics& metrics = uiMetrics();
+    if (plat::WString w = settingValue(map, u"sys-screenw"); isDigits(w))
+        metrics.screenWidth = metrics.shortSide = plat::toInt(w);
+    if (plat::WString h = settingValue(map, u"sys-screenh"); isDigits(h))
+        metrics.screenHeight = metrics.longSide = plat::toInt(h);
+    debugTimingsEnabled = settingValue(map, u"cli-model") == u"_DEBUG";
+    if (settingValue(map, u"sys-rowscount").empty())
+        putSetting(map, u"sys-rowscount", plat::format(u"%d", metrics.visibleRows));
+    loadThemeColours(map);
+    setGatewayAddresses(valueOr(map, kGatewayCmSetting, kDefaultGatewayCm),
+                        valueOr(map, kGatewayCtSetting, kDefaultGatewayCt));
+    ScramblerKeys& keys = ScramblerKeys::shared();
+    for (int n = 1; n <= 3; ++n)
+        keys.setFixedKey(n, settingValue(map, ScramblerKeys::kSettingNames[size_t(n - 1)]));
+    keys.setDefaultSnKey(settingValue(map, ScramblerKeys::kSettingNames[3]));
+}
+
+void PageBrowser::loadWaitTime() {
+    applyWaitTimeSetting(settingValue(running, u"sys-waittime"));
+}
+
+void PageBrowser::loadThemeColours(const SettingsMap& map) {
+    ThemeColourTable::shared().load(map);
+}
+
+void PageBrowser::applyFontSize(plat::WStringView sizeName) {
+    plat::LogFont lf = getSystemFont()->logFont();
+    const int h = uiMetrics().fontHeight;
+    if (plat::equalsNoCase(sizeName, u"大字体"))
+        lf.height = int(h * 1.23);
+    else if (plat::equalsNoCase(sizeName, u"中字体"))
+        lf.height = h;
+    else if (plat::equalsNoCase(sizeName, u"小字体"))
+        lf.height = int(h * 0.83);
+    font = plat::Font::create(lf);
+}

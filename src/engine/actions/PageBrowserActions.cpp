@@ -1,0 +1,177 @@
+// Action scripts and the two entries through which widgets and screens deliver input:
+// handleEvent turns each kind of event into a script, commandAction maps a soft-key or
+// menu command to the page's script for it or to a built-in command. runAction splits a
+// script into calls and runs each call's handler (ActionTable.h has the grammar).
+#include <array>
+
+#include "engine/ActionTable.h"
+#include "engine/PageBrowser.h"
+#include "engine/PageRecord.h"
+#include "platform/Window.h"
+#include "ui/Command.h"
+#include "ui/Event.h"
+#include "util/TextUtils.h"
+#include "util/UrlUtils.h"
+
+namespace {
+
+using Handler = void (PageBrowser::*)(const plat::WString&);
+using P = PageBrowser;
+
+// In the order of ActionId (and of the action table).
+constexpr std::array<Handler, kActionCount> kHandlers{
+    &P::doAlert,
+    &P::doConfirm,
+    &P::doSubmit,
+    &P::doForward,
+    &P::doVelaForward,
+    &P::doBack,
+    &P::doForBack,
+    &P::doGoHome,
+    &P::doRefresh,
+    &P::doGetTableRow,
+    &P::doSetFont,
+    &P::doKeyboardInput,
+    &P::doClearApp,
+    &P::doZhibiao,
+    &P::doUpdate,
+    &P::doFocus,
+    &P::doReset,
+    &P::doHide,
+    &P::doShow,
+    &P::doSave,
+    &P::doSpecialSubmit,
+    &P::doDelMyStockAll,
+    &P::doDelMyStockList,
+    &P::doDelMyStock,
+    &P::doOpenSystemBrowser,
+    &P::doExitApp,
+    &P::doMinApp,
+    &P::doStockSumbit,
+    &P::doChangeCgp,
+    &P::doGetData,
+    &P::doGetTableValueToId,
+    &P::doSwitchForward,
+    &P::doSpeedTest,
+    &P::doQuickInput,
+    &P::doResetNetData,
+    &P::doMoveUp,
+    &P::doMoveDown,
+    &P::doGetOutLookToID,
+    &P::doGetValueToSms,
+    &P::doConnect,
+    &P::doCtrlRefresh,
+};
+
+// The address inside a text field's script gets the field's value: the parameter goes in
+// front of the first ")". The value is typed by the user and is encoded for the URL.
+plat::WString withFieldValue(const TextFieldEvent& e) {
+    const plat::WString& script = e.action;
+    if (!startsWithNoCase(script, u"update") && !startsWithNoCase(script, u"forward") &&
+        !startsWithNoCase(script, u"gettablerow"))
+        return script;
+    size_t close = script.find(u')');
+    if (close == plat::WString::npos) return script;
+    return addUrlParam(script.substr(0, close), e.fieldName, urlEncode(e.fieldText)) +
+           script.substr(close);
+}
+
+}  // namespace
+
+void PageBrowser::runAction(const plat::WString& script) {
+    if (script.empty()) return;
+    QDException::showLatchedError(true, false, 0, u"");
+    PageDeleteHold hold(pages);
+    for (const ActionCall& call : parseActionScript(script))
+        (this->*kHandlers[static_cast<size_t>(call.id)])(call.text);
+}
+
+void PageBrowser::handleEvent(Event* event) {
+    eventItem = nullptr;
+    if (!event) return;
+    PageDeleteHold hold(pages);
+    reportingErrors([&] { handleEventScripts(event); });
+}
+
+void PageBrowser::handleEventScripts(Event* event) {
+    if (auto* link = dynamic_cast<HyperEvent*>(event)) {
+        if (!link->script.empty())
+            runAction(link->script);
+        else if (!link->href.empty())
+            runAction(u"forward(" + link->href + u")");
+        // A link's name is its item id: it goes on as a plain event's script.
+    } else if (auto* button = dynamic_cast<ButtonEvent*>(event)) {
+        runAction(button->script);
+        return;
+    } else if (event->kind == u"List") {
+        runAction(event->action);
+        return;
+    } else if (dynamic_cast<TableCellEvent*>(event)) {
+        runAction(event->action);
+        return;
+    } else if (auto* row = dynamic_cast<TableRowEvent*>(event)) {
+        runAction(row->rowAction);
+        return;
+    } else if (auto* field = dynamic_cast<TextFieldEvent*>(event)) {
+        eventItem = field->source;
+        runAction(withFieldValue(*field));
+        return;
+    } else if (auto* key = dynamic_cast<KeyEvent*>(event)) {
+        lastKeyName = key->keyLabel;
+        runAction(key->name);
+        return;
+    }
+    if (event->name.empty()) return;
+    if (event->source) eventItem = event->source;
+    runAction(event->name);
+}
+
+void PageBrowser::commandAction(Command* command, Displayable*) {
+    if (!command) return;
+    PageDeleteHold hold(pages);
+    reportingErrors([&] {
+        const plat::WString& label = command->getLabel();
+        if (currentPage) {
+            auto it = currentPage->actions.find(label);
+            if (it != currentPage->actions.end() && !it->second.empty()) {
+                runAction(it->second);
+                return;
+            }
+        }
+        if (plat::equalsNoCase(label, u"返")) {
+            goHistory(1);
+        } else if (plat::equalsNoCase(label, u"前")) {
+            goHistory(-1);
+        } else if (plat::equalsNoCase(label, u"退")) {
+            if (host.messageBox(u"确认退出", u"", plat::MB_YESNO | plat::MB_ICONQUESTION) ==
+                plat::IDYES)
+                saveAndExit();
+        } else if (plat::equalsNoCase(label, u"重试")) {
+            navigate(lastUrl, currentScreenId(), 0, true, 1, 0);
+        }
+    });
+}
+
+// Actions whose subject is elsewhere (favourites, tables, phone, settings); accepted here
+// and not acted on yet.
+void PageBrowser::doGetTableRow(const plat::WString&) {}
+void PageBrowser::doSetFont(const plat::WString&) {}
+void PageBrowser::doClearApp(const plat::WString&) {}
+void PageBrowser::doZhibiao(const plat::WString&) {}
+void PageBrowser::doSave(const plat::WString&) {}
+void PageBrowser::doDelMyStockAll(const plat::WString&) {}
+void PageBrowser::doDelMyStockList(const plat::WString&) {}
+void PageBrowser::doDelMyStock(const plat::WString&) {}
+void PageBrowser::doOpenSystemBrowser(const plat::WString&) {}
+void PageBrowser::doMinApp(const plat::WString&) {}
+void PageBrowser::doStockSumbit(const plat::WString&) {}
+void PageBrowser::doGetTableValueToId(const plat::WString&) {}
+void PageBrowser::doSpeedTest(const plat::WString&) {}
+void PageBrowser::doResetNetData(const plat::WString&) {}
+void PageBrowser::doMoveUp(const plat::WString&) {}
+void PageBrowser::doMoveDown(const plat::WString&) {}
+void PageBrowser::doGetOutLookToID(const plat::WString&) {}
+void PageBrowser::doGetValueToSms(const plat::WString&) {}
+void PageBrowser::doCtrlRefresh(const plat::WString&) {}
+// "quickinput" is accepted and does nothing.
+void PageBrowser::doQuickInput(const plat::WString&) {}
