@@ -1,21 +1,31 @@
 # One static library per source folder; sources are picked up by glob so that adding a
 # file needs no edit here.
+#
+# A library sees only its own headers and those of the libraries it depends on: its
+# include root is a folder of the build that holds one link, <name> -> src/<name>. So
+# "page/PageBuilder.h" does not resolve in a library below page, and an include that goes
+# up a layer fails to build.
 function(qd_library name)
   cmake_parse_arguments(QD "" "" "DEPS;LIBS" ${ARGN})
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${name}" SYMBOLIC)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(srcs)
+    set(scope PUBLIC)
     add_library(qd_${name} STATIC ${srcs})
-    target_include_directories(qd_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    foreach(dep IN LISTS QD_DEPS)
-      target_link_libraries(qd_${name} PUBLIC qd_${dep})
-    endforeach()
-    target_link_libraries(qd_${name} PUBLIC ${QD_LIBS})
   else()
+    set(scope INTERFACE)
     add_library(qd_${name} INTERFACE)
-    target_include_directories(qd_${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
-    foreach(dep IN LISTS QD_DEPS)
-      target_link_libraries(qd_${name} INTERFACE qd_${dep})
-    endforeach()
+  endif()
+  target_include_directories(qd_${name} ${scope} "${root}")
+  foreach(dep IN LISTS QD_DEPS)
+    target_link_libraries(qd_${name} ${scope} qd_${dep})
+  endforeach()
+  # Host libraries are the library's own business (only platform has any).
+  if(srcs)
+    target_link_libraries(qd_${name} PRIVATE ${QD_LIBS})
+  else()
     target_link_libraries(qd_${name} INTERFACE ${QD_LIBS})
   endif()
 endfunction()

@@ -1,26 +1,58 @@
 #include "BrowserPagesFixture.h"
 
 #include "engine/PageRecord.h"
-#include "shell/CMainFrame.h"
+#include "platform/ScreenSurface.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"
+#include "ui/ScreenHost.h"
 
 namespace shelltest {
+
+PageWindow::~PageWindow() {
+    destroy();
+}
+
+int PageWindow::onCreate() {
+    const int width = plat::getSystemMetrics(plat::SM_CXSCREEN);
+    const int height = plat::getSystemMetrics(plat::SM_CYSCREEN);
+    display_ = std::make_unique<Display>();
+    if (!display_->createIn(this, plat::Rect{0, 0, width, height})) return -1;
+    Screen::initMetrics(width, height);
+    return 0;
+}
+
+void PageWindow::onKeyDown(unsigned vk, unsigned repeatCount, unsigned flags) {
+    if (Displayable* d = display_ ? display_->getCurrent() : nullptr)
+        d->keyPressed(int(vk), int(repeatCount), flags);
+}
+
+void PageWindow::onKeyUp(unsigned vk, unsigned repeatCount, unsigned flags) {
+    if (Displayable* d = display_ ? display_->getCurrent() : nullptr)
+        d->keyReleased(int(vk), int(repeatCount), flags);
+}
 
 void BrowserPages::SetUp() {
     ShellTest::SetUp();
     // No host chooser page: start-up stops at the splash without connecting.
     writeResource("QDConfigDefault.ini", "[info-system]\nsys-hostset-show = true\n");
-    app = std::make_unique<CMainApp>(services);
-    ASSERT_TRUE(app->InitInstance());
-    browser = app->frame()->view().getBrowser();
-    ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return browser->workersRunning() == 0; }, 5000));
+    window = std::make_unique<PageWindow>();
+    ASSERT_TRUE(window->create(u"PageWindow", u"QD Pilot", plat::Rect{}, nullptr, 0, false));
+    plat::setMainWindow(window.get());
+    window->show(plat::SW_SHOWMAXIMIZED);
+    browserObject = std::make_unique<PageBrowser>(services);
+    browser = browserObject.get();
     browser->setExitHandler([this] { ++exits; });
+    screenHostObject = std::make_unique<BrowserScreenHost>(*browser);
+    setScreenHost(screenHostObject.get());
+    browser->start();
+    ASSERT_TRUE(pumpUntil([&] { return browser->workersRunning() == 0; }, 5000));
 }
 
 void BrowserPages::TearDown() {
-    app.reset();
+    setScreenHost(nullptr);
+    browserObject.reset();
+    screenHostObject.reset();
+    window.reset();
     ShellTest::TearDown();
 }
 

@@ -1,15 +1,33 @@
-// The whole shell on the fake transport with pages arriving as response frames: the frame,
-// view and Display of the program, a browser that start-up left on its splash, and
-// helpers to feed frames into the browser's onData and to read the page shown.
+// The engine on the fake transport with pages arriving as response frames, shown as the
+// program's view shows it: a window covered by the Display, keys handed to the current
+// Displayable, the engine's screen host installed, and a browser that start-up left on its
+// splash; helpers feed frames into the browser's onData and read the page shown.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "ShellFixture.h"
-#include "shell/CMainApp.h"
+#include "engine/BrowserScreenHost.h"
+
+class Display;
 
 namespace shelltest {
+
+// The window the engine draws in: the Display over its whole client area.
+class PageWindow : public plat::Window {
+  public:
+    ~PageWindow() override;
+    Display* display() const { return display_.get(); }
+
+  protected:
+    int onCreate() override;
+    void onKeyDown(unsigned vk, unsigned repeatCount, unsigned flags) override;
+    void onKeyUp(unsigned vk, unsigned repeatCount, unsigned flags) override;
+
+  private:
+    std::unique_ptr<Display> display_;
+};
 
 class BrowserPages : public ShellTest {
   protected:
@@ -29,7 +47,9 @@ class BrowserPages : public ShellTest {
     bool showPageFrame(const std::string& title);
     Screen* shownScreen() const;
 
-    std::unique_ptr<CMainApp> app;
+    std::unique_ptr<PageWindow> window;
+    std::unique_ptr<PageBrowser> browserObject;
+    std::unique_ptr<BrowserScreenHost> screenHostObject;
     PageBrowser* browser = nullptr;
     int exits = 0;
 };

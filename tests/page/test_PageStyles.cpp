@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
-#include "support/StyleDump.h"
+#include "support/ui/StyleDump.h"
 #include "ui/Background.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"

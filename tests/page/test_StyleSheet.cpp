@@ -4,7 +4,7 @@
 
 #include "page/StyleSheet.h"
 #include "support/GoldenFile.h"
-#include "support/StyleDump.h"
+#include "support/ui/StyleDump.h"
 #include "ui/Background.h"
 #include "ui/Border.h"
 #include "ui/Fonts.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/UiThread.h"
-#include "support/FakeTickerClock.h"
+#include "support/ui/FakeTickerClock.h"
 #include "ui/AnimationTicker.h"
 #include "ui/Item.h"
 
