@@ -34,7 +34,6 @@
 
 #include "engine/EngineHost.h"
 #include "engine/FrameRouter.h"
-#include "engine/LoadingTask.h"
 #include "engine/PageHistory.h"
 #include "engine/RequestTables.h"
 #include "engine/SettingRecord.h"
@@ -46,6 +45,7 @@
 #include "platform/Dc.h"
 #include "platform/Str.h"
 #include "ui/Event.h"
+#include "ui/LoadingTask.h"
 #include "util/QDException.h"
 
 class Command;

@@ -2,9 +2,9 @@
 // sent to a server, read from the resource folder or shown as a template. Also the
 // synchronous fetch, local files, cancelling and the load indicator.
 #include <algorithm>
+#include <functional>
 
 #include "engine/EngineGlobals.h"
-#include "engine/LoadingTask.h"
 #include "engine/PageBrowser.h"
 #include "engine/PageRecord.h"
 #include "engine/UrlResolver.h"
@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Time.h"
 #include "platform/UiThread.h"
+#include "ui/LoadingTask.h"
 #include "ui/Screen.h"
 #include "util/TextUtils.h"
 
@@ -21,6 +22,16 @@ namespace {
 
 constexpr size_t kMaxLocalFile = size_t{8} << 20;
 constexpr int kDefaultSyncWaitSeconds = 30;
+
+// The load indicator's task: ends the shown screen's progress and the blocking load state.
+class FinishLoading : public LoadingTask {
+  public:
+    explicit FinishLoading(std::function<void()> finish) : finish_(std::move(finish)) {}
+    void run() override { finish_(); }
+
+  private:
+    std::function<void()> finish_;
+};
 
 std::optional<PageBrowser::Bytes> readLocalFile(const plat::WString& path) {
     std::optional<std::string> data = plat::readWholeFile(resourceFolder() + path, kMaxLocalFile);
@@ -149,7 +160,6 @@ void PageBrowser::sendRequest(const plat::WString& requestUrl, int screenId, int
     requests.syncSlot().stopWaiting();
     NetRequest request;
     request.url = requestUrl;
-    request.owner = this;
     request.cancelCell = cell.get();
     request.mode = mode;
     request.screenId = screenId;
@@ -176,7 +186,6 @@ std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
         int32_t id = requests.issue(&cell);
         url = buildRequestUrl(resolved);
         request.url = url;
-        request.owner = this;
         request.cancelCell = cell.get();
         request.requestId = id;
         request.resent = true;  // never re-sent
@@ -262,7 +271,7 @@ bool PageBrowser::beginLoading(int blocking, int32_t requestId) {
     Screen* s = currentScreen();
     if (s && s->isCancellableLoad()) return false;  // a blocking load is shown already
     if (!loadingTask) {
-        loadingTask = std::make_unique<LoadingTask>([this] {
+        loadingTask = std::make_unique<FinishLoading>([this] {
             if (Screen* shown = currentScreen()) shown->endProgress(-2);
             loadState = 0;
         });

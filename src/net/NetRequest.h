@@ -7,8 +7,6 @@
 
 #include "platform/Str.h"
 
-class PageBrowser;
-
 // Told when its request is given up after a time-out.
 class RequestTimeoutNotifier {
   public:
@@ -17,8 +15,7 @@ class RequestTimeoutNotifier {
 };
 
 struct NetRequest {
-    plat::WString url;  // the full request URL with its "pageid=" parameter
-    PageBrowser* owner = nullptr;
+    plat::WString url;      // the full request URL with its "pageid=" parameter
     int32_t screenId = -1;  // the screen that must still be current for the answer; -1 = any
     int32_t mode = 0;       // 0 push the page on the history, 1 replace the current page
     // The request's cancel cell in the engine's table: 1 = cancelled. Written by the

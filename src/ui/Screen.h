@@ -14,6 +14,7 @@
 #include "ui/DataHandler.h"
 #include "ui/Displayable.h"
 #include "ui/Event.h"
+#include "ui/LoadingTask.h"
 
 class AnimationTicker;
 class Background;
@@ -23,7 +24,6 @@ class Container;
 class InlineContainer;
 class KeypadPopup;
 class KeypadTarget;
-class LoadingTask;
 class MarqueeBand;
 class ScrollBar;
 class StockCodeKeypadPopup;

@@ -254,8 +254,10 @@ TEST(ScreenLoading, DuringACancellableLoadOnlyTheRightSoftKeyCounts) {
     FormFixture f({20, 20});
     RecordingCancel cancel;
     f.form->cancelListener = &cancel;
-    int dummyTask = 0;
-    f.form->beginProgress(reinterpret_cast<LoadingTask*>(&dummyTask), 1, 3);
+    struct NoTask : LoadingTask {
+        void run() override {}
+    } task;
+    f.form->beginProgress(&task, 1, 3);
     f.key(VK_DOWN);
     EXPECT_TRUE(f.boxes[0]->isFocused);
     EXPECT_EQ(cancel.cancels, 0);
