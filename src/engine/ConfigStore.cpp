@@ -1,16 +1,16 @@
 #include "engine/ConfigStore.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/SettingsFile.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 
 namespace {
 
 void warn(const char* what, plat::WStringView path) {
-    std::fprintf(stderr, "qdpilot: settings file %s %s\n", plat::toUtf8(path).c_str(), what);
+    plat::reportDiagnostic("settings file " + plat::toUtf8(path) + " " + what);
 }
 
 plat::WString folderOf(plat::WStringView path) {

@@ -1,15 +1,11 @@
 #include "engine/EngineGlobals.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/Process.h"
 
 namespace {
 
 void realExit(int status) {
-    std::fflush(nullptr);
-    // Worker threads may still run; no destructor of the process's objects may run
-    // under them.
-    std::_Exit(status);
+    plat::exitProcess(status);
 }
 
 ProcessExitFn gExit = &realExit;

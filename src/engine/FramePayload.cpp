@@ -1,12 +1,11 @@
 #include "engine/FramePayload.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "engine/LzssDecoder.h"
+#include "platform/Zlib.h"
 
 DataBlock DataBlock::copyOf(const uint8_t* p, size_t n) {
     DataBlock block;
@@ -15,14 +14,6 @@ DataBlock DataBlock::copyOf(const uint8_t* p, size_t n) {
     block.bytes[n] = 0;
     block.length = static_cast<int32_t>(n);
     return block;
-}
-
-size_t unpackZlib(const uint8_t* src, size_t length, uint8_t* dst, size_t& capacity) {
-    if (!src || !dst || length == 0 || length > std::numeric_limits<uLong>::max()) return 0;
-    uLongf destLength = static_cast<uLongf>(capacity);
-    if (uncompress(dst, &destLength, src, static_cast<uLong>(length)) != Z_OK) return 0;
-    capacity = destLength;
-    return destLength;
 }
 
 bool FramePayload::decode(const ResponseFrameHeader& header, const uint8_t* payload, size_t size) {
@@ -39,7 +30,7 @@ bool FramePayload::decode(const ResponseFrameHeader& header, const uint8_t* payl
         owned_ = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(capacity, 1));
         size_ = method == PacketCompression::Slh
                     ? unpackLzss(payload, size, owned_.get(), capacity)
-                    : unpackZlib(payload, size, owned_.get(), capacity);
+                    : plat::inflateZlib(payload, size, owned_.get(), capacity);
         bytes_ = owned_.get();
     }
     if (size_ < 4) return false;

@@ -43,7 +43,3 @@ class FramePayload {
     size_t size_ = 0;
     int32_t dataLength_ = 0;
 };
-
-// zlib's uncompress into dst: the decoded length (capacity becomes it), or 0 on any
-// failure, also when the output would not fit.
-size_t unpackZlib(const uint8_t* src, size_t length, uint8_t* dst, size_t& capacity);

@@ -23,7 +23,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+
 #include <cstdint>
 #include <functional>
 #include <map>

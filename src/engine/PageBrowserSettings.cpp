@@ -1,11 +1,10 @@
 // Settings as the program reads and changes them, and the process-wide values they set.
-#include <cstdio>
-
 #include "engine/ConfigStore.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PageBrowser.h"
 #include "engine/ThemeColourTable.h"
 #include "net/NetGlobals.h"
+#include "platform/Process.h"
 #include "ui/Fonts.h"
 #include "ui/UiMetrics.h"
 #include "util/FieldScrambler.h"
@@ -50,7 +49,7 @@ plat::WString PageBrowser::getSetting(plat::WStringView name) const {
 
 bool PageBrowser::saveSettings(SettingsMap& map) {
     if (!configLoaded) {
-        std::fprintf(stderr, "qdpilot: settings were not loaded; not saving them\n");
+        plat::reportDiagnostic("settings were not loaded; not saving them");
         return false;
     }
     return ConfigStore::saveFile(map, resourceFolder() + ConfigStore::kUserFileName);

@@ -1,6 +1,8 @@
 #include "engine/SyncResultSlot.h"
 
-#include <chrono>
+#include <algorithm>
+
+#include "platform/Wait.h"
 
 void SyncResultSlot::begin(int32_t requestId) {
     std::lock_guard hold(mutex_);
@@ -41,7 +43,7 @@ void SyncResultSlot::stopWaiting() {
 
 DataBlock SyncResultSlot::wait(int timeoutMs) {
     std::unique_lock hold(mutex_);
-    changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return !waiting_; });
+    plat::waitFor(changed_, hold, uint32_t(std::max(timeoutMs, 0)), [this] { return !waiting_; });
     waiting_ = false;
     awaitedId_ = -1;
     return std::move(data_);

@@ -1,7 +1,5 @@
 #include "net/NetConnection.h"
 
-#include <chrono>
-
 #include "net/ConnMgrConnection.h"
 #include "net/HttpClient.h"
 #include "net/NetConnectionCore.h"
@@ -11,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
+#include "platform/Wait.h"
 
 namespace {
 
@@ -126,8 +125,8 @@ void NetConnection::stopReceiveThread() {
     std::unique_lock lock(core_->threadMutex);
     core_->stopRequested = true;
     core_->threadChanged.notify_all();
-    auto wait = std::chrono::milliseconds(transportTimeouts().idleSleepMs * kStopWaitSteps);
-    core_->threadChanged.wait_for(lock, wait, [this] { return core_->receiveStopped; });
+    plat::waitFor(core_->threadChanged, lock, transportTimeouts().idleSleepMs * kStopWaitSteps,
+                  [this] { return core_->receiveStopped; });
 }
 
 bool NetConnection::receiveThreadRunning() const {

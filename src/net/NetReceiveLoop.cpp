@@ -1,12 +1,12 @@
 // The receive thread of a direct-mode NetConnection: reads answer frames and watches the
 // outstanding requests for their time-out.
-#include <chrono>
 
 #include "net/NetConnection.h"
 #include "net/NetConnectionCore.h"
 #include "net/NetGlobals.h"
 #include "net/RequestTable.h"
 #include "platform/Time.h"
+#include "platform/Wait.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ void NetConnection::receiveLoop(const std::shared_ptr<Core>& core) {
         }
         scanTimeouts(c);
         std::unique_lock lock(c.threadMutex);
-        c.threadChanged.wait_for(lock, std::chrono::milliseconds(transportTimeouts().idleSleepMs),
-                                 [&c] { return c.stopRequested; });
+        plat::waitFor(c.threadChanged, lock, transportTimeouts().idleSleepMs,
+                      [&c] { return c.stopRequested; });
     }
 }
 

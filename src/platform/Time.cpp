@@ -56,6 +56,12 @@ LocalTime localTime() {
     return fake ? fake() : realLocalTime();
 }
 
+int64_t currentTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec);
+}
+
 void setTickSourceForTest(TickSource source) {
     tickSource.store(source, std::memory_order_release);
 }

@@ -1,4 +1,4 @@
-// Clock services: the tick count, sleeping and the local wall-clock time.
+// Clock services: the tick count, sleeping, the wall-clock time and the local time.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ struct LocalTime {
     uint16_t millisecond = 0;
 };
 LocalTime localTime();
+// Seconds since 1970-01-01 00:00 UTC.
+int64_t currentTime();
 
 // Test hooks: replace the clocks by fakes; nullptr restores the real ones. Set them before
 // the threads that read the clock start.

@@ -4,9 +4,9 @@
 #include "ui/Screen.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/ShellServices.h"
+#include "platform/Time.h"
 #include "platform/Window.h"
 #include "ui/AnimationTicker.h"
 #include "ui/Background.h"
@@ -92,7 +92,7 @@ void Screen::initMetrics(int width, int height) {
     if (fontHeight <= 0) fontHeight = getDefaultFont()->textExtent(u"GetFont").cy;
     uiMetrics().compute(width, height, fontHeight);
     makeStatusBar();
-    if (StatusBar* bar = statusBarItem()) bar->setTime(int64_t(std::time(nullptr)));
+    if (StatusBar* bar = statusBarItem()) bar->setTime(plat::currentTime());
 }
 
 void Screen::applyStyle(Style* s) {

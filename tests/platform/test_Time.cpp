@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <ctime>
+#include <thread>
+
+#include "platform/Wait.h"
 
 namespace {
 
@@ -71,6 +74,40 @@ TEST(Time, FakeLocalTimeSource) {
     EXPECT_EQ(t.minute, 30);
     plat::setLocalTimeSourceForTest(nullptr);
     EXPECT_GT(plat::localTime().year, 2009);
+}
+
+TEST(Time, WaitsEndByTheConditionOrByThePlatformClock) {
+    std::mutex m;
+    std::condition_variable cv;
+    std::unique_lock lock(m);
+    bool ready = false;
+    std::thread setter([&] {
+        std::lock_guard hold(m);
+        ready = true;
+        cv.notify_all();
+    });
+    EXPECT_TRUE(plat::waitFor(cv, lock, 60000, [&] { return ready; }));
+    setter.join();
+
+    // A replaced clock that passes the time-out ends the wait, although far less real
+    // time went by.
+    fakeTicks = 1000;
+    plat::setTickSourceForTest(fakeTickSource);
+    std::atomic<bool> stop{false};
+    std::thread clock([&] {
+        while (!stop) {
+            fakeTicks += 1000;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    uint32_t before = plat::tickCount();
+    auto realStart = std::chrono::steady_clock::now();
+    EXPECT_FALSE(plat::waitFor(cv, lock, 30000, [] { return false; }));
+    EXPECT_GE(plat::tickCount() - before, 30000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(10));
+    stop = true;
+    clock.join();
+    plat::setTickSourceForTest(nullptr);
 }
 
 }  // namespace
