@@ -143,8 +143,7 @@ PageRecord* PageBrowser::openLocalIndex(SplashView*) {
         PageRecord* page = parsePage(std::move(*bytes), localIndexUrl);
         if (splash) splash->setProgress(93);
         return page;
-    } catch (QDException* e) {
-        delete e;
+    } catch (const QDException&) {
     } catch (const std::exception&) {
     }
     return nullptr;

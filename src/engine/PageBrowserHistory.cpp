@@ -29,8 +29,8 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     try {
         built = builder->parsePage(reinterpret_cast<const char*>(bytes.data()), this,
                                    host + u":" + port, nullptr, -1);
-    } catch (QDException* e) {
-        delete e;  // bad table data: the page fails to build
+    } catch (const QDException&) {
+        // bad table data: the page fails to build
     }
     bytes = Bytes();
     pageTimings().parseEndTick.store(plat::tickCount());

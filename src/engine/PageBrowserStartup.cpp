@@ -122,8 +122,7 @@ void PageBrowser::initConfig(SplashView*) {
             phoneImsi() = identity.imsi;
             phoneImei() = identity.imei;
         }
-    } catch (QDException* e) {
-        delete e;
+    } catch (const QDException&) {
     } catch (const std::exception&) {
     }
 }

@@ -90,7 +90,7 @@ bool isAbsoluteAddress(WStringView url) {
 }
 
 WString resolveUrl(WStringView given, UrlContext& ctx) {
-    if (given.empty()) throw new QDException(u"URL is Empty");
+    if (given.empty()) throw QDException(u"URL is Empty");
     WString url(given);
     expandVariables(url, ctx);
     if (!isAbsoluteAddress(url)) {

@@ -38,7 +38,7 @@ class UrlContext {
 // "qdml://", "http://", "file://", "tempfile://", "sms://" or "tel://" (case ignored).
 bool isAbsoluteAddress(plat::WStringView url);
 
-// The absolute URL of an address. Throws QDException* "URL is Empty" for an empty one. A
+// The absolute URL of an address. Throws QDException "URL is Empty" for an empty one. A
 // site address whose site text does not parse comes back as given. Resolving a site address
 // records the transport mode it was resolved for.
 plat::WString resolveUrl(plat::WStringView url, UrlContext& ctx);

@@ -18,8 +18,8 @@ Item* PageBuilder::scommandTag(XmlDocument& doc, bool) {
             file.font = font;
             file.parseCommandFile(bytes->c_str(), browser, pageRecord);
         }
-    } catch (QDException* e) {
-        delete e;
+    } catch (const QDException&) {
+        // The command file is left out.
     }
     return nullptr;
 }

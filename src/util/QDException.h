@@ -1,8 +1,8 @@
 // The program's error collector and exception. Components own a collector and report
 // numbered errors into it; the first report since the last reset is latched process-wide,
 // so that the operation that finally fails towards the user can show the deepest cause.
-// Bad data and empty URLs throw one by pointer with an English text; the catcher owns it
-// and usually calls ReportError.
+// Bad data and empty URLs throw one by value with an English text; the catcher usually
+// calls ReportError.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,7 @@ class QDException {
   public:
     // A collector: no messages, empty text.
     QDException() = default;
-    // An exception to be thrown by pointer, carrying `message`.
+    // An exception to be thrown, carrying `message`.
     explicit QDException(plat::WString message) : message_(std::move(message)) {}
     virtual ~QDException() = default;
 
@@ -62,14 +62,13 @@ class QDException {
     plat::WString message_;
 };
 
-// Runs fn; a QDException thrown by pointer is shown with ReportError and deleted instead of
-// ending the program (the class library's loop does so for its handlers).
+// Runs fn; a QDException thrown in it is shown with ReportError instead of ending the
+// program (the class library's loop does so for its handlers).
 template <class Fn>
 void reportingErrors(Fn&& fn) {
     try {
         fn();
-    } catch (QDException* e) {
-        e->ReportError(plat::MB_OK, 0);
-        delete e;
+    } catch (const QDException& e) {
+        e.ReportError(plat::MB_OK, 0);
     }
 }

@@ -100,9 +100,8 @@ TEST_F(PageActions, OpeningActionsAndTheirRequestModes) {
     try {
         browser->runAction(u"update()|forward(http://h:1/after)");
         ADD_FAILURE() << "no exception";
-    } catch (QDException* e) {
-        EXPECT_EQ(e->message(), u"URL is Empty");
-        delete e;
+    } catch (const QDException& e) {
+        EXPECT_EQ(e.message(), u"URL is Empty");
     }
     EXPECT_EQ(urls().size(), 4u);
 }

@@ -156,9 +156,8 @@ TEST_F(UrlResolverTest, EmptyAddressThrows) {
     try {
         resolve(u"");
         FAIL() << "no exception";
-    } catch (QDException* e) {
-        std::unique_ptr<QDException> owned(e);
-        EXPECT_EQ(e->message(), u"URL is Empty");
+    } catch (const QDException& e) {
+        EXPECT_EQ(e.message(), u"URL is Empty");
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(ErrorBoxes, TheFirstReportSinceTheResetIsShown) {
 }
 
 TEST_F(ErrorBoxes, AThrownExceptionShowsItsText) {
-    reportingErrors([] { throw new QDException(u"URL is Empty"); });
+    reportingErrors([] { throw QDException(u"URL is Empty"); });
     QDException collector;
     collector.ReportError(plat::MB_OK, 23);
     EXPECT_EQ(shown(), (Shown{"Error Code : 000|URL is Empty", "Error Code : 023|"}));

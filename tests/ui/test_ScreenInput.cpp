@@ -8,6 +8,7 @@
 #include "ui/Form.h"
 #include "ui/ScrollBar.h"
 #include "ui/WidgetInterfaces.h"
+#include "util/QDException.h"
 
 using namespace uitest;
 
@@ -75,6 +76,21 @@ TEST(ScreenCommands, ASingleSelectCommandBecomesTheLeftSoftKey) {
     f.key(VK_SOFT_LEFT);
     ASSERT_EQ(f.commands.commands.size(), 1u);
     EXPECT_EQ(f.commands.commands[0], &select);
+}
+
+// The engine's errors are thrown by value: one that the screen swallows leaves nothing
+// behind (LeakSanitizer checks at exit), and the screen goes on taking commands.
+TEST(ScreenCommands, AnErrorThrownByTheListenerEndsOnlyThatCommand) {
+    struct Throwing : CommandListener {
+        void commandAction(Command*, Displayable*) override { throw QDException(u"URL is Empty"); }
+    } throwing;
+    FormFixture f({20});
+    Command ok(u"OK", Command::OK, 3);
+    f.form->setCommandListener(&throwing);
+    EXPECT_EQ(f.form->commandAction(&ok, nullptr), 0);
+    f.form->setCommandListener(&f.commands);
+    EXPECT_EQ(f.form->commandAction(&ok, nullptr), 1);
+    EXPECT_EQ(f.commands.commands.size(), 1u);
 }
 
 TEST(ScreenSoftKeys, LeftOpensAndChoosesTheMenuAndRightCancelsIt) {

@@ -130,11 +130,10 @@ TEST_F(QDExceptionTest, ReportErrorShowsTheMessageUnderTheCode) {
 
 TEST_F(QDExceptionTest, ThrownExceptionReportsItsOwnText) {
     try {
-        throw new QDException(u"Data cannot contain null rows");
-    } catch (QDException* e) {
-        EXPECT_EQ(e->message(), u"Data cannot contain null rows");
-        e->ReportError();
-        delete e;
+        throw QDException(u"Data cannot contain null rows");
+    } catch (const QDException& e) {
+        EXPECT_EQ(e.message(), u"Data cannot contain null rows");
+        e.ReportError();
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"Data cannot contain null rows");
