@@ -13,6 +13,7 @@ PageBrowser::PageBrowser(TransportServices& transportServices, EngineHost& engin
       backCommand(std::make_unique<Command>(u"返", Command::BACK, 1)),
       exitCommand(std::make_unique<Command>(u"退", Command::BACK, 1)) {
     pendingRequests().clear();
+    settingsStore.onSiteListChanged = [this] { loadSiteLists(false); };
 }
 
 // Not reached by the exit path, which ends the process; tests and a failed start do.
@@ -38,12 +39,4 @@ bool PageBrowser::startThread(void (PageBrowser::*entry)()) {
     });
     if (!started) --activeWorkers;
     return started;
-}
-
-float PageBrowser::receivedBytes() const {
-    return transport ? float(transport->traffic().bytesReceived) : 0.0f;
-}
-
-float PageBrowser::sentBytes() const {
-    return transport ? float(transport->traffic().bytesSent) : 0.0f;
 }

@@ -32,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/BrowserSettings.h"
 #include "engine/EngineHost.h"
 #include "engine/FrameRouter.h"
 #include "engine/PageHistory.h"
@@ -63,7 +64,6 @@ class PageBrowser : public EventListener,
                     public PageContext {
   public:
     using Bytes = std::vector<uint8_t>;
-    static constexpr char16_t kClientVersion[] = u"2.2.0.11";
     static constexpr char16_t kSplashTitle[] = u"Velaris移动版";
 
     explicit PageBrowser(TransportServices& services = netTransportServices(),
@@ -87,21 +87,7 @@ class PageBrowser : public EventListener,
     void doExitApp(const plat::WString& call);
 
     // --- settings ---
-    plat::WString getSetting(plat::WStringView key) const;
-    // section of a new key: 0 "info-data", 1 "info-RegInfo", other "info-system"; mode
-    // "all" also applies the setting to the running map.
-    void setSetting(plat::WStringView key, const plat::WString& value, int section,
-                    bool reloadSites, plat::WStringView mode);
-    void applyConfig(SettingsMap& map);
-    void loadWaitTime();
-    void loadThemeColours(const SettingsMap& map);
-    void applyFontSize(plat::WStringView sizeName);
-    // This run's traffic (0 without a session).
-    float receivedBytes() const;
-    float sentBytes() const;
-    // Saves a map to "QDConfig.ini" (and the traffic file); skipped when the settings
-    // could not be loaded, so that a missing defaults file does not wipe the user's files.
-    bool saveSettings(SettingsMap& map);
+    BrowserSettings& settings() { return settingsStore; }
 
     // --- sites ---
     void loadSiteLists(bool flag);
@@ -151,13 +137,12 @@ class PageBrowser : public EventListener,
     plat::WString lastStyleHref() override { return styleHref; }
     void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
     NavigationHandler* navigationHandler() override { return this; }
-    plat::WString pageSetting(plat::WStringView key) override { return getSetting(key); }
+    plat::WString pageSetting(plat::WStringView key) override {
+        return settingsStore.getSetting(key);
+    }
     plat::WString currentPageBase() override { return pageBaseDirectory; }
 
     // --- state read by the shell and the tests ---
-    RunningSettingsMap& runningSettings() { return running; }
-    SavedSettingsMap& savedSettings() { return saved; }
-    bool settingsLoaded() const { return configLoaded; }
     SplashView* getSplash() const { return splash.get(); }
     PageRecord* getCurrentPage() const { return currentPage; }
     const SiteList& getSiteList() const { return siteList; }
@@ -167,9 +152,7 @@ class PageBrowser : public EventListener,
     bool isConnected() const { return connected; }
     Transport* getTransport() const { return transport.get(); }
     QDException& errors() { return errorCollector; }
-    const plat::FontPtr& pageFont() const { return font; }
     const plat::WString& styleSheetUrl() const { return defaultStyleSheetUrl; }
-    int getSyncWaitSeconds() const { return syncWaitSeconds; }
     Command* getBackCommand() const { return backCommand.get(); }
     Command* getExitCommand() const { return exitCommand.get(); }
 
@@ -271,17 +254,12 @@ class PageBrowser : public EventListener,
     void finishConnect(bool answered);
     void storeConnectionType();
     bool startThread(void (PageBrowser::*entry)());
-    double storedTotal(const plat::WString& key) const;
-    plat::WString trafficTotal(const plat::WString& key, double thisRun) const;
 
     TransportServices& services;
     EngineHost& host;
     std::shared_ptr<Transport> transport;
     std::function<void()> exitHandler;
-    RunningSettingsMap running;
-    SavedSettingsMap saved;
-    bool configLoaded = false;
-    bool savedMapReady = false;  // the configuration step made the saved map
+    BrowserSettings settingsStore{transport};
     std::unique_ptr<SplashView> splash;
     SiteList siteList;
     SiteEntry currentSite;
@@ -292,11 +270,9 @@ class PageBrowser : public EventListener,
     plat::WString defaultStyleSheetUrl;
     plat::WString pageBaseDirectory;
     plat::WString styleHref;
-    plat::FontPtr font;
     QDException errorCollector;
     std::unique_ptr<Command> backCommand;
     std::unique_ptr<Command> exitCommand;
-    int syncWaitSeconds = 0;
     bool connected = false;
     bool parseFailed = false;
     bool connectCompleted = false;

@@ -31,8 +31,8 @@ void PageBrowser::switchConnectionType() {
 
 void PageBrowser::storeConnectionType() {
     plat::WString type = connectionTypeText();
-    putSetting(running, u"sys-connecttype", type);
-    putSetting(saved, u"sys-connecttype", type);
+    putSetting(settingsStore.runningSettings(), u"sys-connecttype", type);
+    putSetting(settingsStore.savedSettings(), u"sys-connecttype", type);
 }
 
 void PageBrowser::connect() {
@@ -69,7 +69,7 @@ void PageBrowser::connect() {
         parseFailed = true;
         if (splash) splash->setProgress(63);
         setTransportModeFromType();
-        initPath = getSetting(u"sys-initpath");
+        initPath = settingsStore.getSetting(u"sys-initpath");
         count = siteList.count();
         start = siteList.startIndex();
     });
@@ -108,7 +108,8 @@ bool PageBrowser::trySite(int index, const plat::WString& initPath) {
 void PageBrowser::finishConnect(bool answered) {
     bool local = false;
     plat::call([&] {
-        putSetting(running, u"sys-netspeed", u"30000", SettingSection::kData);
+        putSetting(settingsStore.runningSettings(), u"sys-netspeed", u"30000",
+                   SettingSection::kData);
         if (splash) splash->setProgress(81);
         connectCompleted = true;
         local = parseFailed && !answered;
@@ -134,7 +135,7 @@ void PageBrowser::finishConnect(bool answered) {
 
 PageRecord* PageBrowser::openLocalIndex(SplashView*) {
     try {
-        localIndexUrl = getSetting(u"sys-index");
+        localIndexUrl = settingsStore.getSetting(u"sys-index");
         if (localIndexUrl.empty()) localIndexUrl = u"file://index_s.qdml";
         splashStatus(u"读取页面文件");
         std::optional<Bytes> bytes = loadContent(localIndexUrl, false);

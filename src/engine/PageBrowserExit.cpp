@@ -33,22 +33,7 @@ void leaveDisplay(Displayable* going) {
 }  // namespace
 
 void PageBrowser::saveAndExit() {
-    // An exit before the configuration step made the saved map must not save an empty one
-    // over the user's settings.
-    if (!savedMapReady) saved = running;
-    running.clear();
-    const std::pair<const char16_t*, double> counters[] = {{u"sys-sentcounth", sentBytes()},
-                                                           {u"sys-recvcounth", receivedBytes()}};
-    for (const auto& [name, thisRun] : counters) {
-        plat::WString key = name;
-        auto it = saved.find(key);
-        if (it == saved.end())
-            saved.emplace(key, SettingRecord{key, plat::format(u"%.2fK", thisRun / 1024.0),
-                                             SettingSection::kRegInfo});
-        else
-            it->second.value = trafficTotal(key, thisRun);
-    }
-    saveSettings(saved);
+    settingsStore.saveForExit();
     if (currentPage) {
         if (currentPage->screen) {
             currentPage->screen->stopAnimation();

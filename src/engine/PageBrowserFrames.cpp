@@ -65,7 +65,7 @@ void PageBrowser::deliverDataFrame(RoutedFrame& frame) {
         // Markup for the shown page's screen, built into it.
         if (currentPage) {
             PageBuilder builder;
-            builder.font = font;
+            builder.font = settingsStore.pageFont();
             builder.parsePage(reinterpret_cast<const char*>(frame.markup.bytes.get()), this, {},
                               currentPage, h.screenId);
             builder.handOverListeners(currentPage->screen.get());

@@ -24,7 +24,7 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     parseHttpUrl(url, host, port, path);
     bytes.push_back(0);
     auto builder = std::make_unique<PageBuilder>();
-    builder->font = font;
+    builder->font = settingsStore.pageFont();
     int built = 0;
     try {
         built = builder->parsePage(reinterpret_cast<const char*>(bytes.data()), this,

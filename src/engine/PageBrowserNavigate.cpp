@@ -62,9 +62,9 @@ class BrowserUrlContext : public UrlContext {
         socketPort = site.socketPort;
         return true;
     }
-    plat::WString setting(plat::WStringView key) override { return b_.getSetting(key); }
+    plat::WString setting(plat::WStringView key) override { return b_.settings().getSetting(key); }
     plat::WString savedSetting(plat::WStringView key) override {
-        return settingValue(b_.saved, normalizeSettingKey(key));
+        return settingValue(b_.settings().savedSettings(), normalizeSettingKey(key));
     }
     plat::WString memoryVariable(plat::WStringView name) override {
         return b_.memoryVariable(plat::WString(name));
@@ -191,8 +191,8 @@ std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
         request.resent = true;  // never re-sent
         request.synchronous = true;
         t = transport;
-        if (syncWaitSeconds == 0) syncWaitSeconds = kDefaultSyncWaitSeconds;
-        seconds = syncWaitSeconds;
+        seconds = settingsStore.getSyncWaitSeconds();
+        if (seconds == 0) seconds = kDefaultSyncWaitSeconds;
     });
     if (!t) return std::nullopt;
     SyncResultSlot& slot = requests.syncSlot();
@@ -282,7 +282,7 @@ bool PageBrowser::beginLoading(int blocking, int32_t requestId) {
 }
 
 int PageBrowser::getRefreshMode() {
-    plat::WString type = getSetting(u"sys-refreshtype");
+    plat::WString type = settingsStore.getSetting(u"sys-refreshtype");
     plat::WString mode = memoryVariable(u"sys-refreshmode");
     if (plat::equalsNoCase(type, u"2")) return 0;
     if (plat::equalsNoCase(type, u"1")) return plat::equalsNoCase(mode, u"2") ? 0 : 2;

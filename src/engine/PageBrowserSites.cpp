@@ -10,10 +10,12 @@ constexpr char16_t kLastChoice[] = u"sys-last-choice";
 }  // namespace
 
 void PageBrowser::loadSiteLists(bool) {
-    plat::WString preferred =
-        getSetting(u"sys-hostset-mode") == u"1" ? getSetting(kCurHost) : getSetting(kLastChoice);
-    siteList.load(preferred, getSetting(u"sys-cm-iplist"), getSetting(u"sys-ct-iplist"),
-                  getSetting(u"sys-uni-iplist"), plat::tickCount());
+    plat::WString preferred = settingsStore.getSetting(u"sys-hostset-mode") == u"1"
+                                  ? settingsStore.getSetting(kCurHost)
+                                  : settingsStore.getSetting(kLastChoice);
+    siteList.load(preferred, settingsStore.getSetting(u"sys-cm-iplist"),
+                  settingsStore.getSetting(u"sys-ct-iplist"),
+                  settingsStore.getSetting(u"sys-uni-iplist"), plat::tickCount());
 }
 
 void PageBrowser::chooseSite(int index) {
@@ -22,16 +24,17 @@ void PageBrowser::chooseSite(int index) {
 }
 
 void PageBrowser::setCurrentHost(const plat::WString& siteText) {
-    plat::WString key = getSetting(u"sys-hostset-mode") == u"1" ? kCurHost : kLastChoice;
-    saved[key] = SettingRecord{key, siteText, SettingSection::kSystem};
-    saveSettings(saved);
-    putSetting(running, key, siteText);
+    plat::WString key =
+        settingsStore.getSetting(u"sys-hostset-mode") == u"1" ? kCurHost : kLastChoice;
+    settingsStore.savedSettings()[key] = SettingRecord{key, siteText, SettingSection::kSystem};
+    settingsStore.saveSettings(settingsStore.savedSettings());
+    putSetting(settingsStore.runningSettings(), key, siteText);
 }
 
 void PageBrowser::saveCurrentHost() {
     plat::WString key = kCurHost;
     plat::WString text = currentSite.toText();
-    saved[key] = SettingRecord{key, text, SettingSection::kSystem};
-    saveSettings(saved);
-    putSetting(running, key, text);
+    settingsStore.savedSettings()[key] = SettingRecord{key, text, SettingSection::kSystem};
+    settingsStore.saveSettings(settingsStore.savedSettings());
+    putSetting(settingsStore.runningSettings(), key, text);
 }

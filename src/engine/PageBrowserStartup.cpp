@@ -47,16 +47,14 @@ void PageBrowser::start() {
 }
 
 void PageBrowser::loadConfigAndSplash() {
-    running.clear();
     const plat::WString& folder = resourceFolder();
-    configLoaded = ConfigStore::load(running, folder + ConfigStore::kUserFileName,
-                                     folder + ConfigStore::kDefaultsFileName);
-    plat::WString version = getSetting(u"sys-version");
+    settingsStore.load(folder);
+    plat::WString version = settingsStore.getSetting(u"sys-version");
     plat::COLORREF textColour = plat::RGB(255, 255, 255);
-    parseColour(getSetting(u"sys-spcolor"), textColour);
+    parseColour(settingsStore.getSetting(u"sys-spcolor"), textColour);
     plat::COLORREF backColour = kSplashBackground;
-    parseColour(getSetting(u"sys-sp-bg-color"), backColour);
-    applyConfig(running);
+    parseColour(settingsStore.getSetting(u"sys-sp-bg-color"), backColour);
+    settingsStore.applyConfig(settingsStore.runningSettings());
     bool landscape = plat::getSystemMetrics(plat::SM_CXSCREEN) > uiMetrics().shortSide;
     ImagePtr logo = loadImage(folder + (landscape ? u"320_240logo.png" : u"logo.png"));
     splash = host.createSplash(SplashLook{
@@ -74,7 +72,9 @@ void PageBrowser::runStartup() {
     if (!hasSplash) return;
     plat::call([&] { initConfig(splash.get()); });
     bool chooser = false;
-    plat::call([&] { chooser = plat::equalsNoCase(getSetting(u"sys-hostset-show"), u"true"); });
+    plat::call([&] {
+        chooser = plat::equalsNoCase(settingsStore.getSetting(u"sys-hostset-show"), u"true");
+    });
     if (chooser)
         plat::call([&] { showHostChooser(); });
     else
@@ -94,17 +94,16 @@ void PageBrowser::initConfig(SplashView*) {
         defaultStyleSheetUrl = kDefaultStyleSheet;
         splashStep(9, u"设置配置信息");
         pageBaseDirectory.clear();
-        setConnectionTypeText(getSetting(u"sys-connecttype"));
-        carrier = getSetting(u"sys-network");
+        setConnectionTypeText(settingsStore.getSetting(u"sys-connecttype"));
+        carrier = settingsStore.getSetting(u"sys-network");
         if (carrier.empty()) carrier = kCarrierCM;
-        putSetting(running, u"cli-machine", kDeviceName);
-        saveSettings(running);
+        putSetting(settingsStore.runningSettings(), u"cli-machine", kDeviceName);
+        settingsStore.saveSettings(settingsStore.runningSettings());
         splashStep(18, u"初始化联网设置");
-        applyFontSize(getSetting(u"sys-fontsize"));
-        saved = running;
-        savedMapReady = true;
+        settingsStore.applyFontSize(settingsStore.getSetting(u"sys-fontsize"));
+        settingsStore.takeRunningAsSaved();
         splashStep(27, u"设置默认样式");
-        plat::WString css = getSetting(u"cli-defalut-css");
+        plat::WString css = settingsStore.getSetting(u"cli-defalut-css");
         if (css.empty()) css = defaultStyleSheetUrl;
         if (std::optional<Bytes> bytes = loadContent(css, false)) {
             std::string_view utf8(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -112,7 +111,7 @@ void PageBrowser::initConfig(SplashView*) {
             if (gbk && !gbk->empty())
                 StyleSheet::parseSheet(plat::multiByteToWide(plat::CP_GBK, *gbk));
         }
-        loadWaitTime();
+        settingsStore.loadWaitTime();
         transport = services.createTransport(this);
         setCarrierName(carrier);
         phoneImsi().clear();

@@ -56,13 +56,13 @@ TEST_F(ConnectFlow, EverySiteInTheConfiguredModeThenInTheOther) {
                        }));
     EXPECT_EQ(services.closes, 5);
     // The answering site and mode are kept for the next start.
-    EXPECT_EQ(b.getSetting(u"sys-connecttype"), u"wap");
-    EXPECT_EQ(b.getSetting(u"sys-curhost"), u"a:80:8001:A:");
+    EXPECT_EQ(b.settings().getSetting(u"sys-connecttype"), u"wap");
+    EXPECT_EQ(b.settings().getSetting(u"sys-curhost"), u"a:80:8001:A:");
     std::string user = readResource("QDConfig.ini");
     EXPECT_NE(user.find("sys-connecttype = wap"), std::string::npos) << user;
     EXPECT_NE(user.find("sys-curhost = a:80:8001:A:"), std::string::npos) << user;
     EXPECT_TRUE(b.isConnectCompleted());
-    EXPECT_EQ(b.getSetting(u"sys-netspeed"), u"30000");
+    EXPECT_EQ(b.settings().getSetting(u"sys-netspeed"), u"30000");
     ASSERT_NE(b.getSplash(), nullptr);
     EXPECT_TRUE(b.getSplash()->isFinished());
     EXPECT_EQ(b.getSplash()->getProgress(), 81);

@@ -127,10 +127,10 @@ TEST_F(PageActions, RefreshBySettingAndASelfReferenceEnds) {
     services.answer = nullptr;
     services.holdUnanswered = true;
     browser->getCurrentPage()->url = u"http://h:1/self";
-    browser->runningSettings()[u"sys-refresh"] = {u"sys-refresh", u"0"};
+    browser->settings().runningSettings()[u"sys-refresh"] = {u"sys-refresh", u"0"};
     run(u"refresh(#system.sys_refresh)");
     ASSERT_TRUE(pumpUntil([&] { return urls().size() == 1; }));
-    browser->runningSettings()[u"sys-loop"] = {u"sys-loop", u"#system.sys-loop"};
+    browser->settings().runningSettings()[u"sys-loop"] = {u"sys-loop", u"#system.sys-loop"};
     run(u"refresh(#system.sys-loop)|refresh(#system.sys-missing)");
     pump(5);
     EXPECT_EQ(urls().size(), 1u);

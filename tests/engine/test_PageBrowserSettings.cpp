@@ -21,32 +21,32 @@ TEST_F(PageBrowserSettings, ComputedKeysAndTrafficTotals) {
     writeData("MyRegInfo.ini", "[info-RegInfo]\nsys-sentCountH = 2048\nsys-recvcounth = 3.5K\n");
     services.traffic = NetTraffic{1024, 512};
     PageBrowser& b = startBrowser();
-    EXPECT_EQ(b.getSetting(u"sys_clientver"), u"2.2.0.11");
-    EXPECT_EQ(b.getSetting(u"SYS-CLIENTVER"), u"2.2.0.11");
-    EXPECT_EQ(b.getSetting(u"sys-sentcountn"), u"1.00K");
-    EXPECT_EQ(b.getSetting(u"sys-recvcountn"), u"0.50K");
+    EXPECT_EQ(b.settings().getSetting(u"sys_clientver"), u"2.2.0.11");
+    EXPECT_EQ(b.settings().getSetting(u"SYS-CLIENTVER"), u"2.2.0.11");
+    EXPECT_EQ(b.settings().getSetting(u"sys-sentcountn"), u"1.00K");
+    EXPECT_EQ(b.settings().getSetting(u"sys-recvcountn"), u"0.50K");
     // Old plain byte counts and kilobyte values, each plus this run.
-    EXPECT_EQ(b.getSetting(u"sys-sentcounth"), u"3.00K");
-    EXPECT_EQ(b.getSetting(u"sys-recvcounth"), u"4.00K");
-    EXPECT_EQ(b.getSetting(u"sys_a"), u"1");
-    EXPECT_EQ(b.getSetting(u"missing"), u"");
+    EXPECT_EQ(b.settings().getSetting(u"sys-sentcounth"), u"3.00K");
+    EXPECT_EQ(b.settings().getSetting(u"sys-recvcounth"), u"4.00K");
+    EXPECT_EQ(b.settings().getSetting(u"sys_a"), u"1");
+    EXPECT_EQ(b.settings().getSetting(u"missing"), u"");
 }
 
 TEST_F(PageBrowserSettings, SetSettingWritesNewKeysToTheirSection) {
     writeResource("QDConfigDefault.ini", "[info-system]\nsys-a = 1\n");
     PageBrowser& b = startBrowser();
-    b.setSetting(u"my_counter", u"7", 1, false, u"");
-    b.setSetting(u"my-data", u"d", 0, false, u"all");
-    b.setSetting(u"sys-a", u"2", 0, false, u"none");
+    b.settings().setSetting(u"my_counter", u"7", 1, false, u"");
+    b.settings().setSetting(u"my-data", u"d", 0, false, u"all");
+    b.settings().setSetting(u"sys-a", u"2", 0, false, u"none");
     EXPECT_NE(readData("MyRegInfo.ini").find("my-counter = 7"), std::string::npos);
     std::string user = readResource("QDConfig.ini");
     EXPECT_EQ(user.find("my-counter"), std::string::npos);
     EXPECT_NE(user.find("[info-data]\nmy-data = d\n"), std::string::npos) << user;
     EXPECT_NE(user.find("sys-a = 2"), std::string::npos);  // an old key keeps its section
     // Only mode "all" changes what the program reads.
-    EXPECT_EQ(b.getSetting(u"my-data"), u"d");
-    EXPECT_EQ(b.getSetting(u"sys-a"), u"1");
-    EXPECT_EQ(b.getSetting(u"my-counter"), u"");
+    EXPECT_EQ(b.settings().getSetting(u"my-data"), u"d");
+    EXPECT_EQ(b.settings().getSetting(u"sys-a"), u"1");
+    EXPECT_EQ(b.settings().getSetting(u"my-counter"), u"");
 }
 
 TEST_F(PageBrowserSettings, ApplyConfigSetsTheProcessWideValues) {
@@ -60,9 +60,10 @@ TEST_F(PageBrowserSettings, ApplyConfigSetsTheProcessWideValues) {
     EXPECT_EQ(uiMetrics().shortSide, 480);
     EXPECT_EQ(uiMetrics().longSide, 320);  // not all digits: ignored
     EXPECT_EQ(breakConnectionMode.load(), 0);
-    EXPECT_EQ(b.getSyncWaitSeconds(), 12);
+    EXPECT_EQ(b.settings().getSyncWaitSeconds(), 12);
     EXPECT_TRUE(debugTimingsEnabled);
-    EXPECT_EQ(b.getSetting(u"sys-rowscount"), plat::format(u"%d", uiMetrics().visibleRows));
+    EXPECT_EQ(b.settings().getSetting(u"sys-rowscount"),
+              plat::format(u"%d", uiMetrics().visibleRows));
     EXPECT_EQ(ThemeColourTable::shared().colour(u"sys-menu-bc"), plat::RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(ThemeColourTable::shared().colour(u"sys-menu-fc"), plat::RGB(255, 255, 255));
     std::string host;
@@ -85,8 +86,8 @@ TEST_F(PageBrowserSettings, FontSizeNames) {
     const std::pair<const char16_t*, int> cases[] = {
         {u"大字体", int(h * 1.23)}, {u"中字体", h}, {u"小字体", int(h * 0.83)}};
     for (const auto& [name, height] : cases) {
-        b.applyFontSize(name);
-        EXPECT_EQ(b.pageFont()->logFont().height, height);
+        b.settings().applyFontSize(name);
+        EXPECT_EQ(b.settings().pageFont()->logFont().height, height);
     }
 }
 
@@ -95,11 +96,11 @@ TEST_F(PageBrowserSettings, WithoutDefaultsNothingLoadsAndNoFileIsOverwritten) {
     writeData("MyRegInfo.ini", "[info-RegInfo]\nsys-sentcounth = 5.00K\n");
     testing::internal::CaptureStderr();
     PageBrowser& b = startBrowser();
-    b.setSetting(u"sys-b", u"x", 2, false, u"all");
+    b.settings().setSetting(u"sys-b", u"x", 2, false, u"all");
     b.saveAndExit();
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(b.settingsLoaded());
-    EXPECT_EQ(b.getSetting(u"sys-a"), u"");
+    EXPECT_FALSE(b.settings().settingsLoaded());
+    EXPECT_EQ(b.settings().getSetting(u"sys-a"), u"");
     EXPECT_NE(err.find("QDConfigDefault.ini is missing"), std::string::npos) << err;
     EXPECT_EQ(readResource("QDConfig.ini"), "[info-system]\nsys-a = mine\n");
     EXPECT_EQ(readData("MyRegInfo.ini"), "[info-RegInfo]\nsys-sentcounth = 5.00K\n");
@@ -144,14 +145,14 @@ TEST_F(PageBrowserSettings, CurrentHostGoesToTheKeyOfTheHostMode) {
     b.chooseSite(1);
     b.chooseSite(7);  // outside the list: ignored
     std::string chosen = plat::toUtf8(b.getSiteList().siteAt(1).toText());
-    EXPECT_EQ(plat::toUtf8(b.getSetting(u"sys-last-choice")), chosen);
+    EXPECT_EQ(plat::toUtf8(b.settings().getSetting(u"sys-last-choice")), chosen);
     EXPECT_NE(readResource("QDConfig.ini").find("sys-last-choice = " + chosen), std::string::npos);
     // The preferred site of the next build is the last choice.
     b.loadSiteLists(false);
     EXPECT_EQ(plat::toUtf8(b.getSiteList().siteAt(0).toText()), chosen);
-    b.setSetting(u"sys-hostset-mode", u"1", 2, false, u"all");
+    b.settings().setSetting(u"sys-hostset-mode", u"1", 2, false, u"all");
     b.setCurrentHost(u"h:1:2:H:");
-    EXPECT_EQ(b.getSetting(u"sys-curhost"), u"h:1:2:H:");
+    EXPECT_EQ(b.settings().getSetting(u"sys-curhost"), u"h:1:2:H:");
 }
 
 TEST_F(PageBrowserSettings, SplashTakesItsTextsColoursAndTheLogoOfTheOrientation) {

@@ -76,7 +76,8 @@ void PageBrowser::refreshAfter(const plat::WString& call, int depth) {
     }
     if (argument.find(u"#system") != plat::WString::npos) {
         if (depth >= kMaxSettingDepth) return;
-        plat::WString value = getSetting(argument.size() > 8 ? argument.substr(8) : u"");
+        plat::WString value =
+            settingsStore.getSetting(argument.size() > 8 ? argument.substr(8) : u"");
         if (value.empty()) return;
         refreshAfter(call.substr(0, call.find(u'#')) + value + u")", depth + 1);
         return;

@@ -1,7 +1,7 @@
-// Settings as the program reads and changes them, and the process-wide values they set.
+#include "engine/BrowserSettings.h"
+
 #include "engine/ConfigStore.h"
 #include "engine/EngineGlobals.h"
-#include "engine/PageBrowser.h"
 #include "engine/ThemeColourTable.h"
 #include "net/NetGlobals.h"
 #include "platform/Process.h"
@@ -23,7 +23,47 @@ plat::WString valueOr(const SettingsMap& map, const plat::WString& key, plat::WS
 
 }  // namespace
 
-double PageBrowser::storedTotal(const plat::WString& key) const {
+BrowserSettings::BrowserSettings(const std::shared_ptr<Transport>& session) : transport(session) {}
+
+bool BrowserSettings::load(const plat::WString& folder) {
+    running.clear();
+    configLoaded = ConfigStore::load(running, folder + ConfigStore::kUserFileName,
+                                     folder + ConfigStore::kDefaultsFileName);
+    return configLoaded;
+}
+
+float BrowserSettings::receivedBytes() const {
+    return transport ? float(transport->traffic().bytesReceived) : 0.0f;
+}
+
+float BrowserSettings::sentBytes() const {
+    return transport ? float(transport->traffic().bytesSent) : 0.0f;
+}
+
+void BrowserSettings::takeRunningAsSaved() {
+    saved = running;
+    savedMapReady = true;
+}
+
+void BrowserSettings::saveForExit() {
+    // An exit before the configuration step made the saved map must not save an empty one
+    // over the user's settings.
+    if (!savedMapReady) saved = running;
+    running.clear();
+    const std::pair<const char16_t*, double> counters[] = {{u"sys-sentcounth", sentBytes()},
+                                                           {u"sys-recvcounth", receivedBytes()}};
+    for (const auto& [name, thisRun] : counters) {
+        plat::WString key = name;
+        auto it = saved.find(key);
+        if (it == saved.end())
+            saved.emplace(key, SettingRecord{key, kilobytes(thisRun), SettingSection::kRegInfo});
+        else
+            it->second.value = trafficTotal(key, thisRun);
+    }
+    saveSettings(saved);
+}
+
+double BrowserSettings::storedTotal(const plat::WString& key) const {
     plat::WString text = settingValue(saved, key);
     double value = plat::toDouble(text);
     // Older files count bytes; "K" marks kilobytes.
@@ -31,11 +71,11 @@ double PageBrowser::storedTotal(const plat::WString& key) const {
     return value;
 }
 
-plat::WString PageBrowser::trafficTotal(const plat::WString& key, double thisRun) const {
+plat::WString BrowserSettings::trafficTotal(const plat::WString& key, double thisRun) const {
     return kilobytes(storedTotal(key) + thisRun);
 }
 
-plat::WString PageBrowser::getSetting(plat::WStringView name) const {
+plat::WString BrowserSettings::getSetting(plat::WStringView name) const {
     plat::WString key = normalizeSettingKey(name);
     if (plat::equalsNoCase(key, u"sys-recvcountn")) return kilobytes(receivedBytes());
     if (plat::equalsNoCase(key, u"sys-sentcountn")) return kilobytes(sentBytes());
@@ -47,7 +87,7 @@ plat::WString PageBrowser::getSetting(plat::WStringView name) const {
     return settingValue(running, key);
 }
 
-bool PageBrowser::saveSettings(SettingsMap& map) {
+bool BrowserSettings::saveSettings(SettingsMap& map) {
     if (!configLoaded) {
         plat::reportDiagnostic("settings were not loaded; not saving them");
         return false;
@@ -55,8 +95,8 @@ bool PageBrowser::saveSettings(SettingsMap& map) {
     return ConfigStore::saveFile(map, resourceFolder() + ConfigStore::kUserFileName);
 }
 
-void PageBrowser::setSetting(plat::WStringView name, const plat::WString& value, int section,
-                             bool reloadSites, plat::WStringView mode) {
+void BrowserSettings::setSetting(plat::WStringView name, const plat::WString& value, int section,
+                                 bool reloadSites, plat::WStringView mode) {
     plat::WString key = normalizeSettingKey(name);
     const char16_t* newSection = section == 0   ? SettingSection::kData
                                  : section == 1 ? SettingSection::kRegInfo
@@ -67,13 +107,13 @@ void PageBrowser::setSetting(plat::WStringView name, const plat::WString& value,
         applyConfig(saved);
         putSetting(running, key, value, saved[key].section);
     }
-    if (plat::equalsNoCase(key, u"sys-iplist") && reloadSites)
-        loadSiteLists(false);
-    else if (plat::equalsNoCase(key, u"cli-waittime"))
+    if (plat::equalsNoCase(key, u"sys-iplist") && reloadSites) {
+        if (onSiteListChanged) onSiteListChanged();
+    } else if (plat::equalsNoCase(key, u"cli-waittime"))
         loadWaitTime();
 }
 
-void PageBrowser::applyConfig(SettingsMap& map) {
+void BrowserSettings::applyConfig(SettingsMap& map) {
     breakConnectionMode = plat::toInt(settingValue(map, u"cli-breakconn"));
     syncWaitSeconds = plat::toInt(settingValue(map, u"cli-timeout"));
     UiMetrics& metrics = uiMetrics();
@@ -93,15 +133,15 @@ void PageBrowser::applyConfig(SettingsMap& map) {
     keys.setDefaultSnKey(settingValue(map, ScramblerKeys::kSettingNames[3]));
 }
 
-void PageBrowser::loadWaitTime() {
+void BrowserSettings::loadWaitTime() {
     applyWaitTimeSetting(settingValue(running, u"sys-waittime"));
 }
 
-void PageBrowser::loadThemeColours(const SettingsMap& map) {
+void BrowserSettings::loadThemeColours(const SettingsMap& map) {
     ThemeColourTable::shared().load(map);
 }
 
-void PageBrowser::applyFontSize(plat::WStringView sizeName) {
+void BrowserSettings::applyFontSize(plat::WStringView sizeName) {
     plat::LogFont lf = getSystemFont()->logFont();
     const int h = uiMetrics().fontHeight;
     if (plat::equalsNoCase(sizeName, u"大字体"))
