@@ -13,7 +13,7 @@ PageBrowser::PageBrowser(TransportServices& transportServices, EngineHost& engin
       backCommand(std::make_unique<Command>(u"返", Command::BACK, 1)),
       exitCommand(std::make_unique<Command>(u"退", Command::BACK, 1)) {
     pendingRequests().clear();
-    settingsStore.onSiteListChanged = [this] { loadSiteLists(false); };
+    settingsStore.onSiteListChanged = [this] { siteStore.loadSiteLists(false); };
 }
 
 // Not reached by the exit path, which ends the process; tests and a failed start do.

@@ -33,13 +33,12 @@
 #include <vector>
 
 #include "engine/BrowserSettings.h"
+#include "engine/BrowserSites.h"
 #include "engine/EngineHost.h"
 #include "engine/FrameRouter.h"
 #include "engine/PageHistory.h"
 #include "engine/RequestTables.h"
 #include "engine/SettingRecord.h"
-#include "engine/SiteEntry.h"
-#include "engine/SiteList.h"
 #include "engine/Transport.h"
 #include "net/NetListener.h"
 #include "page/PageContext.h"
@@ -90,10 +89,7 @@ class PageBrowser : public EventListener,
     BrowserSettings& settings() { return settingsStore; }
 
     // --- sites ---
-    void loadSiteLists(bool flag);
-    void chooseSite(int index);
-    void setCurrentHost(const plat::WString& siteText);
-    void saveCurrentHost();
+    BrowserSites& sites() { return siteStore; }
 
     // --- shutdown: saves everything and ends the program; does not return ---
     void saveAndExit();
@@ -145,8 +141,6 @@ class PageBrowser : public EventListener,
     // --- state read by the shell and the tests ---
     SplashView* getSplash() const { return splash.get(); }
     PageRecord* getCurrentPage() const { return currentPage; }
-    const SiteList& getSiteList() const { return siteList; }
-    const SiteEntry& getCurrentSite() const { return currentSite; }
     bool isConnectCompleted() const { return connectCompleted; }
     bool isParseFailed() const { return parseFailed; }
     bool isConnected() const { return connected; }
@@ -261,8 +255,7 @@ class PageBrowser : public EventListener,
     std::function<void()> exitHandler;
     BrowserSettings settingsStore{transport};
     std::unique_ptr<SplashView> splash;
-    SiteList siteList;
-    SiteEntry currentSite;
+    BrowserSites siteStore{settingsStore};
     PageRecord* currentPage = nullptr;     // the shown page; the history owns it
     PageRecord* localIndexPage = nullptr;  // kept for reference
     plat::WString localIndexUrl;

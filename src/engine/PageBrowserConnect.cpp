@@ -21,7 +21,7 @@ void PageBrowser::setTransportModeFromType() {
     if (!isGatewayType(connectionTypeText()))
         transportMode = 1;
     else
-        transportMode = siteList.carrierName() == kCarrierCT ? 6 : 2;
+        transportMode = siteStore.getSiteList().carrierName() == kCarrierCT ? 6 : 2;
 }
 
 void PageBrowser::switchConnectionType() {
@@ -41,7 +41,7 @@ void PageBrowser::connect() {
     plat::call([&] {
         go = splash != nullptr;
         if (!go) return;
-        loadSiteLists(true);
+        siteStore.loadSiteLists(true);
         splashStep(36, u"联网自动检测");
         up = connected;
     });
@@ -70,8 +70,8 @@ void PageBrowser::connect() {
         if (splash) splash->setProgress(63);
         setTransportModeFromType();
         initPath = settingsStore.getSetting(u"sys-initpath");
-        count = siteList.count();
-        start = siteList.startIndex();
+        count = siteStore.getSiteList().count();
+        start = siteStore.getSiteList().startIndex();
     });
     bool answered = false;
     if (up && !initPath.empty()) {
@@ -85,12 +85,12 @@ void PageBrowser::connect() {
 
 bool PageBrowser::trySite(int index, const plat::WString& initPath) {
     plat::call([&] {
-        SiteEntry site = siteList.siteAt(index);
+        SiteEntry site = siteStore.getSiteList().siteAt(index);
         bool gateway = isGatewayType(connectionTypeText());
         splashStatus(
             plat::format(gateway ? u"有代理尝试连接%s" : u"无代理尝试连接%s", site.displayName));
         if (transport) transport->close();
-        currentSite = site;
+        siteStore.setCurrentSite(site);
     });
     plat::WString url = initPath;
     std::optional<Bytes> answer = fetchSync(url);
@@ -100,7 +100,7 @@ bool PageBrowser::trySite(int index, const plat::WString& initPath) {
         if (splash) splash->setProgress(81);
         if (PageRecord* page = parsePage(std::move(*answer), url)) showPage(page, -1, 0, nullptr);
         storeConnectionType();
-        saveCurrentHost();
+        siteStore.saveCurrentHost();
     });
     return true;
 }

@@ -52,7 +52,7 @@ class BrowserUrlContext : public UrlContext {
         pageBase = b_.currentPage->pageBase;
         return true;
     }
-    plat::WString currentSiteText() override { return b_.currentSite.toText(); }
+    plat::WString currentSiteText() override { return b_.sites().getCurrentSite().toText(); }
     bool parseSite(plat::WStringView text, plat::WString& host, plat::WString& httpPort,
                    plat::WString& socketPort) override {
         SiteEntry site;

@@ -141,17 +141,17 @@ TEST_F(PageBrowserSettings, CurrentHostGoesToTheKeyOfTheHostMode) {
     writeResource("QDConfigDefault.ini",
                   "[info-system]\nsys-hostset-mode = 0\nsys-cm-iplist = a:80:1:A:,b:80:2:B:\n");
     PageBrowser& b = startBrowser();
-    b.loadSiteLists(false);
-    b.chooseSite(1);
-    b.chooseSite(7);  // outside the list: ignored
-    std::string chosen = plat::toUtf8(b.getSiteList().siteAt(1).toText());
+    b.sites().loadSiteLists(false);
+    b.sites().chooseSite(1);
+    b.sites().chooseSite(7);  // outside the list: ignored
+    std::string chosen = plat::toUtf8(b.sites().getSiteList().siteAt(1).toText());
     EXPECT_EQ(plat::toUtf8(b.settings().getSetting(u"sys-last-choice")), chosen);
     EXPECT_NE(readResource("QDConfig.ini").find("sys-last-choice = " + chosen), std::string::npos);
     // The preferred site of the next build is the last choice.
-    b.loadSiteLists(false);
-    EXPECT_EQ(plat::toUtf8(b.getSiteList().siteAt(0).toText()), chosen);
+    b.sites().loadSiteLists(false);
+    EXPECT_EQ(plat::toUtf8(b.sites().getSiteList().siteAt(0).toText()), chosen);
     b.settings().setSetting(u"sys-hostset-mode", u"1", 2, false, u"all");
-    b.setCurrentHost(u"h:1:2:H:");
+    b.sites().setCurrentHost(u"h:1:2:H:");
     EXPECT_EQ(b.settings().getSetting(u"sys-curhost"), u"h:1:2:H:");
 }
 

@@ -1,0 +1,40 @@
+#include "engine/BrowserSites.h"
+
+#include "engine/BrowserSettings.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr char16_t kCurHost[] = u"sys-curhost";
+constexpr char16_t kLastChoice[] = u"sys-last-choice";
+
+}  // namespace
+
+void BrowserSites::loadSiteLists(bool) {
+    plat::WString preferred = settings.getSetting(u"sys-hostset-mode") == u"1"
+                                  ? settings.getSetting(kCurHost)
+                                  : settings.getSetting(kLastChoice);
+    siteList.load(preferred, settings.getSetting(u"sys-cm-iplist"),
+                  settings.getSetting(u"sys-ct-iplist"), settings.getSetting(u"sys-uni-iplist"),
+                  plat::tickCount());
+}
+
+void BrowserSites::chooseSite(int index) {
+    if (index < 0 || index >= siteList.count()) return;
+    setCurrentHost(siteList.siteAt(index).toText());
+}
+
+void BrowserSites::setCurrentHost(const plat::WString& siteText) {
+    storeHost(settings.getSetting(u"sys-hostset-mode") == u"1" ? kCurHost : kLastChoice, siteText);
+}
+
+void BrowserSites::saveCurrentHost() {
+    storeHost(kCurHost, currentSite.toText());
+}
+
+void BrowserSites::storeHost(const plat::WString& key, const plat::WString& siteText) {
+    SavedSettingsMap& saved = settings.savedSettings();
+    saved[key] = SettingRecord{key, siteText, SettingSection::kSystem};
+    settings.saveSettings(saved);
+    putSetting(settings.runningSettings(), key, siteText);
+}
