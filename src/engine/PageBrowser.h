@@ -32,8 +32,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/BrowserPageContext.h"
 #include "engine/BrowserSettings.h"
 #include "engine/BrowserSites.h"
+#include "engine/BrowserVariables.h"
 #include "engine/EngineHost.h"
 #include "engine/FrameRouter.h"
 #include "engine/PageHistory.h"
@@ -41,7 +43,6 @@
 #include "engine/SettingRecord.h"
 #include "engine/Transport.h"
 #include "net/NetListener.h"
-#include "page/PageContext.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
 #include "ui/Event.h"
@@ -58,9 +59,7 @@ class PageBrowser : public EventListener,
                     public CommandListener,
                     public ItemStateListener,
                     public CancelListener,
-                    public NavigationHandler,
-                    public NetListener,
-                    public PageContext {
+                    public NetListener {
   public:
     using Bytes = std::vector<uint8_t>;
     static constexpr char16_t kSplashTitle[] = u"Velaris移动版";
@@ -113,30 +112,15 @@ class PageBrowser : public EventListener,
     void commandAction(Command* command, Displayable* source) override;
     void itemStateChanged(Item*) override {}
     void cancel() override;
-    int getRefreshMode() override;
     int onData(const uint8_t* bytes, size_t length) override;
     int onRequestTimeout(int32_t requestId) override;
     int onResend(const NetRequest& request) override;
 
-    // --- what the page builder asks of the engine ---
-    EventListener* eventListener() override { return this; }
-    CommandListener* commandListener() override { return this; }
-    CancelListener* cancelListener() override { return this; }
     // Resets the error latch, then runs the script's calls in order.
-    void runAction(const plat::WString& script) override;
-    plat::WString pageVariable(const plat::WString& name) override;
-    void clearPageVariables() override;
-    void setPageKey(PageKey key, const plat::WString& value) override {
-        (key == PageKey::Sn ? snKey : dnKey) = value;
-    }
-    std::optional<std::string> loadContent(const plat::WString& url) override;
-    plat::WString lastStyleHref() override { return styleHref; }
-    void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
-    NavigationHandler* navigationHandler() override { return this; }
-    plat::WString pageSetting(plat::WStringView key) override {
-        return settingsStore.getSetting(key);
-    }
-    plat::WString currentPageBase() override { return pageBaseDirectory; }
+    void runAction(const plat::WString& script);
+    // What the page builder and page widgets ask of the engine.
+    BrowserPageContext& pageContext() { return pageCtx; }
+    BrowserVariables& variables() { return vars; }
 
     // --- state read by the shell and the tests ---
     SplashView* getSplash() const { return splash.get(); }
@@ -161,7 +145,6 @@ class PageBrowser : public EventListener,
     // PageBrowserNavigate.cpp: addresses, requests, local files and templates
     void navigate(const plat::WString& url, int screenId, int mode, bool showBusy, int busyState,
                   int extra = 0);
-    void openUrl(const plat::WString& url, int showBusy, int busyState) override;
     plat::WString resolveUrl(const plat::WString& url);
     // The request URL of a resolved address, with the counter's id and the current screen.
     plat::WString buildRequestUrl(const plat::WString& resolvedUrl);
@@ -228,12 +211,6 @@ class PageBrowser : public EventListener,
     RequestTables& requestTables() { return requests; }
     const plat::WString& lastNavigatedUrl() const { return lastUrl; }
     Item* getEventItem() const { return eventItem; }
-    // Tables the page tags fill: sessions per "host:port", memory variables.
-    void setHostSession(const plat::WString& hostPort, const plat::WString& name,
-                        const plat::WString& value);
-    plat::WString memoryVariable(const plat::WString& name) const;
-    void setMemoryVariable(const plat::WString& name, const plat::WString& value);
-    void setPageVariable(const plat::WString& name, const plat::WString& value);
 
   private:
     void splashStep(int progress, plat::WStringView status);
@@ -261,8 +238,6 @@ class PageBrowser : public EventListener,
     plat::WString localIndexUrl;
     plat::WString carrier;  // "sys-network"
     plat::WString defaultStyleSheetUrl;
-    plat::WString pageBaseDirectory;
-    plat::WString styleHref;
     QDException errorCollector;
     std::unique_ptr<Command> backCommand;
     std::unique_ptr<Command> exitCommand;
@@ -288,12 +263,10 @@ class PageBrowser : public EventListener,
     FrameRouter router{requests};
     PageHistory pages;
     std::unique_ptr<LoadingTask> loadingTask;
-    std::map<plat::WString, std::pair<plat::WString, plat::WString>> hostSessions;
-    std::map<plat::WString, plat::WString> pageVariables;
-    std::map<plat::WString, plat::WString> memoryVariables;
+    BrowserVariables vars;
+    BrowserPageContext pageCtx{*this};
     plat::WString lastUrl;      // the address last given to navigate
     plat::WString lastKeyName;  // of the last key event
-    plat::WString snKey, dnKey;
     Item* eventItem = nullptr;  // the widget that raised the event being handled; not owned
     int loadState = 0;          // 2 while a blocking load runs
     bool networkPage = false;   // the page being shown came from a server

@@ -66,7 +66,7 @@ void PageBrowser::deliverDataFrame(RoutedFrame& frame) {
         if (currentPage) {
             PageBuilder builder;
             builder.font = settingsStore.pageFont();
-            builder.parsePage(reinterpret_cast<const char*>(frame.markup.bytes.get()), this, {},
+            builder.parsePage(reinterpret_cast<const char*>(frame.markup.bytes.get()), &pageCtx, {},
                               currentPage, h.screenId);
             builder.handOverListeners(currentPage->screen.get());
         }

@@ -27,7 +27,7 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     builder->font = settingsStore.pageFont();
     int built = 0;
     try {
-        built = builder->parsePage(reinterpret_cast<const char*>(bytes.data()), this,
+        built = builder->parsePage(reinterpret_cast<const char*>(bytes.data()), &pageCtx,
                                    host + u":" + port, nullptr, -1);
     } catch (const QDException&) {
         // bad table data: the page fails to build
@@ -104,7 +104,7 @@ void PageBrowser::showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int s
 
 void PageBrowser::switchPage(PageRecord* record) {
     if (!record || !record->screen) return;
-    if (!record->url.empty()) pageBaseDirectory = pageDirectory(record->url);
+    if (!record->url.empty()) pageCtx.setPageBaseDirectory(pageDirectory(record->url));
     requests.syncSlot().stopWaiting();
     // A script's error is reported here, so that the switch itself always completes.
     if (currentPage) reportingErrors([&] { runAction(currentPage->unonload); });

@@ -67,18 +67,14 @@ class BrowserUrlContext : public UrlContext {
         return settingValue(b_.settings().savedSettings(), normalizeSettingKey(key));
     }
     plat::WString memoryVariable(plat::WStringView name) override {
-        return b_.memoryVariable(plat::WString(name));
+        return b_.variables().memoryVariable(plat::WString(name));
     }
     void setPageVariable(const plat::WString& name, const plat::WString& value) override {
-        b_.setPageVariable(name, value);
+        b_.variables().setPageVariable(name, value);
     }
     bool hostSession(const plat::WString& hostPort, plat::WString& name,
                      plat::WString& value) override {
-        auto it = b_.hostSessions.find(hostPort);
-        if (it == b_.hostSessions.end()) return false;
-        name = it->second.first;
-        value = it->second.second;
-        return true;
+        return b_.variables().hostSession(hostPort, name, value);
     }
     plat::WString phoneImsi() override { return ::phoneImsi(); }
     plat::WString phoneImei() override { return ::phoneImei(); }
@@ -149,10 +145,6 @@ void PageBrowser::navigate(const plat::WString& url, int screenId, int mode, boo
     }
     // "tel://" and "sms://" are the phone services' and are not opened here.
     lastUrl = resolved;
-}
-
-void PageBrowser::openUrl(const plat::WString& url, int showBusy, int busyState) {
-    navigate(url, currentScreenId(), 0, showBusy != 0, busyState, 0);
 }
 
 void PageBrowser::sendRequest(const plat::WString& requestUrl, int screenId, int mode,
@@ -232,8 +224,9 @@ std::optional<PageBrowser::Bytes> PageBrowser::loadContent(const plat::WString& 
     if (url.empty()) return std::nullopt;
     if (url[0] == u'/') {
         // Behind the scheme and host of the page base directory.
-        size_t slash = pageBaseDirectory.find(u'/', std::min<size_t>(7, pageBaseDirectory.size()));
-        url = pageBaseDirectory.substr(0, slash == plat::WString::npos ? 0 : slash) + url;
+        const plat::WString& base = pageCtx.pageBaseDirectory();
+        size_t slash = base.find(u'/', std::min<size_t>(7, base.size()));
+        url = base.substr(0, slash == plat::WString::npos ? 0 : slash) + url;
     }
     // "tempfile://" holds "file://": both name a file of the resource folder.
     if (plat::findNoCase(url, u"file://") != plat::WString::npos) {
@@ -245,12 +238,6 @@ std::optional<PageBrowser::Bytes> PageBrowser::loadContent(const plat::WString& 
     if (synchronous) return fetchSync(url);
     sendRequest(url, -1, 0, nullptr, 0);  // as written, under the current counter
     return std::nullopt;
-}
-
-std::optional<std::string> PageBrowser::loadContent(const plat::WString& url) {
-    std::optional<Bytes> bytes = loadContent(url, true);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
 }
 
 void PageBrowser::openTemplateFile(const plat::WString& url, int screenId, int mode) {
@@ -279,41 +266,4 @@ bool PageBrowser::beginLoading(int blocking, int32_t requestId) {
     if (s) s->beginProgress(loadingTask.get(), blocking, requestId);
     loadState = 2;
     return true;
-}
-
-int PageBrowser::getRefreshMode() {
-    plat::WString type = settingsStore.getSetting(u"sys-refreshtype");
-    plat::WString mode = memoryVariable(u"sys-refreshmode");
-    if (plat::equalsNoCase(type, u"2")) return 0;
-    if (plat::equalsNoCase(type, u"1")) return plat::equalsNoCase(mode, u"2") ? 0 : 2;
-    if (plat::equalsNoCase(mode, u"2")) return 0;
-    if (plat::equalsNoCase(mode, u"1")) return 2;
-    return 1;
-}
-
-void PageBrowser::setHostSession(const plat::WString& hostPort, const plat::WString& name,
-                                 const plat::WString& value) {
-    hostSessions[hostPort] = {name, value};
-}
-
-plat::WString PageBrowser::memoryVariable(const plat::WString& name) const {
-    auto it = memoryVariables.find(name);
-    return it == memoryVariables.end() ? plat::WString() : it->second;
-}
-
-void PageBrowser::setMemoryVariable(const plat::WString& name, const plat::WString& value) {
-    memoryVariables[name] = value;
-}
-
-void PageBrowser::setPageVariable(const plat::WString& name, const plat::WString& value) {
-    pageVariables[name] = value;
-}
-
-plat::WString PageBrowser::pageVariable(const plat::WString& name) {
-    auto it = pageVariables.find(name);
-    return it == pageVariables.end() ? plat::WString() : it->second;
-}
-
-void PageBrowser::clearPageVariables() {
-    pageVariables.clear();
 }

@@ -93,7 +93,7 @@ void PageBrowser::initConfig(SplashView*) {
     try {
         defaultStyleSheetUrl = kDefaultStyleSheet;
         splashStep(9, u"设置配置信息");
-        pageBaseDirectory.clear();
+        pageCtx.setPageBaseDirectory({});
         setConnectionTypeText(settingsStore.getSetting(u"sys-connecttype"));
         carrier = settingsStore.getSetting(u"sys-network");
         if (carrier.empty()) carrier = kCarrierCM;

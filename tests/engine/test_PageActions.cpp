@@ -271,13 +271,13 @@ TEST_F(PageActions, SwitchForwardChoosesByAMemoryVariable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(plat::toUtf8(c.script) + " " + (c.value ? plat::toUtf8(c.value) : "unset"));
-        browser->setMemoryVariable(u"login", c.value ? c.value : u"");
+        browser->variables().setMemoryVariable(u"login", c.value ? c.value : u"");
         size_t before = urls().size();
         run(c.script);
         ASSERT_EQ(urls().size(), before + 1);
         EXPECT_EQ(lastUrl().substr(11, 2), std::string(c.path) + "?");
     }
-    browser->setMemoryVariable(u"login", u"false");
+    browser->variables().setMemoryVariable(u"login", u"false");
     run(u"sd(login,forward(http://h:1/only))");  // past the last script: nothing
     EXPECT_EQ(urls().size(), std::size(cases));
 }

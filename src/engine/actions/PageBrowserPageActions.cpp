@@ -217,7 +217,7 @@ void PageBrowser::doSwitchForward(const plat::WString& call) {
     const plat::WString& condition = pieces[0];
     size_t eq = condition.find(u"==");
     plat::WString value =
-        memoryVariable(eq == plat::WString::npos ? condition : condition.substr(0, eq));
+        vars.memoryVariable(eq == plat::WString::npos ? condition : condition.substr(0, eq));
     size_t scripts = pieces.size() - 1;
     size_t index = 1;
     if (value.empty()) {

@@ -1,0 +1,51 @@
+#include "engine/BrowserPageContext.h"
+
+#include "engine/PageBrowser.h"
+
+EventListener* BrowserPageContext::eventListener() {
+    return &browser;
+}
+
+CommandListener* BrowserPageContext::commandListener() {
+    return &browser;
+}
+
+CancelListener* BrowserPageContext::cancelListener() {
+    return &browser;
+}
+
+void BrowserPageContext::runAction(const plat::WString& script) {
+    browser.runAction(script);
+}
+
+plat::WString BrowserPageContext::pageVariable(const plat::WString& name) {
+    return browser.variables().pageVariable(name);
+}
+
+void BrowserPageContext::clearPageVariables() {
+    browser.variables().clearPageVariables();
+}
+
+std::optional<std::string> BrowserPageContext::loadContent(const plat::WString& url) {
+    std::optional<PageBrowser::Bytes> bytes = browser.loadContent(url, true);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+plat::WString BrowserPageContext::pageSetting(plat::WStringView key) {
+    return browser.settings().getSetting(key);
+}
+
+void BrowserPageContext::openUrl(const plat::WString& url, int showBusy, int busyState) {
+    browser.navigate(url, browser.currentScreenId(), 0, showBusy != 0, busyState, 0);
+}
+
+int BrowserPageContext::getRefreshMode() {
+    plat::WString type = browser.settings().getSetting(u"sys-refreshtype");
+    plat::WString mode = browser.variables().memoryVariable(u"sys-refreshmode");
+    if (plat::equalsNoCase(type, u"2")) return 0;
+    if (plat::equalsNoCase(type, u"1")) return plat::equalsNoCase(mode, u"2") ? 0 : 2;
+    if (plat::equalsNoCase(mode, u"2")) return 0;
+    if (plat::equalsNoCase(mode, u"1")) return 2;
+    return 1;
+}
