@@ -37,12 +37,11 @@
 #include "engine/BrowserSites.h"
 #include "engine/BrowserVariables.h"
 #include "engine/EngineHost.h"
-#include "engine/FrameRouter.h"
 #include "engine/PageHistory.h"
 #include "engine/RequestTables.h"
+#include "engine/ResponseHandler.h"
 #include "engine/SettingRecord.h"
 #include "engine/Transport.h"
-#include "net/NetListener.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
 #include "ui/Event.h"
@@ -58,8 +57,7 @@ class SplashView;
 class PageBrowser : public EventListener,
                     public CommandListener,
                     public ItemStateListener,
-                    public CancelListener,
-                    public NetListener {
+                    public CancelListener {
   public:
     using Bytes = std::vector<uint8_t>;
     static constexpr char16_t kSplashTitle[] = u"Velaris移动版";
@@ -112,9 +110,8 @@ class PageBrowser : public EventListener,
     void commandAction(Command* command, Displayable* source) override;
     void itemStateChanged(Item*) override {}
     void cancel() override;
-    int onData(const uint8_t* bytes, size_t length) override;
-    int onRequestTimeout(int32_t requestId) override;
-    int onResend(const NetRequest& request) override;
+    // The session's answers, time-outs and re-sends.
+    ResponseHandler& responses() { return responseHandler; }
 
     // Resets the error latch, then runs the script's calls in order.
     void runAction(const plat::WString& script);
@@ -140,6 +137,8 @@ class PageBrowser : public EventListener,
     bool tapAndHold = false;  // the last stylus-down became a tap-and-hold
     // The page of the last navigation has been shown: the timing overlay may be drawn.
     bool timingShown = false;
+    // The page being shown came from a server (set by the answer, read by the switch).
+    bool networkPage = false;
 
     // --- requests, answers, history and actions ---
     // PageBrowserNavigate.cpp: addresses, requests, local files and templates
@@ -155,9 +154,6 @@ class PageBrowser : public EventListener,
     bool beginLoading(int blocking, int32_t requestId);
     void showProgress(int delta, int32_t requestId);
     // PageBrowserFrames.cpp: the user-interface half of answers
-    void onPageData(const plat::WString& url, DataBlock bytes, int screenId, int mode,
-                    const CancelCell& cell, int32_t requestId);
-    void completeSyncRequest(int32_t requestId, DataBlock block);
     // PageBrowserHistory.cpp: pages and the history
     void switchPage(PageRecord* record);
     void goHistory(int steps);
@@ -248,27 +244,20 @@ class PageBrowser : public EventListener,
 
     // --- requests, answers, history and actions ---
     friend class BrowserUrlContext;
-    void deliverFrame(RoutedFrame& frame);
-    void deliverDataFrame(RoutedFrame& frame);
-    void resendRequest(const NetRequest& request);
-    void showTimeout(int32_t requestId);
     void showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int screenId,
                                 const CancelCell& cell);
     void refreshAfter(const plat::WString& call, int depth);
     void refreshThreadProc(int seconds, const std::weak_ptr<bool>& life);
-    // Runs posted work only while the browser lives.
-    void postToSelf(std::function<void()> work);
 
     RequestTables requests;
-    FrameRouter router{requests};
     PageHistory pages;
     std::unique_ptr<LoadingTask> loadingTask;
     BrowserVariables vars;
     BrowserPageContext pageCtx{*this};
+    ResponseHandler responseHandler{*this, host};
     plat::WString lastUrl;      // the address last given to navigate
     plat::WString lastKeyName;  // of the last key event
     Item* eventItem = nullptr;  // the widget that raised the event being handled; not owned
     int loadState = 0;          // 2 while a blocking load runs
-    bool networkPage = false;   // the page being shown came from a server
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

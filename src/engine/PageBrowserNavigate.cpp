@@ -203,10 +203,6 @@ std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
     return Bytes(p, p + answer.length);
 }
 
-void PageBrowser::completeSyncRequest(int32_t requestId, DataBlock block) {
-    requests.syncSlot().complete(requestId, std::move(block));
-}
-
 void PageBrowser::cancelRequest() {
     requests.cancelCurrent();
 }

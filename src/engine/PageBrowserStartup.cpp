@@ -112,7 +112,7 @@ void PageBrowser::initConfig(SplashView*) {
                 StyleSheet::parseSheet(plat::multiByteToWide(plat::CP_GBK, *gbk));
         }
         settingsStore.loadWaitTime();
-        transport = services.createTransport(this);
+        transport = services.createTransport(&responseHandler);
         setCarrierName(carrier);
         phoneImsi().clear();
         phoneImei().clear();

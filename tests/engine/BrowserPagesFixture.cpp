@@ -64,7 +64,8 @@ std::string BrowserPages::page(const std::string& title, const std::string& body
 
 int BrowserPages::feedFrame(int requestId, const std::string& data, int channel) {
     std::string frame = responseFrame(requestId, data, channel);
-    return browser->onData(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
+    return browser->responses().onData(reinterpret_cast<const uint8_t*>(frame.data()),
+                                       frame.size());
 }
 
 Screen* BrowserPages::shownScreen() const {

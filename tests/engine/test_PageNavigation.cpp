@@ -134,12 +134,12 @@ TEST_F(BrowserPages, TimeOutOfTheShownRequestIsReported) {
     ASSERT_TRUE(showPageFrame("A"));
     browser->runAction(u"forward(http://h:80/slow.qdml)");
     int id = services.sent().back().requestId;
-    EXPECT_EQ(browser->onRequestTimeout(id), 1);
+    EXPECT_EQ(browser->responses().onRequestTimeout(id), 1);
     EXPECT_FALSE(pendingRequests().contains(id));
     ASSERT_TRUE(pumpUntil([&] { return !backend->closed.empty(); }));
     EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "网络超时，请稍后重试！");
     EXPECT_EQ(plat::toUtf8(backend->closed.back().first.caption), "信息提示");
-    EXPECT_EQ(browser->onRequestTimeout(id), 1);  // already gone: nothing more
+    EXPECT_EQ(browser->responses().onRequestTimeout(id), 1);  // already gone: nothing more
 }
 
 TEST_F(BrowserPages, ResendGoesOutUnderANewIdOnce) {
@@ -148,7 +148,7 @@ TEST_F(BrowserPages, ResendGoesOutUnderANewIdOnce) {
     browser->runAction(u"forward(http://h:80/r.qdml)");
     int id = services.sent().back().requestId;
     NetRequest copy = *pendingRequests().find(id);
-    browser->onResend(copy);
+    browser->responses().onResend(copy);
     pump(3);
     ASSERT_EQ(services.sent().size(), 2u);
     int renewed = services.sent().back().requestId;
@@ -160,7 +160,7 @@ TEST_F(BrowserPages, ResendGoesOutUnderANewIdOnce) {
     browser->runAction(u"forward(http://h:80/s.qdml)");
     int third = services.sent().back().requestId;
     NetRequest late = *pendingRequests().find(third);
-    browser->onResend(late);
+    browser->responses().onResend(late);
     EXPECT_EQ(feedFrame(third, page("S"), 1), 1);
     ASSERT_TRUE(waitForTitle("S"));
     EXPECT_EQ(services.sent().size(), 3u);
@@ -172,7 +172,7 @@ TEST_F(BrowserPages, SynchronousFetchEndsAtOnceWhenItsRequestTimesOut) {
     // The transport's thread gives the request up while this thread waits.
     std::thread transport([&] {
         while (services.sent().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        browser->onRequestTimeout(services.sent().back().requestId);
+        browser->responses().onRequestTimeout(services.sent().back().requestId);
     });
     auto start = std::chrono::steady_clock::now();
     std::optional<PageBrowser::Bytes> answer = browser->fetchSync(url);

@@ -1,8 +1,6 @@
-// Answers from the servers. The transport half of a frame (checks, decompression, the
-// request tables, the hand-over to a waiting synchronous fetch) runs on the transport's
-// thread in FrameRouter; what touches pages, screens and widgets is posted to the
-// user-interface thread and runs here: data blocks to their channel's handler, page
-// answers to the page builder and the history. Time-outs and re-sends likewise.
+#include "engine/ResponseHandler.h"
+
+#include "engine/EngineHost.h"
 #include "engine/PageBrowser.h"
 #include "engine/PageRecord.h"
 #include "net/PageTimings.h"
@@ -14,13 +12,16 @@
 #include "ui/DataHandler.h"
 #include "ui/Screen.h"
 
-void PageBrowser::postToSelf(std::function<void()> work) {
+ResponseHandler::ResponseHandler(PageBrowser& engine, EngineHost& engineHost)
+    : browser(engine), host(engineHost), router(engine.requestTables()) {}
+
+void ResponseHandler::postToSelf(std::function<void()> work) {
     plat::post([life = std::weak_ptr<bool>(alive), work = std::move(work)] {
         if (life.lock()) work();
     });
 }
 
-int PageBrowser::onData(const uint8_t* bytes, size_t length) {
+int ResponseHandler::onData(const uint8_t* bytes, size_t length) {
     RoutedFrame routed = router.route(bytes, length);
     int result = routed.result;
     if (routed.route != RoutedFrame::Route::None) {
@@ -30,24 +31,26 @@ int PageBrowser::onData(const uint8_t* bytes, size_t length) {
     return result;
 }
 
-void PageBrowser::deliverFrame(RoutedFrame& frame) {
-    PageDeleteHold hold(pages);
+void ResponseHandler::deliverFrame(RoutedFrame& frame) {
+    PageDeleteHold hold(browser.history());
     reportingErrors([&] {
         switch (frame.route) {
             case RoutedFrame::Route::Data:
                 deliverDataFrame(frame);
                 break;
             case RoutedFrame::Route::PageAnswer:
-                if (Screen* s = currentScreen()) s->advanceProgress(30, frame.request.requestId);
-                networkPage = true;
+                if (Screen* s = browser.currentScreen())
+                    s->advanceProgress(30, frame.request.requestId);
+                browser.networkPage = true;
                 onPageData(frame.request.url, std::move(frame.data), frame.request.screenId,
                            frame.request.mode, frame.cancelCell, frame.request.requestId);
                 break;
             case RoutedFrame::Route::ShowPage: {
                 const uint8_t* p = frame.data.bytes.get();
-                Bytes page(p, p + frame.data.length);
-                if (PageRecord* record = parsePage(std::move(page), frame.request.url))
-                    showPage(record, frame.request.screenId, frame.request.mode, frame.cancelCell);
+                PageBrowser::Bytes page(p, p + frame.data.length);
+                if (PageRecord* record = browser.parsePage(std::move(page), frame.request.url))
+                    browser.showPage(record, frame.request.screenId, frame.request.mode,
+                                     frame.cancelCell);
                 break;
             }
             case RoutedFrame::Route::None:
@@ -57,108 +60,111 @@ void PageBrowser::deliverFrame(RoutedFrame& frame) {
     pageTimings().endTick.store(plat::tickCount());
 }
 
-void PageBrowser::deliverDataFrame(RoutedFrame& frame) {
+void ResponseHandler::deliverDataFrame(RoutedFrame& frame) {
     const ResponseFrameHeader& h = frame.header;
     int32_t id = h.requestId;
-    if (Screen* s = currentScreen()) s->setProgress(30, id);
+    if (Screen* s = browser.currentScreen()) s->setProgress(30, id);
     if (frame.markup && h.contentKind == 2) {
         // Markup for the shown page's screen, built into it.
-        if (currentPage) {
+        if (PageRecord* currentPage = browser.getCurrentPage()) {
             PageBuilder builder;
-            builder.font = settingsStore.pageFont();
-            builder.parsePage(reinterpret_cast<const char*>(frame.markup.bytes.get()), &pageCtx, {},
-                              currentPage, h.screenId);
+            builder.font = browser.settings().pageFont();
+            builder.parsePage(reinterpret_cast<const char*>(frame.markup.bytes.get()),
+                              &browser.pageContext(), {}, currentPage, h.screenId);
             builder.handOverListeners(currentPage->screen.get());
         }
     } else if (frame.markup && h.contentKind == 3) {
         const uint8_t* p = frame.markup.bytes.get();
-        if (PageRecord* page = parsePage(Bytes(p, p + frame.markup.length), u""))
-            showPage(page, frame.request.screenId, frame.request.mode, frame.cancelCell);
+        if (PageRecord* page =
+                browser.parsePage(PageBrowser::Bytes(p, p + frame.markup.length), u""))
+            browser.showPage(page, frame.request.screenId, frame.request.mode, frame.cancelCell);
     }
     frame.markup = {};
     std::shared_ptr<DataHandler> handler = dataHandlerFor(h);
     if (!handler || !frame.data) return;  // nobody listens: the block is released
-    if (Screen* s = currentScreen()) s->setProgress(50, id);
+    if (Screen* s = browser.currentScreen()) s->setProgress(50, id);
     handler->handle(std::move(frame.data.bytes), static_cast<size_t>(frame.data.length));
-    if (Screen* s = currentScreen()) {
+    if (Screen* s = browser.currentScreen()) {
         s->setProgress(100, id);
         s->setProgress(0, id);
         s->endProgress(id);
     }
 }
 
-void PageBrowser::onPageData(const plat::WString& url, DataBlock bytes, int screenId, int mode,
-                             const CancelCell& cell, int32_t requestId) {
+void ResponseHandler::onPageData(const plat::WString& url, DataBlock bytes, int screenId, int mode,
+                                 const CancelCell& cell, int32_t requestId) {
     auto stale = [&] {
-        return (cell && cell->load() == 1) || (screenId != -1 && screenId != currentScreenId());
+        return (cell && cell->load() == 1) ||
+               (screenId != -1 && screenId != browser.currentScreenId());
     };
     if (stale()) {
-        if (Screen* s = currentScreen()) s->endProgress(-2);
-        requests.removeCancelCell(requestId);
+        if (Screen* s = browser.currentScreen()) s->endProgress(-2);
+        browser.requestTables().removeCancelCell(requestId);
         return;
     }
-    if (Screen* s = currentScreen()) s->advanceProgress(15, -2);
+    if (Screen* s = browser.currentScreen()) s->advanceProgress(15, -2);
     const uint8_t* p = bytes.bytes.get();
-    Bytes text(p, p + bytes.length);
+    PageBrowser::Bytes text(p, p + bytes.length);
     bytes = {};
-    PageRecord* page = parsePage(std::move(text), url);
+    PageRecord* page = browser.parsePage(std::move(text), url);
     if (stale()) {
         // Cancelled or left while it was built: the page is not shown (nor kept).
         delete page;
-        requests.removeCancelCell(requestId);
+        browser.requestTables().removeCancelCell(requestId);
         return;
     }
-    if (Screen* s = currentScreen()) s->advanceProgress(30, -2);
+    if (Screen* s = browser.currentScreen()) s->advanceProgress(30, -2);
     if (page)
-        showPage(page, screenId, mode, cell);
+        browser.showPage(page, screenId, mode, cell);
     else
         QDException::showLatchedError(false, true, 0, u"");
-    requests.removeCancelCell(requestId);
+    browser.requestTables().removeCancelCell(requestId);
 }
 
-int PageBrowser::onRequestTimeout(int32_t requestId) {
+int ResponseHandler::onRequestTimeout(int32_t requestId) {
     std::optional<NetRequest> request = pendingRequests().take(requestId);
     if (!request) return 1;
     if (request->timeoutNotifier) request->timeoutNotifier->requestTimedOut(requestId);
     // A waiting fetch ends at once, without waiting for the user-interface thread.
-    if (requests.isSync(requestId)) {
-        requests.syncSlot().complete(requestId, DataBlock{});
-        requests.removeSync(requestId);
+    if (browser.requestTables().isSync(requestId)) {
+        browser.requestTables().syncSlot().complete(requestId, DataBlock{});
+        browser.requestTables().removeSync(requestId);
     }
     postToSelf([this, requestId] { showTimeout(requestId); });
     return 1;
 }
 
-void PageBrowser::showTimeout(int32_t requestId) {
-    Screen* s = currentScreen();
+void ResponseHandler::showTimeout(int32_t requestId) {
+    Screen* s = browser.currentScreen();
     if (s && s->endProgress(requestId))
         host.messageBox(u"网络超时，请稍后重试！", u"信息提示", plat::MB_OK);
 }
 
-int PageBrowser::onResend(const NetRequest& request) {
+int ResponseHandler::onResend(const NetRequest& request) {
     // The send belongs to the user-interface thread (the session is its object); the
     // request stays outstanding under its old id until then.
     postToSelf([this, request] { resendRequest(request); });
     return 1;
 }
 
-void PageBrowser::resendRequest(const NetRequest& late) {
+void ResponseHandler::resendRequest(const NetRequest& late) {
     // An answer that came in meanwhile took the request: nothing to send again.
+    Transport* transport = browser.getTransport();
     if (!transport || !pendingRequests().take(late.requestId)) return;
     NetRequest request = late;
     CancelCell cell;
-    int32_t id = requests.issue(&cell);
+    int32_t id = browser.requestTables().issue(&cell);
     request.cancelCell = cell.get();
     plat::replaceAll(request.url, plat::format(u"pageid=%d", late.requestId),
                      plat::format(u"pageid=%d", id));
     request.requestId = id;
     request.resent = true;
     request.sendTick = plat::tickCount();
-    if (Screen* s = currentScreen()) s->renameProgressId(late.requestId, id);
+    if (Screen* s = browser.currentScreen()) s->renameProgressId(late.requestId, id);
     transport->close();
     if (!transport->send(request)) {
         QDException::showLatchedError(false, true, 0, u"");
-        if (Screen* s = currentScreen()) s->endProgress(id);
-        errorCollector.clearMessages();
+        if (Screen* s = browser.currentScreen()) s->endProgress(id);
+        browser.errors().clearMessages();
     }
 }
