@@ -119,3 +119,21 @@ std::optional<int> leadingInt(plat::WStringView text) {
     if (digits >= text.size() || text[digits] < u'0' || text[digits] > u'9') return std::nullopt;
     return plat::toInt(text.substr(i));
 }
+
+bool ActionHandlers::add(ActionId id, Handler handler) {
+    Handler& slot = handlers_[static_cast<size_t>(id)];
+    if (slot) return false;
+    slot = std::move(handler);
+    return true;
+}
+
+void ActionHandlers::run(const ActionCall& call) const {
+    if (const Handler& h = handlers_[static_cast<size_t>(call.id)]) h(call.text);
+}
+
+std::vector<ActionId> ActionHandlers::missing() const {
+    std::vector<ActionId> ids;
+    for (size_t i = 0; i < handlers_.size(); ++i)
+        if (!handlers_[i]) ids.push_back(static_cast<ActionId>(i));
+    return ids;
+}

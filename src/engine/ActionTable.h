@@ -1,11 +1,13 @@
 // Action scripts: calls such as forward(/a.jsp)|refresh(10), separated by "|". Each call's
 // command word (its first run of ASCII letters and digits) is looked up, case ignored, among
 // the 41 actions by long name or alias, in table order; an empty piece ends the script and
-// an unknown word is skipped. Handlers get the whole call text and cut their own arguments.
+// an unknown word is skipped. Handlers get the whole call text and cut their own arguments;
+// the action groups (src/engine/actions/) register them in an ActionHandlers table.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,3 +87,35 @@ plat::WString namedArgument(plat::WStringView call, ActionId id);
 plat::WString bracketedArgument(plat::WStringView call);
 // A leading decimal integer after optional blanks ("%d"); nothing when there is none.
 std::optional<int> leadingInt(plat::WStringView text);
+
+// A group's handler of one action, as the group's registration table lists it.
+template <class Group>
+struct ActionBinding {
+    ActionId id;
+    void (Group::*handler)(const plat::WString& call);
+};
+
+// The handler each action runs. Every action has exactly one, registered by its group.
+class ActionHandlers {
+  public:
+    using Handler = std::function<void(const plat::WString& call)>;
+
+    // False, and the first handler kept, when the action has one already.
+    bool add(ActionId id, Handler handler);
+    // A group's registration table, each entry run on that group.
+    template <class Group, size_t N>
+    bool add(Group& group, const ActionBinding<Group> (&table)[N]) {
+        bool ok = true;
+        for (const ActionBinding<Group>& b : table)
+            ok &=
+                add(b.id, [&group, h = b.handler](const plat::WString& call) { (group.*h)(call); });
+        return ok;
+    }
+    // Runs the call's handler; an action without one does nothing.
+    void run(const ActionCall& call) const;
+    // The actions that have no handler.
+    std::vector<ActionId> missing() const;
+
+  private:
+    std::array<Handler, kActionCount> handlers_;
+};

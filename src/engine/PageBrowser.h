@@ -42,6 +42,7 @@
 #include "engine/ResponseHandler.h"
 #include "engine/SettingRecord.h"
 #include "engine/Transport.h"
+#include "engine/actions/ActionGroups.h"
 #include "platform/Dc.h"
 #include "platform/Str.h"
 #include "ui/Event.h"
@@ -57,7 +58,12 @@ class SplashView;
 class PageBrowser : public EventListener,
                     public CommandListener,
                     public ItemStateListener,
-                    public CancelListener {
+                    public CancelListener,
+                    public NavigationActions::Host,
+                    public PageActions::Host,
+                    public TableActions::Host,
+                    public PhoneSystemActions::Host,
+                    public SettingsActions::Host {
   public:
     using Bytes = std::vector<uint8_t>;
     static constexpr char16_t kSplashTitle[] = u"Velaris移动版";
@@ -79,17 +85,15 @@ class PageBrowser : public EventListener,
     PageRecord* openLocalIndex(SplashView* splash);
     // "connect": runs the connect flow again from the splash, once.
     void doConnect(const plat::WString& call);
-    // "exitapp": saveAndExit, without a question.
-    void doExitApp(const plat::WString& call);
 
     // --- settings ---
-    BrowserSettings& settings() { return settingsStore; }
+    BrowserSettings& settings() override { return settingsStore; }
 
     // --- sites ---
     BrowserSites& sites() { return siteStore; }
 
     // --- shutdown: saves everything and ends the program; does not return ---
-    void saveAndExit();
+    void saveAndExit() override;
     // What ends the program after saveAndExit (the frame's quit); none ends the process.
     void setExitHandler(std::function<void()> handler) { exitHandler = std::move(handler); }
 
@@ -114,14 +118,14 @@ class PageBrowser : public EventListener,
     ResponseHandler& responses() { return responseHandler; }
 
     // Resets the error latch, then runs the script's calls in order.
-    void runAction(const plat::WString& script);
+    void runAction(const plat::WString& script) override;
     // What the page builder and page widgets ask of the engine.
     BrowserPageContext& pageContext() { return pageCtx; }
-    BrowserVariables& variables() { return vars; }
+    BrowserVariables& variables() override { return vars; }
 
     // --- state read by the shell and the tests ---
     SplashView* getSplash() const { return splash.get(); }
-    PageRecord* getCurrentPage() const { return currentPage; }
+    PageRecord* getCurrentPage() const override { return currentPage; }
     bool isConnectCompleted() const { return connectCompleted; }
     bool isParseFailed() const { return parseFailed; }
     bool isConnected() const { return connected; }
@@ -143,7 +147,7 @@ class PageBrowser : public EventListener,
     // --- requests, answers, history and actions ---
     // PageBrowserNavigate.cpp: addresses, requests, local files and templates
     void navigate(const plat::WString& url, int screenId, int mode, bool showBusy, int busyState,
-                  int extra = 0);
+                  int extra = 0) override;
     plat::WString resolveUrl(const plat::WString& url);
     // The request URL of a resolved address, with the counter's id and the current screen.
     plat::WString buildRequestUrl(const plat::WString& resolvedUrl);
@@ -156,57 +160,18 @@ class PageBrowser : public EventListener,
     // PageBrowserFrames.cpp: the user-interface half of answers
     // PageBrowserHistory.cpp: pages and the history
     void switchPage(PageRecord* record);
-    void goHistory(int steps);
-    // PageBrowserActions.cpp: action scripts and the handlers of the page actions
+    void goHistory(int steps) override;
+    // PageBrowserActions.cpp: action scripts
     void handleEventScripts(Event* event);
-    void doAlert(const plat::WString& call);
-    void doConfirm(const plat::WString& call);
-    void doSubmit(const plat::WString& call);
-    void doForward(const plat::WString& call);
-    void doVelaForward(const plat::WString& call);
-    void doBack(const plat::WString& call);
-    void doForBack(const plat::WString& call);
-    void doGoHome(const plat::WString& call);
-    void doRefresh(const plat::WString& call);
-    void doGetTableRow(const plat::WString& call);
-    void doSetFont(const plat::WString& call);
-    void doKeyboardInput(const plat::WString& call);
-    void doClearApp(const plat::WString& call);
-    void doZhibiao(const plat::WString& call);
-    void doUpdate(const plat::WString& call);
-    void doFocus(const plat::WString& call);
-    void doReset(const plat::WString& call);
-    void doHide(const plat::WString& call);
-    void doShow(const plat::WString& call);
-    void doSave(const plat::WString& call);
-    void doSpecialSubmit(const plat::WString& call);
-    void doDelMyStockAll(const plat::WString& call);
-    void doDelMyStockList(const plat::WString& call);
-    void doDelMyStock(const plat::WString& call);
-    void doOpenSystemBrowser(const plat::WString& call);
-    void doMinApp(const plat::WString& call);
-    void doStockSumbit(const plat::WString& call);
-    void doChangeCgp(const plat::WString& call);
-    void doGetData(const plat::WString& call);
-    void doGetTableValueToId(const plat::WString& call);
-    void doSwitchForward(const plat::WString& call);
-    void doSpeedTest(const plat::WString& call);
-    void doQuickInput(const plat::WString& call);
-    void doResetNetData(const plat::WString& call);
-    void doMoveUp(const plat::WString& call);
-    void doMoveDown(const plat::WString& call);
-    void doGetOutLookToID(const plat::WString& call);
-    void doGetValueToSms(const plat::WString& call);
-    void doCtrlRefresh(const plat::WString& call);
 
-    Screen* currentScreen() const;
+    Screen* currentScreen() const override;
     // The current page's screen id; -1 without one.
-    int currentScreenId() const;
-    Item* findItemById(plat::WStringView id) const;
-    PageHistory& history() { return pages; }
+    int currentScreenId() const override;
+    Item* findItemById(plat::WStringView id) const override;
+    PageHistory& history() override { return pages; }
     RequestTables& requestTables() { return requests; }
     const plat::WString& lastNavigatedUrl() const { return lastUrl; }
-    Item* getEventItem() const { return eventItem; }
+    Item* getEventItem() const override { return eventItem; }
 
   private:
     void splashStep(int progress, plat::WStringView status);
@@ -246,8 +211,6 @@ class PageBrowser : public EventListener,
     friend class BrowserUrlContext;
     void showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int screenId,
                                 const CancelCell& cell);
-    void refreshAfter(const plat::WString& call, int depth);
-    void refreshThreadProc(int seconds, const std::weak_ptr<bool>& life);
 
     RequestTables requests;
     PageHistory pages;
@@ -255,6 +218,7 @@ class PageBrowser : public EventListener,
     BrowserVariables vars;
     BrowserPageContext pageCtx{*this};
     ResponseHandler responseHandler{*this, host};
+    ActionGroups actionGroups{*this, host};
     plat::WString lastUrl;      // the address last given to navigate
     plat::WString lastKeyName;  // of the last key event
     Item* eventItem = nullptr;  // the widget that raised the event being handled; not owned

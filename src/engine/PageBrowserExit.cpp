@@ -58,7 +58,3 @@ void PageBrowser::saveAndExit() {
     else
         endProcess(0);
 }
-
-void PageBrowser::doExitApp(const plat::WString&) {
-    saveAndExit();
-}

@@ -180,7 +180,7 @@ bool CMainFrame::routeCommand(unsigned id) {
         exitGate = false;
         if (confirmExit()) {
             if (PageBrowser* browser = childView.getBrowser())
-                browser->doExitApp(u"");
+                browser->saveAndExit();
             else
                 quit();
         }

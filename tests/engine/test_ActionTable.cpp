@@ -97,4 +97,23 @@ TEST(ActionTable, ArgumentForms) {
     EXPECT_FALSE(leadingInt(u"-"));
 }
 
+// A group's registration table binds its members; a second handler for an action is refused,
+// so two groups cannot quietly take one action from each other.
+TEST(ActionTable, HandlersRunByActionAndEachActionTakesOne) {
+    struct Group {
+        std::vector<std::string> ran;
+        void back(const WString& call) { ran.push_back("back " + plat::toUtf8(call)); }
+        void home(const WString& call) { ran.push_back("home " + plat::toUtf8(call)); }
+    } group;
+    static constexpr ActionBinding<Group> kTable[] = {{ActionId::Back, &Group::back},
+                                                      {ActionId::GoHome, &Group::home}};
+    ActionHandlers handlers;
+    EXPECT_EQ(handlers.missing().size(), kActionCount);
+    EXPECT_TRUE(handlers.add(group, kTable));
+    EXPECT_FALSE(handlers.add(ActionId::Back, [&](const WString&) { group.ran.push_back("x"); }));
+    for (const ActionCall& call : parseActionScript(u"bk(2)|gh|forward(/a)")) handlers.run(call);
+    EXPECT_EQ(group.ran, (std::vector<std::string>{"back bk(2)", "home gh"}));
+    EXPECT_EQ(handlers.missing().size(), kActionCount - 2);
+}
+
 }  // namespace

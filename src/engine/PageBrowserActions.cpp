@@ -1,9 +1,8 @@
 // Action scripts and the two entries through which widgets and screens deliver input:
 // handleEvent turns each kind of event into a script, commandAction maps a soft-key or
 // menu command to the page's script for it or to a built-in command. runAction splits a
-// script into calls and runs each call's handler (ActionTable.h has the grammar).
-#include <array>
-
+// script into calls and runs each call's handler, which its group registered
+// (ActionTable.h has the grammar, actions/ the groups).
 #include "engine/ActionTable.h"
 #include "engine/PageBrowser.h"
 #include "engine/PageRecord.h"
@@ -14,54 +13,6 @@
 #include "util/UrlUtils.h"
 
 namespace {
-
-using Handler = void (PageBrowser::*)(const plat::WString&);
-using P = PageBrowser;
-
-// In the order of ActionId (and of the action table).
-constexpr std::array<Handler, kActionCount> kHandlers{
-    &P::doAlert,
-    &P::doConfirm,
-    &P::doSubmit,
-    &P::doForward,
-    &P::doVelaForward,
-    &P::doBack,
-    &P::doForBack,
-    &P::doGoHome,
-    &P::doRefresh,
-    &P::doGetTableRow,
-    &P::doSetFont,
-    &P::doKeyboardInput,
-    &P::doClearApp,
-    &P::doZhibiao,
-    &P::doUpdate,
-    &P::doFocus,
-    &P::doReset,
-    &P::doHide,
-    &P::doShow,
-    &P::doSave,
-    &P::doSpecialSubmit,
-    &P::doDelMyStockAll,
-    &P::doDelMyStockList,
-    &P::doDelMyStock,
-    &P::doOpenSystemBrowser,
-    &P::doExitApp,
-    &P::doMinApp,
-    &P::doStockSumbit,
-    &P::doChangeCgp,
-    &P::doGetData,
-    &P::doGetTableValueToId,
-    &P::doSwitchForward,
-    &P::doSpeedTest,
-    &P::doQuickInput,
-    &P::doResetNetData,
-    &P::doMoveUp,
-    &P::doMoveDown,
-    &P::doGetOutLookToID,
-    &P::doGetValueToSms,
-    &P::doConnect,
-    &P::doCtrlRefresh,
-};
 
 // The address inside a text field's script gets the field's value: the parameter goes in
 // front of the first ")". The value is typed by the user and is encoded for the URL.
@@ -82,8 +33,7 @@ void PageBrowser::runAction(const plat::WString& script) {
     if (script.empty()) return;
     QDException::showLatchedError(true, false, 0, u"");
     PageDeleteHold hold(pages);
-    for (const ActionCall& call : parseActionScript(script))
-        (this->*kHandlers[static_cast<size_t>(call.id)])(call.text);
+    for (const ActionCall& call : parseActionScript(script)) actionGroups.handlers().run(call);
 }
 
 void PageBrowser::handleEvent(Event* event) {
@@ -151,27 +101,3 @@ void PageBrowser::commandAction(Command* command, Displayable*) {
         }
     });
 }
-
-// Actions whose subject is elsewhere (favourites, tables, phone, settings); accepted here
-// and not acted on yet.
-void PageBrowser::doGetTableRow(const plat::WString&) {}
-void PageBrowser::doSetFont(const plat::WString&) {}
-void PageBrowser::doClearApp(const plat::WString&) {}
-void PageBrowser::doZhibiao(const plat::WString&) {}
-void PageBrowser::doSave(const plat::WString&) {}
-void PageBrowser::doDelMyStockAll(const plat::WString&) {}
-void PageBrowser::doDelMyStockList(const plat::WString&) {}
-void PageBrowser::doDelMyStock(const plat::WString&) {}
-void PageBrowser::doOpenSystemBrowser(const plat::WString&) {}
-void PageBrowser::doMinApp(const plat::WString&) {}
-void PageBrowser::doStockSumbit(const plat::WString&) {}
-void PageBrowser::doGetTableValueToId(const plat::WString&) {}
-void PageBrowser::doSpeedTest(const plat::WString&) {}
-void PageBrowser::doResetNetData(const plat::WString&) {}
-void PageBrowser::doMoveUp(const plat::WString&) {}
-void PageBrowser::doMoveDown(const plat::WString&) {}
-void PageBrowser::doGetOutLookToID(const plat::WString&) {}
-void PageBrowser::doGetValueToSms(const plat::WString&) {}
-void PageBrowser::doCtrlRefresh(const plat::WString&) {}
-// "quickinput" is accepted and does nothing.
-void PageBrowser::doQuickInput(const plat::WString&) {}

@@ -1,0 +1,149 @@
+#include "engine/actions/PageActions.h"
+
+#include "engine/BrowserVariables.h"
+#include "engine/EngineHost.h"
+#include "platform/MessageBox.h"
+#include "ui/Container.h"
+#include "ui/Inputable.h"
+#include "ui/Screen.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+using P = PageActions;
+
+constexpr ActionBinding<P> kBindings[] = {
+    {ActionId::Submit, &P::doSubmit},
+    {ActionId::Reset, &P::doReset},
+    {ActionId::SpecialSubmit, &P::doSpecialSubmit},
+    {ActionId::Focus, &P::doFocus},
+    {ActionId::Hide, &P::doHide},
+    {ActionId::Show, &P::doShow},
+    {ActionId::ChangeCgp, &P::doChangeCgp},
+    {ActionId::KeyboardInput, &P::doKeyboardInput},
+    {ActionId::Alert, &P::doAlert},
+    {ActionId::Confirm, &P::doConfirm},
+    {ActionId::SwitchForward, &P::doSwitchForward},
+};
+
+}  // namespace
+
+void PageActions::registerIn(ActionHandlers& table) {
+    table.add(*this, kBindings);
+}
+
+// --- forms ---
+
+// Forms and their fields are the page builder's; their submission and reset are not
+// available to the engine yet.
+void PageActions::doSubmit(const plat::WString&) {}
+void PageActions::doReset(const plat::WString&) {}
+void PageActions::doSpecialSubmit(const plat::WString&) {}
+
+// --- items of the current screen ---
+
+void PageActions::doFocus(const plat::WString& call) {
+    plat::WString id = namedArgument(call, ActionId::Focus);
+    Screen* s = engine.currentScreen();
+    Container* content = s ? s->getContent() : nullptr;
+    if (!content) return;
+    for (int i = 0; i < content->size(); ++i) {
+        Item* item = content->get(i);
+        if (item && plat::equalsNoCase(item->id, id)) {
+            content->setFocusIndex(i);
+            s->repaint();
+            return;
+        }
+    }
+}
+
+void PageActions::doHide(const plat::WString& call) {
+    for (const plat::WString& id : splitString(u',', namedArgument(call, ActionId::Hide)))
+        if (Item* item = engine.findItemById(id)) item->setVisible(false);
+}
+
+void PageActions::doShow(const plat::WString& call) {
+    for (const plat::WString& id : splitString(u',', namedArgument(call, ActionId::Show)))
+        if (Item* item = engine.findItemById(id)) item->setVisible(true);
+}
+
+void PageActions::doChangeCgp(const plat::WString& call) {
+    auto* input =
+        dynamic_cast<Inputable*>(engine.findItemById(namedArgument(call, ActionId::ChangeCgp)));
+    if (!input) return;
+    plat::WString carrierChoice = input->getValue();
+    // The page holds the items 1 and 2 that belong to each carrier.
+    if (plat::equalsNoCase(carrierChoice, u"中国移动(CM)")) {
+        doHide(u"hide(2)");
+        doShow(u"show(1)");
+    } else if (plat::equalsNoCase(carrierChoice, u"中国电信(CT)")) {
+        doHide(u"hide(1)");
+        doShow(u"show(2)");
+    }
+}
+
+void PageActions::doKeyboardInput(const plat::WString& call) {
+    if (Screen* s = engine.currentScreen())
+        s->showCodeKeypad(&events, namedArgument(call, ActionId::KeyboardInput), 1);
+}
+
+// --- asking the user ---
+
+// The alert screen is a widget of its own that this engine does not have yet; the call's
+// form is checked and nothing is shown.
+void PageActions::doAlert(const plat::WString& call) {
+    WStringList pieces = splitString(u',', namedArgument(call, ActionId::Alert));
+    if (pieces.size() != 2 && pieces.size() != 3) return;
+}
+
+void PageActions::doConfirm(const plat::WString& call) {
+    WStringList pieces = splitTopLevel(u',', namedArgument(call, ActionId::Confirm));
+    plat::WString yes, no;
+    if (pieces.size() == 3) {
+        yes = pieces[1];
+        no = pieces[2];
+    } else if (pieces.size() == 2 && startsWithNoCase(pieces[1], u"forward")) {
+        // confirm(text,forward(address,back(1))): the address, or the script after it.
+        size_t open = pieces[1].find(u'(');
+        WStringList inner = splitTopLevel(
+            u',', open == plat::WString::npos ? plat::WString() : pieces[1].substr(open + 1));
+        if (inner.size() != 2) return;
+        yes = u"forward(" + inner[0] + u")";
+        size_t close = inner[1].find(u')');
+        no = close == plat::WString::npos ? plat::WString() : inner[1].substr(0, close + 1);
+    } else {
+        return;
+    }
+    // That action asks the user itself.
+    if (startsWithNoCase(yes, u"delmystocklist")) {
+        engine.runAction(yes);
+        return;
+    }
+    int answer = shell.messageBox(pieces[0], u"确认信息", plat::MB_YESNO);
+    engine.runAction(answer == plat::IDYES ? yes : no);
+}
+
+void PageActions::doSwitchForward(const plat::WString& call) {
+    WStringList pieces = splitTopLevel(u',', namedArgument(call, ActionId::SwitchForward));
+    if (pieces.size() < 2) return;
+    const plat::WString& condition = pieces[0];
+    size_t eq = condition.find(u"==");
+    plat::WString value = engine.variables().memoryVariable(
+        eq == plat::WString::npos ? condition : condition.substr(0, eq));
+    size_t scripts = pieces.size() - 1;
+    size_t index = 1;
+    if (value.empty()) {
+        index = 1;
+    } else if (eq != plat::WString::npos) {
+        index = plat::equalsNoCase(value, condition.substr(eq + 2)) ? 1 : 2;
+    } else if (plat::equalsNoCase(value, u"true")) {
+        index = 1;
+    } else if (plat::equalsNoCase(value, u"false")) {
+        index = 2;
+    } else {
+        int n = leadingInt(value).value_or(0);
+        index = n >= 1 && static_cast<size_t>(n) <= scripts ? static_cast<size_t>(n) : 1;
+    }
+    // A choice past the last script (only one given) runs nothing.
+    if (index < pieces.size()) engine.runAction(pieces[index]);
+}

@@ -1,0 +1,54 @@
+// The page actions: forms ("submit", "reset", "SpecialSubmit"), the items of the current
+// screen ("focus", "hide", "show", "changecgp", "keyboardinput"), asking the user ("alert",
+// "confirm") and choosing a script by a memory variable ("switchforward").
+#pragma once
+
+#include "engine/ActionTable.h"
+#include "platform/Str.h"
+
+class BrowserVariables;
+class EngineHost;
+class EventListener;
+class Item;
+class PageRecord;
+class Screen;
+
+class PageActions {
+  public:
+    // What these actions need of the engine.
+    class Host {
+      public:
+        virtual ~Host() = default;
+        virtual void navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
+                              int busyState, int extra) = 0;
+        virtual int currentScreenId() const = 0;
+        virtual Screen* currentScreen() const = 0;
+        virtual PageRecord* getCurrentPage() const = 0;
+        virtual Item* findItemById(plat::WStringView id) const = 0;
+        virtual Item* getEventItem() const = 0;
+        virtual void runAction(const plat::WString& script) = 0;
+        virtual BrowserVariables& variables() = 0;
+    };
+
+    // The keypad reports to `events`; questions are the shell's message boxes.
+    PageActions(Host& engine, EventListener& events, EngineHost& shell)
+        : engine(engine), events(events), shell(shell) {}
+    void registerIn(ActionHandlers& table);
+
+    void doSubmit(const plat::WString& call);
+    void doReset(const plat::WString& call);
+    void doSpecialSubmit(const plat::WString& call);
+    void doFocus(const plat::WString& call);
+    void doHide(const plat::WString& call);
+    void doShow(const plat::WString& call);
+    void doChangeCgp(const plat::WString& call);
+    void doKeyboardInput(const plat::WString& call);
+    void doAlert(const plat::WString& call);
+    void doConfirm(const plat::WString& call);
+    void doSwitchForward(const plat::WString& call);
+
+  private:
+    Host& engine;
+    EventListener& events;
+    EngineHost& shell;
+};
