@@ -4,7 +4,6 @@
 #include "engine/SplashView.h"
 #include "net/RequestTable.h"
 #include "platform/Thread.h"
-#include "platform/UiThread.h"
 #include "ui/Command.h"
 
 PageBrowser::PageBrowser(TransportServices& transportServices, EngineHost& engineHost)
@@ -22,20 +21,14 @@ PageBrowser::~PageBrowser() {
     pages.deleteAll();
 }
 
-std::shared_ptr<Transport> PageBrowser::transportRef() const {
-    std::shared_ptr<Transport> t;
-    plat::call([&] { t = transport; });
-    return t;
-}
-
-bool PageBrowser::startThread(void (PageBrowser::*entry)()) {
+bool PageBrowser::startThread(std::function<void()> entry) {
     ++activeWorkers;
-    bool started = plat::startThread([this, entry] {
+    bool started = plat::startThread([this, entry = std::move(entry)] {
         struct Done {
             std::atomic<int>& count;
             ~Done() { --count; }
         } done{activeWorkers};
-        (this->*entry)();
+        entry();
     });
     if (!started) --activeWorkers;
     return started;

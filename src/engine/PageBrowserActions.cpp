@@ -27,6 +27,42 @@ plat::WString withFieldValue(const TextFieldEvent& e) {
            script.substr(close);
 }
 
+// The event's scripts in the rules' order; `eventItem` and `lastKeyName` are the
+// browser's.
+void runEventScripts(PageBrowser& browser, Event* event, Item*& eventItem,
+                     plat::WString& lastKeyName) {
+    if (auto* link = dynamic_cast<HyperEvent*>(event)) {
+        if (!link->script.empty())
+            browser.runAction(link->script);
+        else if (!link->href.empty())
+            browser.runAction(u"forward(" + link->href + u")");
+        // A link's name is its item id: it goes on as a plain event's script.
+    } else if (auto* button = dynamic_cast<ButtonEvent*>(event)) {
+        browser.runAction(button->script);
+        return;
+    } else if (event->kind == u"List") {
+        browser.runAction(event->action);
+        return;
+    } else if (dynamic_cast<TableCellEvent*>(event)) {
+        browser.runAction(event->action);
+        return;
+    } else if (auto* row = dynamic_cast<TableRowEvent*>(event)) {
+        browser.runAction(row->rowAction);
+        return;
+    } else if (auto* field = dynamic_cast<TextFieldEvent*>(event)) {
+        eventItem = field->source;
+        browser.runAction(withFieldValue(*field));
+        return;
+    } else if (auto* key = dynamic_cast<KeyEvent*>(event)) {
+        lastKeyName = key->keyLabel;
+        browser.runAction(key->name);
+        return;
+    }
+    if (event->name.empty()) return;
+    if (event->source) eventItem = event->source;
+    browser.runAction(event->name);
+}
+
 }  // namespace
 
 void PageBrowser::runAction(const plat::WString& script) {
@@ -40,40 +76,7 @@ void PageBrowser::handleEvent(Event* event) {
     eventItem = nullptr;
     if (!event) return;
     PageDeleteHold hold(pages);
-    reportingErrors([&] { handleEventScripts(event); });
-}
-
-void PageBrowser::handleEventScripts(Event* event) {
-    if (auto* link = dynamic_cast<HyperEvent*>(event)) {
-        if (!link->script.empty())
-            runAction(link->script);
-        else if (!link->href.empty())
-            runAction(u"forward(" + link->href + u")");
-        // A link's name is its item id: it goes on as a plain event's script.
-    } else if (auto* button = dynamic_cast<ButtonEvent*>(event)) {
-        runAction(button->script);
-        return;
-    } else if (event->kind == u"List") {
-        runAction(event->action);
-        return;
-    } else if (dynamic_cast<TableCellEvent*>(event)) {
-        runAction(event->action);
-        return;
-    } else if (auto* row = dynamic_cast<TableRowEvent*>(event)) {
-        runAction(row->rowAction);
-        return;
-    } else if (auto* field = dynamic_cast<TextFieldEvent*>(event)) {
-        eventItem = field->source;
-        runAction(withFieldValue(*field));
-        return;
-    } else if (auto* key = dynamic_cast<KeyEvent*>(event)) {
-        lastKeyName = key->keyLabel;
-        runAction(key->name);
-        return;
-    }
-    if (event->name.empty()) return;
-    if (event->source) eventItem = event->source;
-    runAction(event->name);
+    reportingErrors([&] { runEventScripts(*this, event, eventItem, lastKeyName); });
 }
 
 void PageBrowser::commandAction(Command* command, Displayable*) {

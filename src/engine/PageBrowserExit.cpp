@@ -41,12 +41,10 @@ void PageBrowser::saveAndExit() {
         }
         pages.deleteAll();
         currentPage = nullptr;
-        localIndexPage = nullptr;
     }
-    if (splash) {
+    if (std::unique_ptr<SplashView> splash = startFlow.takeSplash()) {
         splash->setDone();
         leaveDisplay(splash.get());
-        splash.reset();
     }
     destroyStatusBar();
     services.releaseDataConnection();

@@ -47,9 +47,10 @@ class BrowserUrlContext : public UrlContext {
     explicit BrowserUrlContext(PageBrowser& browser) : b_(browser) {}
 
     bool currentPage(plat::WString& url, plat::WString& pageBase) override {
-        if (!b_.currentPage) return false;
-        url = b_.currentPage->url;
-        pageBase = b_.currentPage->pageBase;
+        PageRecord* page = b_.getCurrentPage();
+        if (!page) return false;
+        url = page->url;
+        pageBase = page->pageBase;
         return true;
     }
     plat::WString currentSiteText() override { return b_.sites().getCurrentSite().toText(); }
@@ -203,12 +204,8 @@ std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
     return Bytes(p, p + answer.length);
 }
 
-void PageBrowser::cancelRequest() {
-    requests.cancelCurrent();
-}
-
 void PageBrowser::cancel() {
-    cancelRequest();
+    requests.cancelCurrent();
 }
 
 std::optional<PageBrowser::Bytes> PageBrowser::loadContent(const plat::WString& address,

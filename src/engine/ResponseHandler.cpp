@@ -149,7 +149,7 @@ int ResponseHandler::onResend(const NetRequest& request) {
 
 void ResponseHandler::resendRequest(const NetRequest& late) {
     // An answer that came in meanwhile took the request: nothing to send again.
-    Transport* transport = browser.getTransport();
+    Transport* transport = browser.getTransport().get();
     if (!transport || !pendingRequests().take(late.requestId)) return;
     NetRequest request = late;
     CancelCell cell;

@@ -18,3 +18,17 @@ void SplashView::setStatusText(const plat::WString& text) {
     statusText = text;
     repaint();
 }
+
+void splashStep(SplashView* splash, int percent, plat::WStringView status) {
+    if (!splash) return;
+    splash->setProgress(percent);
+    splash->setStatusText(plat::WString(status));
+}
+
+void splashStatus(SplashView* splash, plat::WStringView status) {
+    if (splash) splash->setStatusText(plat::WString(status));
+}
+
+void splashFinished(SplashView* splash) {
+    if (splash) splash->setDone();
+}

@@ -52,3 +52,8 @@ class SplashView : public Screen {
     bool finished = false;
     bool hidden = true;
 };
+
+// The start-up steps' reports, for a splash that may already be gone (null).
+void splashStep(SplashView* splash, int percent, plat::WStringView status);
+void splashStatus(SplashView* splash, plat::WStringView status);
+void splashFinished(SplashView* splash);

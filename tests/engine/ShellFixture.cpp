@@ -73,8 +73,8 @@ void BrowserTest::TearDown() {
 PageBrowser& BrowserTest::startBrowser() {
     browser = std::make_unique<PageBrowser>(services);
     browser->setExitHandler([this] { ++exits; });
-    browser->loadConfigAndSplash();
-    browser->initConfig(browser->getSplash());
+    browser->startup().loadConfigAndSplash();
+    browser->startup().initConfig(browser->getSplash());
     return *browser;
 }
 

@@ -45,7 +45,7 @@ TEST_F(ConnectFlow, EverySiteInTheConfiguredModeThenInTheOther) {
         return std::string("<qdml/>");
     };
     PageBrowser& b = startBrowser();
-    b.connect();
+    b.connectFlow().connect();
     const std::string q = "/index.qdml?pageid=";
     EXPECT_EQ(tries(), (std::vector<std::string>{
                            "http://b:8002" + q + "1&screenid=-1 net 1",
@@ -61,7 +61,7 @@ TEST_F(ConnectFlow, EverySiteInTheConfiguredModeThenInTheOther) {
     std::string user = readResource("QDConfig.ini");
     EXPECT_NE(user.find("sys-connecttype = wap"), std::string::npos) << user;
     EXPECT_NE(user.find("sys-curhost = a:80:8001:A:"), std::string::npos) << user;
-    EXPECT_TRUE(b.isConnectCompleted());
+    EXPECT_TRUE(b.connectFlow().isConnectCompleted());
     EXPECT_EQ(b.settings().getSetting(u"sys-netspeed"), u"30000");
     ASSERT_NE(b.getSplash(), nullptr);
     EXPECT_TRUE(b.getSplash()->isFinished());
@@ -74,7 +74,7 @@ TEST_F(ConnectFlow, GatewayFirstAndTheCtCarriersGateway) {
                   "[info-system]\nsys-initpath = idx.qdml\nsys-connecttype = WAP\n"
                   "sys-ct-iplist = t:80:8000:T:\nsys-index = file://none.qdml\n");
     PageBrowser& b = startBrowser();
-    b.connect();
+    b.connectFlow().connect();
     EXPECT_EQ(tries(), (std::vector<std::string>{
                            "http://t:80/idx.qdml?pageid=1&screenid=-1 WAP 6",
                            "http://t:8000/idx.qdml?pageid=2&screenid=-1 net 1",
@@ -85,19 +85,19 @@ TEST_F(ConnectFlow, NoAnswerAndNoLocalPageEndsTheProgram) {
     writeDefaults("sys-index = file://index_s.qdml\n");
     writeResource("index_s.qdml", "not a page");
     PageBrowser& b = startBrowser();
-    b.connect();
+    b.connectFlow().connect();
     EXPECT_EQ(tries().size(), 6u);
     EXPECT_EQ(boxes(), std::vector<std::string>{"网络连接失败，将退出程序"});
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(b.getSplash(), nullptr);
-    EXPECT_TRUE(b.isConnectCompleted());
+    EXPECT_TRUE(b.connectFlow().isConnectCompleted());
 }
 
 TEST_F(ConnectFlow, AnEmptyInitialPathTriesNoSite) {
     writeResource("QDConfigDefault.ini",
                   "[info-system]\nsys-cm-iplist = a:80:8001:A:\nsys-index = file://gone.qdml\n");
     PageBrowser& b = startBrowser();
-    b.connect();
+    b.connectFlow().connect();
     EXPECT_TRUE(tries().empty());
     EXPECT_EQ(boxes(), std::vector<std::string>{"网络连接失败，将退出程序"});
     EXPECT_EQ(exits, 1);
@@ -108,9 +108,9 @@ TEST_F(ConnectFlow, TheDataConnectionIsBroughtUpFirst) {
     services.connectedUp = false;
     services.internetResult = false;
     PageBrowser& b = startBrowser();
-    b.connect();
+    b.connectFlow().connect();
     EXPECT_EQ(services.connectInternetCalls, 1);
-    EXPECT_FALSE(b.isConnected());
+    EXPECT_FALSE(b.connectFlow().isConnected());
     EXPECT_TRUE(tries().empty());  // not connected: no site is tried
     EXPECT_EQ(exits, 1);
 }
@@ -118,16 +118,16 @@ TEST_F(ConnectFlow, TheDataConnectionIsBroughtUpFirst) {
 TEST_F(ConnectFlow, HostChooserWaitsForTheConnectAction) {
     writeDefaults("sys-hostset-show = TRUE\n");
     PageBrowser& b = startBrowser();
-    b.runStartup();
+    b.startup().runStartup();
     EXPECT_TRUE(tries().empty());
-    EXPECT_FALSE(b.isConnectCompleted());
+    EXPECT_FALSE(b.connectFlow().isConnectCompleted());
     services.answer = [](const SentRequest&) { return std::optional<std::string>("<qdml/>"); };
-    b.doConnect(u"connect");
+    b.connectFlow().doConnect(u"connect");
     ASSERT_TRUE(pumpUntil([&] { return b.workersRunning() == 0; }, 5000));
-    EXPECT_TRUE(b.isConnectCompleted());
+    EXPECT_TRUE(b.connectFlow().isConnectCompleted());
     EXPECT_EQ(tries().size(), 1u);
     // Once completed, "connect" does nothing more.
-    b.doConnect(u"connect");
+    b.connectFlow().doConnect(u"connect");
     EXPECT_EQ(b.workersRunning(), 0);
     EXPECT_EQ(tries().size(), 1u);
 }

@@ -130,7 +130,7 @@ TEST_F(PageBrowserSettings, AnExitBeforeTheConfigurationKeepsTheSettings) {
     writeResource("QDConfig.ini", "[info-system]\nsys-a = mine\n");
     browser = std::make_unique<PageBrowser>(services);
     browser->setExitHandler([this] { ++exits; });
-    browser->loadConfigAndSplash();
+    browser->startup().loadConfigAndSplash();
     browser->saveAndExit();
     std::string user = readResource("QDConfig.ini");
     EXPECT_NE(user.find("sys-a = mine\nsys-b = d\n"), std::string::npos) << user;

@@ -15,7 +15,7 @@ ActionGroups::ActionGroups(PageBrowser& engine, EngineHost& shell)
     tables.registerIn(table);
     phoneSystem.registerIn(table);
     settings.registerIn(table);
-    table.add(ActionId::Connect, [&engine](const plat::WString& call) { engine.doConnect(call); });
+    engine.connectFlow().registerIn(table);
     // Accepted and ignored.
     table.add(ActionId::QuickInput, [](const plat::WString&) {});
     assert(table.missing().empty());

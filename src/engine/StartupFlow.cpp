@@ -1,5 +1,5 @@
-// Start-up: the settings and the splash on the user-interface thread, then the start-up
-// thread with the configuration step and either the host chooser or the connect flow.
+#include "engine/StartupFlow.h"
+
 #include "engine/ConfigStore.h"
 #include "engine/EngineGlobals.h"
 #include "engine/PageBrowser.h"
@@ -27,37 +27,27 @@ constexpr plat::COLORREF kSplashBackground = 0x807368;
 
 }  // namespace
 
-void PageBrowser::splashStep(int progressValue, plat::WStringView status) {
-    if (!splash) return;
-    splash->setProgress(progressValue);
-    splash->setStatusText(plat::WString(status));
-}
+StartupFlow::StartupFlow(PageBrowser& engine, TransportServices& transportServices,
+                         EngineHost& engineHost, std::shared_ptr<Transport>& session)
+    : browser(engine), services(transportServices), shell(engineHost), transport(session) {}
 
-void PageBrowser::splashStatus(plat::WStringView status) {
-    if (splash) splash->setStatusText(plat::WString(status));
-}
-
-void PageBrowser::splashFinished() {
-    if (splash) splash->setDone();
-}
-
-void PageBrowser::start() {
+void StartupFlow::start() {
     loadConfigAndSplash();
-    startThread(&PageBrowser::runStartup);
+    browser.startThread([this] { runStartup(); });
 }
 
-void PageBrowser::loadConfigAndSplash() {
+void StartupFlow::loadConfigAndSplash() {
     const plat::WString& folder = resourceFolder();
-    settingsStore.load(folder);
-    plat::WString version = settingsStore.getSetting(u"sys-version");
+    browser.settings().load(folder);
+    plat::WString version = browser.settings().getSetting(u"sys-version");
     plat::COLORREF textColour = plat::RGB(255, 255, 255);
-    parseColour(settingsStore.getSetting(u"sys-spcolor"), textColour);
+    parseColour(browser.settings().getSetting(u"sys-spcolor"), textColour);
     plat::COLORREF backColour = kSplashBackground;
-    parseColour(settingsStore.getSetting(u"sys-sp-bg-color"), backColour);
-    settingsStore.applyConfig(settingsStore.runningSettings());
+    parseColour(browser.settings().getSetting(u"sys-sp-bg-color"), backColour);
+    browser.settings().applyConfig(browser.settings().runningSettings());
     bool landscape = plat::getSystemMetrics(plat::SM_CXSCREEN) > uiMetrics().shortSide;
     ImagePtr logo = loadImage(folder + (landscape ? u"320_240logo.png" : u"logo.png"));
-    splash = host.createSplash(SplashLook{
+    splash = shell.createSplash(SplashLook{
         kSplashTitle, logo, version, textColour, std::make_unique<ColorBackground>(backColour),
         textColour, landscape ? SplashView::kLandscape : SplashView::kPortrait});
     if (Display* display = theDisplay()) {
@@ -66,53 +56,53 @@ void PageBrowser::loadConfigAndSplash() {
     }
 }
 
-void PageBrowser::runStartup() {
+void StartupFlow::runStartup() {
     bool hasSplash = false;
     plat::call([&] { hasSplash = splash != nullptr; });
     if (!hasSplash) return;
     plat::call([&] { initConfig(splash.get()); });
     bool chooser = false;
     plat::call([&] {
-        chooser = plat::equalsNoCase(settingsStore.getSetting(u"sys-hostset-show"), u"true");
+        chooser = plat::equalsNoCase(browser.settings().getSetting(u"sys-hostset-show"), u"true");
     });
     if (chooser)
         plat::call([&] { showHostChooser(); });
     else
-        connect();
+        browser.connectFlow().connect();
 }
 
-void PageBrowser::showHostChooser() {
-    std::optional<Bytes> bytes = loadContent(kHostChooserPage, false);
+void StartupFlow::showHostChooser() {
+    std::optional<PageBrowser::Bytes> bytes = browser.loadContent(kHostChooserPage, false);
     if (!bytes) return;
-    if (PageRecord* page = parsePage(std::move(*bytes), kHostChooserPage))
-        showPage(page, -1, 0, nullptr);
+    if (PageRecord* page = browser.parsePage(std::move(*bytes), kHostChooserPage))
+        browser.showPage(page, -1, 0, nullptr);
 }
 
-void PageBrowser::initConfig(SplashView*) {
+void StartupFlow::initConfig(SplashView*) {
     // A failure ends the step; start-up goes on with what was set up.
     try {
         defaultStyleSheetUrl = kDefaultStyleSheet;
-        splashStep(9, u"设置配置信息");
-        pageCtx.setPageBaseDirectory({});
-        setConnectionTypeText(settingsStore.getSetting(u"sys-connecttype"));
-        carrier = settingsStore.getSetting(u"sys-network");
+        splashStep(splash.get(), 9, u"设置配置信息");
+        browser.pageContext().setPageBaseDirectory({});
+        setConnectionTypeText(browser.settings().getSetting(u"sys-connecttype"));
+        carrier = browser.settings().getSetting(u"sys-network");
         if (carrier.empty()) carrier = kCarrierCM;
-        putSetting(settingsStore.runningSettings(), u"cli-machine", kDeviceName);
-        settingsStore.saveSettings(settingsStore.runningSettings());
-        splashStep(18, u"初始化联网设置");
-        settingsStore.applyFontSize(settingsStore.getSetting(u"sys-fontsize"));
-        settingsStore.takeRunningAsSaved();
-        splashStep(27, u"设置默认样式");
-        plat::WString css = settingsStore.getSetting(u"cli-defalut-css");
+        putSetting(browser.settings().runningSettings(), u"cli-machine", kDeviceName);
+        browser.settings().saveSettings(browser.settings().runningSettings());
+        splashStep(splash.get(), 18, u"初始化联网设置");
+        browser.settings().applyFontSize(browser.settings().getSetting(u"sys-fontsize"));
+        browser.settings().takeRunningAsSaved();
+        splashStep(splash.get(), 27, u"设置默认样式");
+        plat::WString css = browser.settings().getSetting(u"cli-defalut-css");
         if (css.empty()) css = defaultStyleSheetUrl;
-        if (std::optional<Bytes> bytes = loadContent(css, false)) {
+        if (std::optional<PageBrowser::Bytes> bytes = browser.loadContent(css, false)) {
             std::string_view utf8(reinterpret_cast<const char*>(bytes->data()), bytes->size());
             std::optional<std::string> gbk = convertCodePage(utf8, plat::CP_UTF8, plat::CP_GBK);
             if (gbk && !gbk->empty())
                 StyleSheet::parseSheet(plat::multiByteToWide(plat::CP_GBK, *gbk));
         }
-        settingsStore.loadWaitTime();
-        transport = services.createTransport(&responseHandler);
+        browser.settings().loadWaitTime();
+        transport = services.createTransport(&browser.responses());
         setCarrierName(carrier);
         phoneImsi().clear();
         phoneImei().clear();
@@ -124,13 +114,4 @@ void PageBrowser::initConfig(SplashView*) {
     } catch (const QDException&) {
     } catch (const std::exception&) {
     }
-}
-
-void PageBrowser::doConnect(const plat::WString&) {
-    if (!splash || connectCompleted) return;
-    if (Display* display = theDisplay()) {
-        display->setCurrent(splash.get(), true);
-        fitCurrentScreen();
-    }
-    startThread(&PageBrowser::connect);
 }
