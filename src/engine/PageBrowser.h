@@ -54,7 +54,7 @@ class PageBrowser : public EventListener,
                     public CancelListener,
                     public NavigationActions::Host,
                     public PageActions::Host,
-                    public TableActions::Host,
+                    public virtual PageAccess,
                     public PhoneSystemActions::Host,
                     public SettingsActions::Host,
                     public ConnectFlow::Host {

@@ -6,24 +6,19 @@
 #include <memory>
 
 #include "engine/ActionTable.h"
+#include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
 class BrowserSettings;
 class PageHistory;
-class PageRecord;
 
 class NavigationActions {
   public:
     // What these actions need of the engine.
-    class Host {
+    class Host : public virtual PageAccess {
       public:
-        virtual ~Host() = default;
-        virtual void navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
-                              int busyState, int extra) = 0;
-        virtual int currentScreenId() const = 0;
         virtual void goHistory(int steps) = 0;
         virtual PageHistory& history() = 0;
-        virtual PageRecord* getCurrentPage() const = 0;
         virtual BrowserSettings& settings() = 0;
     };
 

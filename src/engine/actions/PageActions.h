@@ -4,27 +4,20 @@
 #pragma once
 
 #include "engine/ActionTable.h"
+#include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
 class BrowserVariables;
 class EngineHost;
 class EventListener;
 class Item;
-class PageRecord;
-class Screen;
 
 class PageActions {
   public:
     // What these actions need of the engine.
-    class Host {
+    class Host : public virtual PageAccess {
       public:
-        virtual ~Host() = default;
-        virtual void navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
-                              int busyState, int extra) = 0;
-        virtual int currentScreenId() const = 0;
-        virtual Screen* currentScreen() const = 0;
-        virtual PageRecord* getCurrentPage() const = 0;
-        virtual Item* findItemById(plat::WStringView id) const = 0;
+        // The item that raised the event being handled.
         virtual Item* getEventItem() const = 0;
         virtual void runAction(const plat::WString& script) = 0;
         virtual BrowserVariables& variables() = 0;

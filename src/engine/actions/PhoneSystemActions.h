@@ -5,22 +5,14 @@
 #pragma once
 
 #include "engine/ActionTable.h"
+#include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
-
-class Item;
-class Screen;
 
 class PhoneSystemActions {
   public:
     // What these actions need of the engine.
-    class Host {
+    class Host : public virtual PageAccess {
       public:
-        virtual ~Host() = default;
-        virtual void navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
-                              int busyState, int extra) = 0;
-        virtual int currentScreenId() const = 0;
-        virtual Screen* currentScreen() const = 0;
-        virtual Item* findItemById(plat::WStringView id) const = 0;
         // Saves everything and ends the program.
         virtual void saveAndExit() = 0;
     };

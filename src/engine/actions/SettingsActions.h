@@ -4,22 +4,20 @@
 #pragma once
 
 #include "engine/ActionTable.h"
+#include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
 class BrowserSettings;
 class Item;
-class Screen;
 
 class SettingsActions {
   public:
     // What these actions need of the engine.
-    class Host {
+    class Host : public virtual PageAccess {
       public:
-        virtual ~Host() = default;
         virtual BrowserSettings& settings() = 0;
         // The item that raised the event being handled.
         virtual Item* getEventItem() const = 0;
-        virtual Screen* currentScreen() const = 0;
     };
 
     explicit SettingsActions(Host& engine) : engine(engine) {}

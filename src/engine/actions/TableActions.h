@@ -6,23 +6,13 @@
 #pragma once
 
 #include "engine/ActionTable.h"
+#include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
-
-class Item;
-class Screen;
 
 class TableActions {
   public:
-    // What these actions need of the engine.
-    class Host {
-      public:
-        virtual ~Host() = default;
-        virtual void navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
-                              int busyState, int extra) = 0;
-        virtual int currentScreenId() const = 0;
-        virtual Screen* currentScreen() const = 0;
-        virtual Item* findItemById(plat::WStringView id) const = 0;
-    };
+    // What these actions need of the engine: the page alone, so far.
+    using Host = PageAccess;
 
     explicit TableActions(Host& engine) : engine(engine) {}
     void registerIn(ActionHandlers& table);
