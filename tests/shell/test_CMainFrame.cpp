@@ -74,6 +74,8 @@ TEST_F(ShellFrame, StartsFullScreenWithTheSplash) {
     EXPECT_FALSE(plat::taskBarVisible());
     EXPECT_EQ(frame->rect(), (plat::Rect{0, 0, 240, 320}));
     EXPECT_EQ(frame->view().getDisplay()->getCurrent(), browser->getSplash());
+    // The engine made its splash through the view: the one the program paints.
+    EXPECT_NE(dynamic_cast<SplashScreen*>(browser->getSplash()), nullptr);
     EXPECT_EQ(browser->getSplash()->getProgress(), 27);
     EXPECT_EQ(services.transportsMade, 1);
 }
