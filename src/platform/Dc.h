@@ -200,8 +200,10 @@ class Dc {
 };
 
 // The default GUI font (the platform's system font), used when a Dc has none selected. Its
-// logical height is kSystemFontHeight (a cell height); LogFont height 0 gives the same.
+// cell height is kSystemFontHeight at the logical resolution of a 240-pixel screen, so
+// systemFontHeight() = kSystemFontHeight x screenScale(); LogFont height 0 gives the same.
 constexpr int kSystemFontHeight = 16;
+int systemFontHeight();
 FontPtr defaultFont();
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/FreeTypeFont.h"
+#include "platform/ScreenSurface.h"
 
 namespace plat {
 
@@ -70,7 +71,7 @@ struct FontRegistry {
     bool resolved = false;
     bool warnedQdFont = false;
     std::vector<FaceSource> sources;  // the first one that opened is moved to the front
-    std::map<std::tuple<int, int, bool, bool, WString>, FontPtr> cache;
+    std::map<std::tuple<int, int, bool, bool, WString, int>, FontPtr> cache;
 };
 
 FontRegistry& registry() {
@@ -107,10 +108,13 @@ std::shared_ptr<FreeTypeFont> openFont(FontRegistry& reg, const LogFont& lf) {
 
 }  // namespace
 
-FontPtr Font::create(const LogFont& lf) {
+FontPtr Font::create(const LogFont& asked) {
+    LogFont lf = asked;
+    if (lf.height == 0) lf.height = systemFontHeight();
     FontRegistry& reg = registry();
     std::lock_guard<std::mutex> lock(reg.mu);
-    auto key = std::make_tuple(lf.height, lf.weight, lf.italic, lf.underline, lf.face);
+    auto key =
+        std::make_tuple(lf.height, lf.weight, lf.italic, lf.underline, lf.face, screenScale());
     if (auto it = reg.cache.find(key); it != reg.cache.end()) return it->second;
     FontPtr font = openFont(reg, lf);
     // Holders keep their fonts; dropping the table only stops sharing for new requests.
@@ -119,9 +123,18 @@ FontPtr Font::create(const LogFont& lf) {
     return font;
 }
 
+int systemFontHeight() {
+    return kSystemFontHeight * screenScale();
+}
+
 FontPtr defaultFont() {
-    static const FontPtr font =
-        Font::create(LogFont{kSystemFontHeight, 400, false, false, u"System"});
+    // Kept per height: the screen's size is fixed before windows exist, but tests change it.
+    static std::mutex mu;
+    static FontPtr font;
+    const int height = systemFontHeight();
+    std::lock_guard<std::mutex> lock(mu);
+    if (!font || font->logFont().height != height)
+        font = Font::create(LogFont{height, 400, false, false, u"System"});
     return font;
 }
 

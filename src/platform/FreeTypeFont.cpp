@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/DcRaster.h"
+#include "platform/ScreenSurface.h"
 
 namespace plat {
 
@@ -74,6 +75,7 @@ FreeTypeFont::~FreeTypeFont() {
 bool FreeTypeFont::setUp() {
     FT_Face f = face_;
     if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return false;
+    scale_ = screenScale();
     long asc = f->ascender, desc = -f->descender;
     long xAvg = 0;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2))) {
@@ -106,6 +108,7 @@ bool FreeTypeFont::setUp() {
     underlineThickness_ = std::max(1, roundDiv(f->underline_thickness * em64, 64 * upem));
     boldSynth_ = lf_.weight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD);
     boldStrength_ = std::max(64L, em64 / 16);
+    emSize64_ = em64;
     if (lf_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC)) {
         FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
         FT_Set_Transform(f, &shear, nullptr);
@@ -135,6 +138,13 @@ void FreeTypeFont::load(char32_t cp, Glyph& g) const {
         advance += boldStrength_;
     }
     g.advance = int((advance + 32) >> 6);
+    if (scale_ > 1) {
+        // Text keeps the advances of the base resolution, scaled: a line laid out on a
+        // high-resolution screen breaks where it breaks on the 240-pixel one.
+        long base = (slot->linearHoriAdvance >> 10) / scale_;
+        if (boldSynth_) base += std::max(64L, emSize64_ / (16L * scale_));
+        g.advance = scale_ * int((base + 32) >> 6);
+    }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;

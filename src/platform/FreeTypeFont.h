@@ -62,7 +62,9 @@ class FreeTypeFont final : public Font {
     FT_FaceRec_* face_ = nullptr;
     bool boldSynth_ = false;
     long boldStrength_ = 0;                             // 26.6
+    long emSize64_ = 0;                                 // 26.6
     int underlineOffset_ = 1, underlineThickness_ = 1;  // below the baseline, pixels
+    int scale_ = 1;                                     // the screen's scale when the font was made
 
     mutable std::mutex mu_;
     mutable Glyph low_[256];  // Latin-1, the common case, without hashing

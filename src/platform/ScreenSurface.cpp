@@ -1,5 +1,6 @@
 #include "platform/ScreenSurface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -61,6 +62,11 @@ bool ScreenSurface::takeChanged() {
 void ScreenSurface::resize(int width, int height) {
     bitmap_ = Bitmap(width, height);
     changed_ = true;
+}
+
+int screenScale() {
+    auto& s = ScreenSurface::instance();
+    return std::max(1, std::min(s.width(), s.height()) / 240);
 }
 
 int getSystemMetrics(int index) {

@@ -35,6 +35,11 @@ class ScreenSurface {
 // "WxH" with both sides in 64..4096; false leaves `out` alone.
 bool parseScreenSize(const char* text, Size& out);
 
+// The logical resolution of the screen: 1 up to a short side of 479 pixels, 2 from 480 on
+// (as a phone's 192-dpi screen against its 96-dpi one), and so on. The system font, the
+// shell's bars and the boxes are that many times larger.
+int screenScale();
+
 // GetSystemMetrics: the screen's width and height.
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
 int getSystemMetrics(int index);

@@ -17,15 +17,10 @@ constexpr COLORREF kPanel = RGB(214, 214, 214);
 constexpr COLORREF kEdge = RGB(96, 96, 96);
 constexpr COLORREF kText = RGB(0, 0, 0);
 
-int scale() {
-    auto& s = ScreenSurface::instance();
-    return std::max(1, std::min(s.width(), s.height()) / 240);
-}
-
 // Above the phone's 26-pixel menu bar, 80 pixels high (at 240 pixels wide).
 Rect defaultPanelRect() {
     auto& s = ScreenSurface::instance();
-    const int menu = 26 * scale(), height = 80 * scale();
+    const int menu = 26 * screenScale(), height = 80 * screenScale();
     return Rect{0, s.height() - menu - height, s.width(), s.height() - menu};
 }
 
@@ -78,7 +73,7 @@ void showPanel(bool on) {
 void createSipWindows() {
     if (panel) return;
     auto& s = ScreenSurface::instance();
-    const int w = 32 * scale(), h = 26 * scale();
+    const int w = 32 * screenScale(), h = 26 * screenScale();
     button = new SipButtonWindow;
     button->create(u"MS_SIPBUTTON", u"SipButton",
                    Rect{(s.width() - w) / 2, s.height() - h, (s.width() + w) / 2, s.height()},

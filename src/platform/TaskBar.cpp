@@ -17,11 +17,6 @@ namespace {
 constexpr COLORREF kBar = RGB(0, 36, 96);
 constexpr COLORREF kBarText = RGB(255, 255, 255);
 
-int screenScale() {
-    auto& s = ScreenSurface::instance();
-    return std::max(1, std::min(s.width(), s.height()) / 240);
-}
-
 class TaskBarWindow : public Window {
   public:
     TaskBarWindow() { setLayer(WindowLayer::System); }

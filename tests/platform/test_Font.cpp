@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Dc.h"
+#include "platform/ScreenSurface.h"
 #include "support/PixelArt.h"
 
 using namespace pixelart;
@@ -84,6 +85,38 @@ TEST(Font, BoldIsWiderAndUnderlineLiesBelowTheBaseline) {
     EXPECT_LE(lined.bottom, 5 + under->metrics().height);
     EXPECT_EQ(lined.left, 10);
     EXPECT_EQ(lined.right, 10 + under->textExtent(u"ac").cx);
+}
+
+TEST(Font, HighResolutionScreenDoublesTheSystemFontAndItsAdvances) {
+    // At a 480-pixel short side the system font and every width are twice those of the
+    // 240-pixel screen, so text wraps alike; the glyphs are drawn at the larger size.
+    const WStringView texts[] = {u"请检查手机的网络设置，或进行站点测速", u"GetFont abc 12:30",
+                                 u"中文 Abc"};
+    struct Sample {
+        int height;
+        std::vector<int> widths;
+    };
+    auto sample = [&](int w, int h, int height) {
+        plat::ScreenSurface::instance().resize(w, h);
+        Sample s{plat::defaultFont()->metrics().height, {}};
+        for (WStringView t : texts) s.widths.push_back(plat::defaultFont()->textExtent(t).cx);
+        s.widths.push_back(Font::create(logFont(height))->textExtent(texts[0]).cx);
+        s.widths.push_back(Font::create(logFont(height, 700))->textExtent(texts[1]).cx);
+        return s;
+    };
+    const Sample small = sample(240, 320, 13);
+    const Sample large = sample(480, 640, 26);
+    const Sample landscape = sample(320, 240, 13);
+    plat::ScreenSurface::instance().resize(240, 320);
+    EXPECT_EQ(small.height, plat::kSystemFontHeight);
+    EXPECT_EQ(large.height, 2 * plat::kSystemFontHeight);
+    EXPECT_EQ(landscape.height, plat::kSystemFontHeight);
+    for (size_t i = 0; i < small.widths.size(); ++i) {
+        EXPECT_EQ(large.widths[i], 2 * small.widths[i]) << i;
+        EXPECT_EQ(landscape.widths[i], small.widths[i]) << i;
+    }
+    const Rect ink = inkBox(painted(Font::create(logFont(32)), 2, 2, u"中", 60), kWhite);
+    EXPECT_GT(ink.height(), 20) << "glyphs are drawn at the large size, not stretched";
 }
 
 TEST(Font, OddCharactersMeasureSafely) {
