@@ -38,10 +38,6 @@ plat::WString resourcePath(const plat::WString& source) {
     return hostResourceFolder() + path;
 }
 
-ImagePtr fileImage(const plat::WString& source) {
-    return contains(source, kFileScheme) ? loadImage(resourcePath(source)) : nullptr;
-}
-
 // A relative source against the page base: a bare name after it, "/..." after its scheme
 // and host.
 plat::WString absoluteSource(const plat::WString& source, const plat::WString& base) {
@@ -52,6 +48,10 @@ plat::WString absoluteSource(const plat::WString& source, const plat::WString& b
 }
 
 }  // namespace
+
+ImagePtr PageBuilder::fileImage(const plat::WString& source) {
+    return contains(source, kFileScheme) ? loadImage(resourcePath(source)) : nullptr;
+}
 
 void PageBuilder::loadItemImage(Item* item, const plat::WString& source) {
     if (!item || source.empty() || !browser) return;

@@ -110,10 +110,16 @@ class PageBuilder {
     Item* marqueeTag(XmlDocument& doc, bool nested);
     Item* brTag(XmlDocument& doc, bool nested);
     Item* hrTag(XmlDocument& doc, bool nested);
+    // The status bar's clock ("time") and new-message icon ("newmsg").
+    Item* timeTag(XmlDocument& doc, bool nested);
+    Item* newmsgTag(XmlDocument& doc, bool nested);
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.
     void loadItemImage(Item* item, const plat::WString& source);
+    // The picture of the resource folder that a "file://" source names (the text after the
+    // scheme, "/" read as "\"); null for other sources and pictures that do not load.
+    static ImagePtr fileImage(const plat::WString& source);
     // The page font as the font of a style and of its focused sub-style (when there is one).
     void applyPageFont(Style* style) const;
     // The link a "text" or "img" inside an "a" becomes: the innermost link's target, script

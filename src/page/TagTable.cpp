@@ -76,8 +76,9 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"loginstatus", u"ls", kSkip, N::None, kNone},
     {u"recentbrowser", u"rb", kSkip, N::Passed, kItem},
     {u"addrecent", u"acb", kSkip, N::None, kNone},
-    {u"time", u"te", kSkip, N::None, kNone},  // "te" is the tree's: reached by "time" only
-    {u"newmsg", u"msg", kSkip, N::None, kNone},
+    // "te" is the tree's: the clock is reached by "time" only.
+    {u"time", u"te", &PageBuilder::timeTag, N::None, kNone},
+    {u"newmsg", u"msg", &PageBuilder::newmsgTag, N::None, kNone},
 }};
 
 plat::WString lowerName(plat::WStringView name) {

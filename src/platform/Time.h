@@ -22,8 +22,15 @@ struct LocalTime {
     uint16_t millisecond = 0;
 };
 LocalTime localTime();
-// Seconds since 1970-01-01 00:00 UTC.
+
+// Seconds since 1970-01-01 00:00 UTC, as time() gives them.
 int64_t currentTime();
+// The local time of such a value; false (and `out` untouched) when it cannot be converted.
+bool localTimeOf(int64_t secondsSince1970, LocalTime& out);
+
+// QD_CLOCK="YYYY-MM-DD HH:MM[:SS]" fixes the wall clock for reproducible screens: the
+// current time is that moment and stands still, and local time is read as UTC. A value
+// that does not parse is reported on standard error and ignored. (The tick count runs on.)
 
 // Test hooks: replace the clocks by fakes; nullptr restores the real ones. Set them before
 // the threads that read the clock start.

@@ -13,6 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
+#include "widgets/WidgetLibrary.h"
 
 int stylusX(int x) {
     return int(unsigned(x) & 0xffff);
@@ -53,6 +54,7 @@ int CChildView::onCreate() {
     resourceFolder() = module.empty() || slash == plat::WString::npos
                            ? plat::WString(u"\\windows\\")
                            : module.substr(0, slash + 1) + u"QD Resource\\";
+    installWidgetFactory();
     Screen::initMetrics(width, height);
     createBrowser();
     return 0;

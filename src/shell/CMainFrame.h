@@ -8,18 +8,18 @@
 #include "platform/ShellServices.h"
 #include "shell/CChildView.h"
 #include "shell/KeyForwarder.h"
+#include "ui/FrameMessage.h"
 
 class TransportServices;
 
 class CMainFrame : public plat::FrameWindow {
   public:
-    // The private message: WM_USER + 120, sent synchronously by worker threads with a code
-    // in the low word of wParam.
-    static constexpr unsigned kAppMessage = plat::WM_USER + 120;
+    // The private message (ui/FrameMessage.h).
+    static constexpr unsigned kAppMessage = kFrameMessage;
     enum : unsigned {
-        kCodeFullScreen = 1001,  // lParam low word 1 or 0: full screen on or off
-        kCodeAskExit = 2001,     // ask "确认退出", then the exit path
-        kCodeMinimise = 2002,
+        kCodeFullScreen = kFrameFullScreen,
+        kCodeAskExit = kFrameAskExit,
+        kCodeMinimise = kFrameMinimise,
     };
     // The bubble's soft keys.
     static constexpr unsigned kCommandActivate = 100;

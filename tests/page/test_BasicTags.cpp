@@ -8,6 +8,7 @@
 #include "page/StyleSheet.h"
 #include "platform/DevicePath.h"
 #include "platform/Image.h"
+#include "platform/Time.h"
 #include "support/GifWriter.h"
 #include "support/TempDir.h"
 #include "ui/Container.h"
@@ -28,6 +29,8 @@
 #include "widgets/ProgressBarItem.h"
 #include "widgets/RuleItem.h"
 #include "widgets/Spacer.h"
+#include "widgets/StatusBarItem.h"
+#include "widgets/WidgetLibrary.h"
 
 using namespace pagetest;
 
@@ -273,6 +276,27 @@ TEST_F(BasicTags, CaptchaTakesItsAddressAndChannel) {
     EXPECT_EQ(captcha->navigationHandler, &ctx);
     ASSERT_TRUE(captcha->receiver);
     EXPECT_EQ(captcha->receiver->channelId, kCaptchaChannel);
+}
+
+TEST_F(BasicTags, TimeAndNewMessageTagsFeedTheStatusBar) {
+    resource("images/new.png", png(0x0000FF, 12, 10));
+    installWidgetFactory();
+    makeStatusBar();
+    auto* bar = dynamic_cast<StatusBarItem*>(statusBarItem());
+    ASSERT_NE(bar, nullptr);
+    bar->setTime(0);
+    // "te" is the tree's alias: the clock is reached by "time" only; "msg" is newmsg's.
+    body("<te value='5'/><newmsg src='http://h/new.png'/><msg src='file://images/none.png'/>");
+    EXPECT_EQ(bar->getTime(), 0);
+    EXPECT_EQ(bar->messagePicture(), nullptr) << "only a file picture that loads is taken";
+    body("<time value='5'/><msg src='file://images/new.png'/>");
+    EXPECT_LE(std::abs(bar->getTime() - plat::currentTime()), 2) << "the device's own time";
+    ASSERT_NE(bar->messagePicture(), nullptr);
+    EXPECT_EQ(bar->messagePicture()->width(), 12);
+    destroyStatusBar();
+    WidgetFactory f = widgetFactory();
+    f.createStatusBar = nullptr;
+    setWidgetFactory(f);
 }
 
 }  // namespace

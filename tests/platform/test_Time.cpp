@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/Wait.h"
@@ -108,6 +112,52 @@ TEST(Time, WaitsEndByTheConditionOrByThePlatformClock) {
     stop = true;
     clock.join();
     plat::setTickSourceForTest(nullptr);
+}
+
+TEST(Time, CurrentTimeAndItsLocalTimeAgreeWithTheHost) {
+    const int64_t now = plat::currentTime();
+    EXPECT_LE(std::abs(now - int64_t(time(nullptr))), 2);
+    plat::LocalTime t;
+    ASSERT_TRUE(plat::localTimeOf(now, t));
+    tm expect{};
+    const time_t secs = time_t(now);
+    localtime_r(&secs, &expect);
+    EXPECT_EQ(t.hour, expect.tm_hour);
+    EXPECT_EQ(t.minute, expect.tm_min);
+}
+
+// QD_CLOCK is read once, so each value runs this binary again with it set.
+TEST(TimeEnvChild, ReportClock) {
+    if (!std::getenv("QD_CLOCK_CHILD")) GTEST_SKIP() << "run by the QD_CLOCK test";
+    const plat::LocalTime t = plat::localTime();
+    std::printf("now=%lld local=%04d-%02d-%02d %02d:%02d:%02d\n", (long long)plat::currentTime(),
+                t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+TEST(Time, QdClockFixesTheWallClock) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    struct Case {
+        const char* value;
+        const char* expect;  // in the child's output
+    } cases[] = {
+        {"2024-03-05 09:30", "now=1709631000 local=2024-03-05 09:30:00"},
+        {"1999-12-31 23:59:58", "now=946684798 local=1999-12-31 23:59:58"},
+        {"2024-13-05 09:30", "is not YYYY-MM-DD HH:MM[:SS]"},
+        {"09:30", "is not YYYY-MM-DD HH:MM[:SS]"},
+        {"2024-03-05 09:30 extra", "is not YYYY-MM-DD HH:MM[:SS]"},
+    };
+    for (const Case& c : cases) {
+        const std::string cmd = "TZ=Asia/Shanghai QD_CLOCK='" + std::string(c.value) +
+                                "' QD_CLOCK_CHILD=1 '" + self +
+                                "' --gtest_filter=TimeEnvChild.ReportClock 2>&1";
+        std::string out;
+        if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            ::pclose(p);
+        }
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.value << "\n" << out;
+    }
 }
 
 }  // namespace
