@@ -4,6 +4,8 @@
 namespace plat {
 
 void createTaskBar();
+// A top-level window's title changed: the task bar paints its text again.
+void taskBarTitleChanged();
 void destroyTaskBar();
 void createSipWindows();
 void destroySipWindows();

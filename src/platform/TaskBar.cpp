@@ -84,6 +84,11 @@ void destroyTaskBar() {
     taskBar() = nullptr;
 }
 
+void taskBarTitleChanged() {
+    if (TaskBarWindow* bar = taskBar(); bar && bar->isCreated() && bar->isVisible())
+        bar->invalidate();
+}
+
 int taskBarHeight() {
     auto& bar = taskBar();
     return bar && bar->isCreated() ? bar->rect().height() : 26 * screenScale();

@@ -4,6 +4,7 @@
 
 #include "platform/MessageLoop.h"
 #include "platform/ScreenSurface.h"
+#include "platform/ShellInternal.h"
 #include "platform/ShellServices.h"
 #include "platform/UiThread.h"
 #include "platform/WindowDc.h"
@@ -63,8 +64,10 @@ void Window::destroy() {
 }
 
 void Window::setTitle(WStringView title) {
-    WindowManager::instance().setTitle(this, title);
-    if (!parent_ && created_) WindowManager::instance().requestRecompose();  // task bar text
+    // The task bar shows a top-level window's title: only it is painted again, and only
+    // for a new title (screens set the caption on every paint).
+    if (WindowManager::instance().setTitle(this, title) && !parent_ && created_)
+        taskBarTitleChanged();
 }
 
 Window* Window::child(int id) const {

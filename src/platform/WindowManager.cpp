@@ -71,9 +71,11 @@ Window* WindowManager::find(std::optional<WStringView> className,
     return nullptr;
 }
 
-void WindowManager::setTitle(Window* w, WStringView title) {
+bool WindowManager::setTitle(Window* w, WStringView title) {
     std::lock_guard lock(mutex_);
+    if (w->title_ == title) return false;
     w->title_ = WString(title);
+    return true;
 }
 
 std::vector<Window*> WindowManager::topLevels() {

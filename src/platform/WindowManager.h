@@ -23,7 +23,8 @@ class WindowManager {
     void remove(Window* w);  // unlinks a window being destroyed
     Window* fromHandle(uint64_t handle);
     Window* find(std::optional<WStringView> className, std::optional<WStringView> title);
-    void setTitle(Window* w, WStringView title);
+    // False when the title was already that.
+    bool setTitle(Window* w, WStringView title);
 
     // Stacking of top-level windows, bottom first.
     std::vector<Window*> topLevels();

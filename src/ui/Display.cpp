@@ -73,6 +73,7 @@ void Display::setCurrent(Displayable* d, bool notify) {
 }
 
 void Display::paintIntoBackBuffer(const plat::Rect& client) {
+    ++screenPaints;
     ensureBackBuffer(client);
     backDc->setClipRect(client);
     backGraphics->reset();
@@ -138,9 +139,26 @@ void Display::onKeyUp(unsigned vk, unsigned repeatCount, unsigned flags) {
 void Display::repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item) {
     plat::call([&] {
         if (!item || !backGraphics || !backDc) return;
+        ++itemPaints;
         item->paint(x, y, leftBorder, rightBorder, backGraphics.get(), false);
         plat::Rect client = getClientRect();
         copyToWindow(plat::Rect{x, y, client.width(), client.height()});
+    });
+}
+
+void Display::repaintItemWithin(int x, int y, int leftBorder, int rightBorder, Item* item,
+                                const plat::Rect& area) {
+    plat::call([&] {
+        if (!item || !backGraphics || !backDc) return;
+        ++itemPaints;
+        plat::Rect client = getClientRect();
+        backDc->setClipRect(client);
+        backGraphics->reset();
+        {
+            GraphicsClip clip(backGraphics.get(), area.left, area.top, area.width(), area.height());
+            item->paint(x, y, leftBorder, rightBorder, backGraphics.get(), false);
+        }
+        copyToWindow(plat::Rect{x, y, client.width(), client.height()}.intersect(area));
     });
 }
 

@@ -47,6 +47,10 @@ class Display : public plat::Window {
     // Paints one item into the back buffer and copies the band from (x, y) to the bottom
     // right of the client area to the window.
     void repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item);
+    // The same, drawing and copying only inside `area` (an item partly scrolled out of the
+    // content area keeps off the bars).
+    void repaintItemWithin(int x, int y, int leftBorder, int rightBorder, Item* item,
+                           const plat::Rect& area);
     // Lets the screen paint its progress strip and copies the whole back buffer.
     void flushProgress(Screen* s);
     // Lets a keypad paint itself over the back buffer (with top, width) and copies it.
@@ -65,6 +69,10 @@ class Display : public plat::Window {
         chartValid = false;
     }
     plat::Rect getClientRect() const;
+    // How often the whole screen and how often one item alone was painted (the dump shows
+    // both, so a test can see what an idle screen costs).
+    int getScreenPaints() const { return screenPaints; }
+    int getItemPaints() const { return itemPaints; }
 
   protected:
     void onPaint(plat::WindowDc& dc) override;
@@ -82,6 +90,8 @@ class Display : public plat::Window {
     // first layout) is done once more right after, never by re-entering the paint.
     bool painting = false;
     bool repaintPending = false;
+    int screenPaints = 0;
+    int itemPaints = 0;
     std::unique_ptr<plat::Bitmap> backBitmap;
     std::unique_ptr<plat::Dc> backDc;
     std::unique_ptr<Graphics> backGraphics;

@@ -98,7 +98,10 @@ std::string dumpScreen(const Displayable* d) {
 
 std::string dumpCurrentScreen() {
     Display* display = theDisplay();
-    return display ? dumpScreen(display->getCurrent()) : std::string();
+    if (!display) return {};
+    return dumpScreen(display->getCurrent()) +
+           "paints screen=" + std::to_string(display->getScreenPaints()) +
+           " items=" + std::to_string(display->getItemPaints()) + "\n";
 }
 
 void installScreenDumpHook() {

@@ -8,7 +8,10 @@
 //
 // One line per item of the content tree (header first, then the content container, then
 // the open menu), indented by two blanks per level. Coordinates are those of the screen,
-// scrolling included. Texts are UTF-8 with \, " and line breaks escaped.
+// scrolling included. Texts are UTF-8 with \, " and line breaks escaped. The dump of the
+// current screen ends with the display's paint counts:
+//
+//   paints screen=<whole-screen paints> items=<single-item repaints>
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "platform/Time.h"
 #include "ui/AnimationTicker.h"
 #include "ui/DefaultStyles.h"
+#include "ui/Display.h"
 #include "ui/Graphics.h"
 #include "ui/Screen.h"
 
@@ -30,19 +31,22 @@ void GifItem::paintContent(int x, int y, int, int, Graphics* g) {
     animation.draw(*g->getDC(), x, y, w, h, 0, 0, w, h);
 }
 
-// Paints the new frame: the item alone when it lies wholly in the screen's content area
-// and nothing is open over it, else the whole screen; nothing when it is out of view.
+// Paints the new frame: the item alone, inside the screen's content area; the whole screen
+// when a keypad lies over the page; nothing when it is out of view or a menu is open.
 void GifItem::repaintFrame() {
     Screen* s = getScreen();
-    if (!s || !s->isShown() || !painted || !isOnScreen) return;
-    if (s->getOverlayFlags() & 1) return;  // a menu or keypad covers the page
-    int top = lastPaintY, bottom = lastPaintY + itemHeight;
-    bool inside = top >= s->contentY && bottom <= s->contentY + s->visibleHeight &&
-                  lastLeftBorder >= s->contentX && lastRightBorder <= s->contentX + s->contentWidth;
-    if (inside)
-        s->repaintItem(lastPaintX, lastPaintY, lastLeftBorder, lastRightBorder, this);
-    else
+    Display* d = theDisplay();
+    if (!s || !d || !s->isShown() || !painted || !isOnScreen) return;
+    const int overlays = s->getOverlayFlags();
+    if (overlays & 1) return;  // a menu or keypad covers the page
+    const plat::Rect area{s->contentX, s->contentY, s->contentX + s->contentWidth,
+                          s->contentY + s->visibleHeight};
+    const plat::Rect box{lastLeftBorder, lastPaintY, lastRightBorder, lastPaintY + itemHeight};
+    if (area.intersect(box).isEmpty()) return;
+    if (overlays)
         s->repaint();
+    else
+        d->repaintItemWithin(lastPaintX, lastPaintY, lastLeftBorder, lastRightBorder, this, area);
 }
 
 int GifItem::tick() {

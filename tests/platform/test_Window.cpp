@@ -181,6 +181,30 @@ TEST_F(WindowTreeTest, PaintMessageIsSynchronousAndInvalidatePaintsInTheLoop) {
     EXPECT_EQ(frame.paints, before + 2);
 }
 
+TEST_F(WindowTreeTest, ATitleThatDidNotChangeRepaintsNothingAndANewOneOnlyTheTaskBar) {
+    RecordingWindow frame;
+    frame.create(u"Frame", u"QD", Rect{0, 26, 240, 320});
+    frame.fill = kRed;
+    pump();
+    const int before = frame.paints, presents = backend->presents;
+    frame.setTitle(u"QD");
+    pump(3);
+    EXPECT_EQ(frame.paints, before);
+    EXPECT_EQ(backend->presents, presents) << "nothing changed on the screen";
+    auto barInk = [&] {  // the task bar's pixels that are not its background
+        int n = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 180; ++x) n += screenPixel(x, y) != screenPixel(0, 0);
+        return n;
+    };
+    const int ink = barInk();
+    frame.setTitle(u"行情行情行情行情");
+    pump();
+    EXPECT_EQ(frame.paints, before) << "the window under the task bar is not painted again";
+    EXPECT_GT(barInk(), ink) << "the task bar shows the new title";
+    EXPECT_EQ(screenPixel(100, 100), kRed);
+}
+
 TEST_F(WindowTreeTest, PaintingAWindowRepaintsTheWindowsAboveIt) {
     showTaskBar(false);
     RecordingWindow frame, popup;

@@ -11,6 +11,7 @@
 #include "support/ui/FakeTickerClock.h"
 #include "ui/AnimationTicker.h"
 #include "ui/PaintSurface.h"
+#include "ui/ToolkitFixture.h"
 #include "widgets/GifItem.h"
 
 using namespace widgettest;
@@ -114,6 +115,29 @@ TEST_F(GifOnTicker, FramesAdvanceAtTheirDelaysAndAreRepainted) {
     for (int i = 0; i < 2; ++i) nextPass();  // 1300 ms: green
     EXPECT_EQ(item->animation.getCurrentFrame(), 2);
     EXPECT_EQ(page->pixel(px, py), 0x00FF00u);  // drawn by the partial repaint
+}
+
+TEST_F(GifOnTicker, AGifPartlyOutOfViewRepaintsAloneAndKeepsOffTheSoftKeyBar) {
+    std::string bytes = threeFrames();
+    auto* item =
+        new GifItem(u"", decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    auto* filler = new uitest::BoxItem(100, 0, PLAIN);
+    page = std::make_unique<ShownForm>(std::vector<Item*>{filler, item});
+    Form* form = page->form.get();
+    // The GIF straddles the bottom of the content area: 3 of its rows above the bar.
+    filler->setSize(
+        100, form->contentY + form->visibleHeight - 3 - item->itemHeight / 2 - form->contentY);
+    page->repaint();
+    ASSERT_TRUE(clock.waitForSleeps(1));
+    plat::runPending();
+    const int screens = page->env.display.getScreenPaints();
+    const int items = page->env.display.getItemPaints();
+    const int barY = form->contentY + form->visibleHeight + 1;
+    const plat::COLORREF bar = page->pixel(item->lastPaintX + 3, barY);
+    for (int i = 0; i < 7; ++i) nextPass();  // two frame changes
+    EXPECT_EQ(page->env.display.getScreenPaints(), screens);
+    EXPECT_EQ(page->env.display.getItemPaints(), items + 2);
+    EXPECT_EQ(page->pixel(item->lastPaintX + 3, barY), bar);
 }
 
 TEST_F(GifOnTicker, EachGifKeepsItsOwnFrameClock) {

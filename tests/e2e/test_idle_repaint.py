@@ -1,0 +1,71 @@
+"""What an idle page costs in the real client, headless: the dump's last line counts the
+display's whole-screen paints and single-item repaints. Over 2 s of a static page nothing
+is painted at all (a clock step, once a minute, repaints only the status bar); on a page
+with a marquee and an animated GIF only those items repaint, never the whole screen."""
+
+from __future__ import annotations
+
+import re
+import socket
+import tempfile
+import unittest
+from pathlib import Path
+
+from qdclient import Client, server_settings
+from qdserver.testing import ServerProcess
+from test_basic_widgets import install_page
+
+
+def closed_port() -> int:
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def paints(dump: str) -> tuple[int, int]:
+    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
+    assert match, dump
+    return int(match.group(1)), int(match.group(2))
+
+
+class IdleRepaintTest(unittest.TestCase):
+    def idle(self, client: Client, reach: list[str]) -> tuple[tuple[int, int], tuple[int, int]]:
+        """The paint counts at the start and at the end of 2 s without input."""
+        run = client.run(reach + ["wait 500", f"dump {client.path('a.txt')}", "wait 2000",
+                                  f"dump {client.path('b.txt')}"], timeout=90)
+        self.assertFalse(run.timed_out, run.stderr)
+        self.assertEqual(run.sanitizer_errors, [], run.stderr)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return paints(client.dump_text("a.txt")), paints(client.dump_text("b.txt"))
+
+    def test_static_page_paints_nothing(self):
+        port = closed_port()
+        settings = {"sys-cm-iplist": f"127.0.0.1:{port}:{port}:无人:", "sys-ct-iplist": "",
+                    "sys-uni-iplist": "", "sys-wap-gateway-cm": f"127.0.0.1:{port}",
+                    "cli-timeout": "3"}
+        with Client(settings) as client:
+            (screen0, items0), (screen1, items1) = self.idle(
+                client, ["until 暂时无法连接行情服务器 30000"])
+            self.assertGreater(screen0, 0)
+            self.assertEqual(screen1, screen0)
+            self.assertLessEqual(items1 - items0, 1)  # at most a step of the clock
+
+    def test_tickers_repaint_only_their_items(self):
+        with tempfile.TemporaryDirectory() as pages:
+            Path(pages, "start.qdml").write_text(
+                '<qdml><head title="起点"/><body><a href="file://all_basic.qdml">本地控件页</a>'
+                "</body></qdml>", encoding="utf-8")
+            with ServerProcess(pages=[Path(pages)]) as server:
+                settings = server_settings(server, **{"sys-connecttype": "net",
+                                                      "sys-initpath": "/start.qdml"})
+                with Client(settings) as client:
+                    install_page(client.resource_dir)
+                    (screen0, items0), (screen1, items1) = self.idle(
+                        client, ["until 本地控件页 20000", "key enter", "until 基本控件一览 10000"])
+                    self.assertEqual(screen1, screen0)
+                    # The marquee steps every half second, the GIF every 200 ms.
+                    self.assertGreaterEqual(items1 - items0, 8)
+
+
+if __name__ == "__main__":
+    unittest.main()
