@@ -98,7 +98,7 @@ class Container : public Item {
     std::vector<Item*>& ensureItems();
     void stackChildren(int lineWidth);
     void layoutWithView(int firstLineWidth, int lineWidth);
-    int measureShrinkWidth(Item* child);
+    int measureShrinkWidth(Item* child, int lineWidth);
     void scrollAfterFocus(int index, Item* item, int oldIndex, bool downward, int direction);
     int chooseFocusIndex(int direction) const;
     bool rearmAutoFocus();

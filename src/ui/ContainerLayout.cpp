@@ -65,13 +65,17 @@ void Container::layoutWithView(int firstLineWidth, int lineWidth) {
     }
 }
 
-int Container::measureShrinkWidth(Item* child) {
+// The focused child's width under shrink: its current width, or for an expanding child the
+// width it takes without expanding, at the line width it was just laid out in (the
+// container's own width of before is none at its first layout).
+int Container::measureShrinkWidth(Item* child, int lineWidth) {
     if (child->internalX != NO_INTERNAL_AREA) return 0;
+    const int current = child->itemWidth;
     child->isLayoutValid = false;
-    if (!child->isLayoutExpand) return child->getItemWidth(contentWidth, contentWidth);
+    if (!child->isLayoutExpand) return current;
     int flags = child->layoutFlags;
     child->setLayout(flags & ~LAYOUT_EXPAND);
-    int w = child->getItemWidth(contentWidth, contentWidth);
+    int w = child->getItemWidth(lineWidth, lineWidth);
     child->setLayout(flags);
     child->isLayoutValid = false;
     return w;
@@ -124,7 +128,7 @@ void Container::stackChildren(int lineWidth) {
         if (focusedItem) {
             takeInternalAreaOf(focusedItem);
             if (shrink && focusedItem->internalX == NO_INTERNAL_AREA) {
-                widest = std::max(widest, measureShrinkWidth(focusedItem));
+                widest = std::max(widest, measureShrinkWidth(focusedItem, lineWidth));
                 if (minWidth != 0) widest = std::max(widest, minWidth);
             }
         }

@@ -5,6 +5,7 @@
 #include "ToolkitFixture.h"
 #include "ui/CommandItem.h"
 #include "ui/Container.h"
+#include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/ScrollBar.h"
 #include "ui/WidgetInterfaces.h"
@@ -112,6 +113,26 @@ TEST(ScreenSoftKeys, LeftOpensAndChoosesTheMenuAndRightCancelsIt) {
     f.key(VK_SOFT_RIGHT);
     EXPECT_FALSE(f.form->isMenuOpen());
     EXPECT_EQ(f.commands.commands.size(), 1u);
+}
+
+TEST(ScreenSoftKeys, TheMenuHasItsWidthAtItsFirstOpening) {
+    // The shrinking menu measures its focused entry as laid out, not at the menu's width of
+    // before (none, at the first opening: one glyph per line).
+    FormFixture f({20});
+    Command speed(u"站点测速", Command::SCREEN, 4), quit(u"退出", Command::SCREEN, 5);
+    f.form->addCommand(&speed);
+    f.form->addCommand(&quit);
+    std::vector<std::pair<int, int>> openings;  // (menu width, first entry height)
+    for (int i = 0; i < 2; ++i) {
+        f.key(VK_SOFT_LEFT);
+        ASSERT_TRUE(f.form->isMenuOpen());
+        Container* menu = f.form->getMenu();
+        openings.emplace_back(menu->itemWidth, menu->get(0)->itemHeight);
+        f.key(VK_SOFT_RIGHT);
+    }
+    EXPECT_EQ(openings[0], openings[1]);
+    EXPECT_GE(openings[0].first, stringWidth(u"站点测速", getDefaultFont()));
+    EXPECT_LT(openings[0].second, 2 * uiMetrics().fontHeight) << "one line";
 }
 
 TEST(ScreenSoftKeys, FireWithALeftCommandFiresItAndNotTheFocusedItem) {
