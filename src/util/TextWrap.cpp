@@ -30,9 +30,11 @@ WStringList wrapLines(plat::WStringView text, const plat::Font& font, int firstW
             continue;
         }
         if (sum + w >= limit && i > start) {
-            // Character i opens the next line and is examined again there.
+            // Character i opens the next line and is examined again there; a line that
+            // breaks at blanks starts after them.
             lines.emplace_back(text.substr(start, i - start));
             first = false;
+            while (i < text.size() && text[i] == u' ') ++i;
             start = i;
             sum = 0;
             limit = lineWidth;

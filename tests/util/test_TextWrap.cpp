@@ -56,7 +56,10 @@ TEST(WrapText, BreaksBeforeTheCharacterThatReachesTheLimit) {
         {u"abcdefghij", 18, 30, 0, {u"ab", u"cdef", u"ghij"}, u"abcdefghij"},
         {u"中文字符串", 24, 36, 0, {u"中", u"文字", u"符串"}, u"中文字符串"},
         {u"ab  \ncd", 30, 30, 0, {u"ab", u"cd"}, u"ab  \ncd"},
-        {u"abc def", 24, 24, 0, {u"abc", u" de", u"f"}, u"abc def"},
+        // A line wrapped at a blank does not start with it (nor with the blanks after it).
+        {u"abc def", 24, 24, 0, {u"abc", u"def"}, u"abc def"},
+        {u"ab   cdefg", 24, 24, 0, {u"ab ", u"cde", u"fg"}, u"ab   cdefg"},
+        {u"abc   ", 24, 24, 0, {u"abc"}, u"abc   "},  // no empty line of blanks
         {u"x\ny", 24, 100, 1, {u"  x", u"  y"}, u"  x\n  y"},
     };
     const FixedFont font;
