@@ -31,7 +31,8 @@ plat::WString firstCharacter(const plat::WString& text) {
 std::unique_ptr<MenuNode> PageBuilder::buildCommandMenu(XmlDocument& doc) {
     const UiMetrics& m = uiMetrics();
     const int keyWidth = getLargeFont()->charWidth(u'键');
-    commandPadding = (m.shortSide - 2 * int(16 * m.scale) - 8 * keyWidth - 12) / 16;
+    // In pixels of the 240-pixel screen, as style paddings are.
+    commandPadding = (m.shortSide - 2 * int(16 * m.scale) - 8 * keyWidth - 12) / 16 / m.pixelScale;
     auto root = std::make_unique<MenuNode>(nullptr, plat::WString(), plat::WString());
     if (doc.intoElement()) {
         while (doc.findElement()) {

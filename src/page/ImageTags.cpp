@@ -66,7 +66,7 @@ void PageBuilder::loadItemImage(Item* item, const plat::WString& source) {
             if (std::optional<std::string> bytes = browser->loadContent(url)) {
                 auto image = plat::Image::createFromBuffer(
                     reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-                if (image) it->second = std::make_shared<plat::Bitmap>(image->bitmap());
+                if (image) it->second = screenPicture(image->bitmap());
             }
         }
         picture = it->second;

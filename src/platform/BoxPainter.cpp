@@ -18,6 +18,12 @@ constexpr COLORREF kButtonFocus = RGB(0, 80, 160);
 constexpr COLORREF kButtonPressed = RGB(0, 48, 100);
 constexpr int kMaxLines = 12;
 
+// The selected pen's outline of r, kept inside it.
+void frame(Dc& dc, const Rect& r, int width) {
+    const int a = width / 2, b = (width - 1) / 2;
+    dc.rectangle(r.left + a, r.top + a, r.right - b, r.bottom - b);
+}
+
 void drawCentred(Dc& dc, const Rect& r, WStringView text) {
     Rect box = r;
     dc.drawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -28,13 +34,14 @@ void drawCentred(Dc& dc, const Rect& r, WStringView text) {
 BoxLayout BoxLayout::make(const BoxContent& c, Size screen, const Font& font, bool bottom) {
     BoxLayout l;
     const int scale = std::max(1, std::min(screen.cx, screen.cy) / 240);
+    l.scale = scale;
     const int fh = std::max(font.metrics().height, 8);
     const int margin = 8 * scale, pad = 6 * scale;
     const int width = std::min(screen.cx - 2 * margin, 320 * scale);
-    l.lineHeight = fh + 2;
-    l.caption = Rect{0, 0, width, fh + 8};
+    l.lineHeight = fh + 2 * scale;
+    l.caption = Rect{0, 0, width, fh + 8 * scale};
 
-    const int iconSize = c.mark ? fh + 6 : 0;
+    const int iconSize = c.mark ? fh + 6 * scale : 0;
     const int textLeft = pad + (iconSize ? iconSize + pad : 0);
     for (TextLine& line :
          layoutText(font, c.text, DT_WORDBREAK | DT_NOPREFIX, width - textLeft - pad))
@@ -48,11 +55,11 @@ BoxLayout BoxLayout::make(const BoxContent& c, Size screen, const Font& font, bo
     l.icon = Rect{pad, top, pad + iconSize, top + iconSize};
     l.text = Point{textLeft, top};
 
-    const int buttonTop = top + textHeight + pad, buttonHeight = fh + 10;
+    const int buttonTop = top + textHeight + pad, buttonHeight = fh + 10 * scale;
     int total = 0;
     std::vector<int> widths;
     for (const WString& b : c.buttons) {
-        widths.push_back(std::max(font.textExtent(b).cx + 16, 56 * scale));
+        widths.push_back(std::max(font.textExtent(b).cx + 16 * scale, 56 * scale));
         total += widths.back();
     }
     total += pad * std::max(0, int(c.buttons.size()) - 1);
@@ -86,7 +93,7 @@ void paintBox(Dc& dc, Point o, const BoxContent& c, const BoxLayout& l, int focu
     dc.setBkMode(TRANSPARENT);
     dc.setTextColor(kCaptionText);
     Rect cap = at(l.caption);
-    cap.left += 4;
+    cap.left += 4 * l.scale;
     dc.drawText(c.caption, cap, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (c.mark) {
         Pen oldPen = dc.selectPen(Pen{PenStyle::Null, 1, 0});
@@ -100,17 +107,18 @@ void paintBox(Dc& dc, Point o, const BoxContent& c, const BoxLayout& l, int focu
     dc.setTextColor(kText);
     for (size_t i = 0; i < l.lines.size(); ++i)
         dc.textOut(o.x + l.text.x, o.y + l.text.y + int(i) * l.lineHeight, l.lines[i]);
-    Pen oldPen = dc.selectPen(Pen{PenStyle::Solid, 1, kFrame});
+    // Outlines inside their boxes, as wide as the screen's scale.
+    Pen oldPen = dc.selectPen(Pen{PenStyle::Solid, l.scale, kFrame});
     Brush oldBrush = dc.selectBrush(Brush{true, 0});
     for (size_t i = 0; i < l.buttons.size(); ++i) {
         const bool isFocus = int(i) == focused, isPressed = int(i) == pressed;
         Rect b = at(l.buttons[i]);
         dc.fillRect(b, isPressed ? kButtonPressed : isFocus ? kButtonFocus : kButton);
-        dc.rectangle(b.left, b.top, b.right, b.bottom);
+        frame(dc, b, l.scale);
         dc.setTextColor(isFocus || isPressed ? kCaptionText : kText);
         drawCentred(dc, b, c.buttons[i]);
     }
-    dc.rectangle(box.left, box.top, box.right, box.bottom);
+    frame(dc, box, l.scale);
     dc.selectPen(oldPen);
     dc.selectBrush(oldBrush);
 }

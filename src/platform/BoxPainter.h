@@ -25,6 +25,7 @@ struct BoxLayout {
     Rect icon;
     Point text;
     int lineHeight = 0;
+    int scale = 1;  // the screen's: lines and gaps are that many pixels
     std::vector<WString> lines;
     std::vector<Rect> buttons;
 

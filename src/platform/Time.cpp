@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 namespace plat {
 namespace {
@@ -101,6 +102,14 @@ bool localTimeOf(int64_t secondsSince1970, LocalTime& out) {
     t.second = static_cast<uint16_t>(parts.tm_sec > 59 ? 59 : parts.tm_sec);
     out = t;
     return true;
+}
+
+bool animationEnabled() {
+    static const bool enabled = [] {
+        const char* v = std::getenv("QD_ANIMATION");
+        return !v || std::string_view(v) != "off";
+    }();
+    return enabled;
 }
 
 void setTickSourceForTest(TickSource source) {

@@ -32,6 +32,10 @@ bool localTimeOf(int64_t secondsSince1970, LocalTime& out);
 // current time is that moment and stands still, and local time is read as UTC. A value
 // that does not parse is reported on standard error and ignored. (The tick count runs on.)
 
+// False when QD_ANIMATION is "off": then nothing on a screen moves by itself (marquees,
+// animated pictures, the status bar clock), so that its pictures can be compared.
+bool animationEnabled();
+
 // Test hooks: replace the clocks by fakes; nullptr restores the real ones. Set them before
 // the threads that read the clock start.
 using TickSource = uint32_t (*)();

@@ -3,6 +3,7 @@
 #include "platform/ScreenSurface.h"
 #include "ui/Background.h"
 #include "ui/Graphics.h"
+#include "ui/UiMetrics.h"
 #include "util/TextWrap.h"
 
 SplashScreen::SplashScreen(const plat::WString& title, ImagePtr logo, const plat::WString& version,
@@ -31,29 +32,33 @@ bool SplashScreen::ensureBackBuffer(int cx, int cy) {
     return true;
 }
 
+// Horizontal distances and the status line step are pixels of the 240-pixel screen (the
+// vertical ones follow the screen's height through sy).
 int SplashScreen::paintStatus(plat::Dc& dc, int y, int cx, int lineHeight) {
     const plat::FontPtr current = dc.font() ? dc.font() : plat::defaultFont();
     plat::WString text = statusText;
     dc.setTextColor(look.statusColour);
-    for (const plat::WString& line : wrapText(text, *current, cx - 10, cx - 10, 0)) {
+    const int width = cx - uiScaled(10);
+    for (const plat::WString& line : wrapText(text, *current, width, width, 0)) {
         plat::Rect r{0, y, cx, y + lineHeight};
         dc.drawText(line, r, plat::DT_CENTER | plat::DT_VCENTER);
-        y += kStatusLine;
+        y += uiScaled(kStatusLine);
     }
     return y;
 }
 
 void SplashScreen::paintProgressBar(plat::Dc& dc, float y, int cx, float sy) {
+    const int k = uiMetrics().pixelScale;
     int top = int(float(kBarGap) * sy + y);
     int bottom = int(float(kBarHeight) * sy + float(top));
-    plat::Pen oldPen = dc.selectPen(plat::Pen{plat::PenStyle::Solid, 1, 0});
+    plat::Pen oldPen = dc.selectPen(plat::Pen{plat::PenStyle::Solid, k, 0});
     plat::Brush oldBrush = dc.selectBrush(plat::Brush{false, plat::RGB(255, 255, 255)});
-    dc.rectangle(20, top, cx - 20, bottom);
-    int n = progress * (cx - 40) / ((kBlockWidth + kBlockGap) * 100);
-    int blockBottom = int(float(kBarHeight) * sy + float(top) - 2.0f);
-    for (int k = 0; n >= 0 && k <= n; ++k) {
-        int x = 21 + (kBlockWidth + kBlockGap) * k;
-        dc.fillRect(plat::Rect{x, top + 2, x + kBlockWidth, blockBottom}, kBlockColour);
+    drawRectangle(&dc, 20 * k, top, cx - 20 * k, bottom);
+    int n = progress * (cx - 40 * k) / ((kBlockWidth + kBlockGap) * k * 100);
+    int blockBottom = int(float(kBarHeight) * sy + float(top) - 2.0f * float(k));
+    for (int i = 0; n >= 0 && i <= n; ++i) {
+        int x = (21 + (kBlockWidth + kBlockGap) * i) * k;
+        dc.fillRect(plat::Rect{x, top + 2 * k, x + kBlockWidth * k, blockBottom}, kBlockColour);
     }
     dc.selectBrush(oldBrush);
     dc.selectPen(oldPen);

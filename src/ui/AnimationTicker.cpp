@@ -58,7 +58,7 @@ void AnimationTicker::remove(Item* item) {
 
 void AnimationTicker::start() {
     State& s = *state_;
-    if (s.items.empty()) return;
+    if (s.items.empty() || !plat::animationEnabled()) return;
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.stopped) return;
     s.stopped = false;

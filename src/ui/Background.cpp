@@ -2,6 +2,7 @@
 
 #include "ui/Graphics.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ void BevelBackground::paint(int x, int y, int width, int height, Graphics* g) {
     plat::Dc* dc = g->getDC();
     dc->fillRect(plat::Rect{x, y, x + width, y + height}, color_);
     int right = x + width - 1, bottom = y + height - 1;
-    plat::Pen old = dc->selectPen(solidPen(light_, width_));
+    plat::Pen old = dc->selectPen(solidPen(light_, drawnWidth()));
     line(dc, x, y, right, y);
     line(dc, x, y, x, bottom);
-    dc->selectPen(solidPen(dark_, width_));
+    dc->selectPen(solidPen(dark_, drawnWidth()));
     line(dc, x, bottom, right, bottom);
     line(dc, right, y, right, bottom);
     dc->selectPen(old);
@@ -88,7 +89,7 @@ FrameBackground::FrameBackground(const ColorValue* fill, const ColorValue* pen, 
 
 void FrameBackground::paint(int x, int y, int width, int height, Graphics* g) {
     plat::Dc* dc = g->getDC();
-    PenAndBrush objects(dc, solidPen(pen_, width_), solidBrush(color_));
+    PenAndBrush objects(dc, solidPen(pen_, drawnWidth()), solidBrush(color_));
     drawRectangle(dc, x, y, x + width, y + height);
 }
 
@@ -100,7 +101,7 @@ RoundRectBackground::RoundRectBackground(plat::COLORREF color, int arcWidth, int
 void RoundRectBackground::paint(int x, int y, int width, int height, Graphics* g) {
     plat::Dc* dc = g->getDC();
     PenAndBrush objects(dc, solidPen(color_), solidBrush(color_));
-    dc->roundRect(x, y, x + width, y + height, arcWidth_, arcHeight_);
+    dc->roundRect(x, y, x + width, y + height, uiScaled(arcWidth_), uiScaled(arcHeight_));
 }
 
 RoundTopBackground::RoundTopBackground(plat::COLORREF color, int arcWidth, int arcHeight)

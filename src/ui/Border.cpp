@@ -1,6 +1,7 @@
 #include "ui/Border.h"
 
 #include "ui/Graphics.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ void Border::paint(int, int, int, int, Graphics*) {}
 LineBorder::LineBorder(plat::COLORREF color, int width) : Border(color, width) {}
 
 void LineBorder::paint(int x, int y, int width, int height, Graphics* g) {
-    if (width_ <= 0) return;
+    const int bw = drawnWidth();
+    if (bw <= 0) return;
     plat::Dc* dc = g->getDC();
-    plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, width_, color_});
+    plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, bw, color_});
     // The pen is centred on its line: move each line in by half the width.
-    int a = width_ / 2, b = (width_ - 1) / 2;
+    int a = bw / 2, b = (bw - 1) / 2;
     int right = x + width - 1, bottom = y + height - 1;
     line(dc, x + a, y, x + a, bottom);
     line(dc, x, bottom - b, right, bottom - b);
@@ -32,8 +34,9 @@ void LineBorder::paint(int x, int y, int width, int height, Graphics* g) {
 DashedBorder::DashedBorder(plat::COLORREF color, int width) : Border(color, width) {}
 
 void DashedBorder::paint(int x, int y, int width, int height, Graphics* g) {
+    const int bw = drawnWidth();
     plat::Dc* dc = g->getDC();
-    plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Dash, width_, color_});
+    plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Dash, bw, color_});
     plat::Brush oldBrush = dc->selectBrush(plat::Brush{true, 0});
     drawRectangle(dc, x, y, x + width - 1, y + height - 1);
     dc->selectBrush(oldBrush);
@@ -44,12 +47,14 @@ RoundBorder::RoundBorder(plat::COLORREF color, int width, int arcWidth, int arcH
     : Border(color, width), arcWidth_(arcWidth), arcHeight_(arcHeight) {}
 
 void RoundBorder::paint(int x, int y, int width, int height, Graphics* g) {
-    if (width_ <= 0) return;
+    const int bw = drawnWidth();
+    if (bw <= 0) return;
     plat::Dc* dc = g->getDC();
-    plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Solid, width_, color_});
+    plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Solid, bw, color_});
     plat::Brush oldBrush = dc->selectBrush(plat::Brush{true, 0});
-    int near = width_ / 2, far = (width_ + 1) / 2;
-    dc->roundRect(x + near, y + near, x + width - far, y + height - far, arcWidth_, arcHeight_);
+    int near = bw / 2, far = (bw + 1) / 2;
+    dc->roundRect(x + near, y + near, x + width - far, y + height - far, uiScaled(arcWidth_),
+                  uiScaled(arcHeight_));
     dc->selectBrush(oldBrush);
     dc->selectPen(oldPen);
 }
@@ -57,7 +62,8 @@ void RoundBorder::paint(int x, int y, int width, int height, Graphics* g) {
 UnderlineBorder::UnderlineBorder(plat::COLORREF color, int width) : Border(color, width) {}
 
 void UnderlineBorder::paint(int x, int y, int width, int height, Graphics* g) {
-    int rows = width_ < height ? width_ : height;
+    const int bw = drawnWidth();
+    int rows = bw < height ? bw : height;
     if (rows <= 0 || width <= 0) return;
     int bottom = y + height;
     g->getDC()->fillRect(plat::Rect{x, bottom - rows, x + width, bottom}, color_);

@@ -6,10 +6,12 @@
 #include "platform/DevicePath.h"
 #include "platform/Image.h"
 #include "ui/ScreenHost.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
 constexpr char16_t kDefaultResourceFolder[] = u"\\QD Pilot\\QD Resource\\";
+constexpr int kMaxScaledSide = 4096;
 
 // Separators as "\", runs of them as one, for comparing device paths.
 plat::WString normalizedDevicePath(plat::WStringView path) {
@@ -50,12 +52,26 @@ std::string resourceHostPath(plat::WStringView path) {
     return plat::hostPath(path);  // refuses "." and ".." components
 }
 
+ImagePtr screenPicture(const plat::Bitmap& decoded) {
+    const int k = uiMetrics().pixelScale;
+    const int w = decoded.width(), h = decoded.height();
+    if (k <= 1 || w * k > kMaxScaledSide || h * k > kMaxScaledSide)
+        return std::make_shared<plat::Bitmap>(decoded);
+    auto out = std::make_shared<plat::Bitmap>(w * k, h * k);
+    for (int y = 0; y < h * k; ++y) {
+        const uint32_t* src = decoded.row(y / k);
+        uint32_t* dst = out->row(y);
+        for (int x = 0; x < w * k; ++x) dst[x] = src[x / k];
+    }
+    return out;
+}
+
 ImagePtr loadImage(plat::WStringView path) {
     std::string host = resourceHostPath(path);
     if (host.empty()) return nullptr;
     std::unique_ptr<plat::Image> image = plat::Image::createFromFile(host);
     if (!image) return nullptr;
-    return std::make_shared<plat::Bitmap>(image->bitmap());
+    return screenPicture(image->bitmap());
 }
 
 ImagePtr getImage(const plat::WString& path) {

@@ -10,8 +10,12 @@
 
 // The host path of a file inside the resource folder; empty when the path is refused.
 std::string resourceHostPath(plat::WStringView path);
-// Decodes a picture file into a new picture; null when the path is empty or refused, or
-// the file is missing or cannot be decoded.
+// A decoded picture as this screen shows it: at the UI metrics' pixel scale, each pixel
+// repeated (pictures are made for the 240-pixel screen). Pictures that would grow past
+// 4096 pixels on a side keep their size.
+ImagePtr screenPicture(const plat::Bitmap& decoded);
+// Decodes a picture file into a new picture (a screen picture); null when the path is empty or
+// refused, or the file is missing or cannot be decoded.
 ImagePtr loadImage(plat::WStringView path);
 // The picture for a path through the process-wide cache (keyed by the exact path, letter
 // case included). A failed load stores nothing, so a later request tries again.

@@ -12,6 +12,7 @@
 #include "ui/Screen.h"
 #include "ui/StringItem.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 
 int commandPadding = 0;
 
@@ -57,16 +58,16 @@ void Item::setStyle(Style* s) {
     background = s->background.get();
     border = s->border.get();
     borderWidth = border ? border->insets() : background ? background->insets() : 0;
-    paddingLeft = s->paddingLeft;
-    paddingTop = s->paddingTop;
-    paddingRight = s->paddingRight;
-    paddingBottom = s->paddingBottom;
-    paddingVertical = s->paddingVertical;
-    paddingHorizontal = s->paddingHorizontal;
-    marginLeft = s->marginLeft;
-    marginTop = s->marginTop;
-    marginRight = s->marginRight;
-    marginBottom = s->marginBottom;
+    paddingLeft = uiScaled(s->paddingLeft);
+    paddingTop = uiScaled(s->paddingTop);
+    paddingRight = uiScaled(s->paddingRight);
+    paddingBottom = uiScaled(s->paddingBottom);
+    paddingVertical = uiScaled(s->paddingVertical);
+    paddingHorizontal = uiScaled(s->paddingHorizontal);
+    marginLeft = uiScaled(s->marginLeft);
+    marginTop = uiScaled(s->marginTop);
+    marginRight = uiScaled(s->marginRight);
+    marginBottom = uiScaled(s->marginBottom);
     if (Style* f = s->getStyleProperty(StylePropertyId::FocusedStyle)) focusedStyle = f;
     if (Style* p = s->getStyleProperty(StylePropertyId::PressedStyle); p && !pressedStyle) {
         pressedStyle = p;

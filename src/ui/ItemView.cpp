@@ -7,6 +7,7 @@
 #include "ui/Container.h"
 #include "ui/Graphics.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 
 int ItemView::handleKeyPressed(int, int) {
     return 0;
@@ -20,8 +21,8 @@ int ItemView::pointerReleased(int, int) {
 
 void ItemView::setStyle(Style* style) {
     if (!style) return;
-    paddingVertical = style->paddingVertical;
-    paddingHorizontal = style->paddingHorizontal;
+    paddingVertical = uiScaled(style->paddingVertical);
+    paddingHorizontal = uiScaled(style->paddingHorizontal);
     layout = style->layout;
     isLayoutCenter = (layout & LAYOUT_CENTER) != 0;
     isLayoutRight = !isLayoutCenter && (layout & LAYOUT_RIGHT) != 0;

@@ -5,9 +5,10 @@
 
 class PainterFrame {
   public:
-    // Width of what the painter draws inside the box; items inset their content by it.
-    // Never negative.
-    int insets() const { return width_ > 0 ? width_ : 0; }
+    // Width of what the painter draws inside the box, on this screen (the width is given in
+    // pixels of the 240-pixel screen); items inset their content by it. Never negative.
+    int insets() const { return width_ > 0 ? drawnWidth() : 0; }
+    int drawnWidth() const;
     int getWidth() const { return width_; }
     void setWidth(int width) { width_ = width; }
     plat::COLORREF getColor() const { return color_; }

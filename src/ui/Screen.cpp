@@ -53,6 +53,7 @@ Screen::Screen(const plat::WString& title, bool withContent) {
 
 void Screen::init(Style* s, bool withContent) {
     titleBarHeight = uiMetrics().titleBarHeight;
+    progressStripHeight = uiScaled(3);
     screenId = ++gScreenCounter;
     plainBackground = std::make_unique<Background>();
     background = plainBackground.get();
@@ -100,10 +101,10 @@ void Screen::applyStyle(Style* s) {
     if (!s) return;
     background = s->background.get();
     border = s->border.get();
-    marginLeft = s->marginLeft;
-    marginTop = s->marginTop;
-    marginRight = s->marginRight;
-    marginBottom = s->marginBottom;
+    marginLeft = uiScaled(s->marginLeft);
+    marginTop = uiScaled(s->marginTop);
+    marginRight = uiScaled(s->marginRight);
+    marginBottom = uiScaled(s->marginBottom);
     if (content) content->applyStyle(s, true);
     int f = s->layout;
     alignVCenter = (f & LAYOUT_VCENTER) == LAYOUT_VCENTER;

@@ -147,7 +147,7 @@ void Screen::paintMenu(Graphics* g) {
     int T = titleBarHeight;
     menu->getItemWidth(width, width);
     for (Item* entry : menu->getItems()) {
-        entry->minWidth = menu->itemWidth - 4;
+        entry->minWidth = menu->itemWidth - uiScaled(4);
         entry->isLayoutValid = false;
     }
     menu->isLayoutValid = false;
@@ -208,13 +208,13 @@ int Screen::paintLeftLabel(Graphics* g) {
                                                       : u"";
     if (!file.empty()) {
         if (ImagePtr image = softKeyImage(file)) {
-            drawImage(g, image, 4, H - image->height() - 2);
-            return image->width() + 8;
+            drawImage(g, image, uiScaled(4), H - image->height() - uiScaled(2));
+            return image->width() + uiScaled(8);
         }
     }
     plat::Size s = g->getDC()->textExtent(leftLabel);
-    drawLabel(g->getDC(), leftLabel, plat::Rect{0, H - s.cy - 4, s.cx, H - 4});
-    return s.cx + 2;
+    drawLabel(g->getDC(), leftLabel, plat::Rect{0, H - s.cy - uiScaled(4), s.cx, H - uiScaled(4)});
+    return s.cx + uiScaled(2);
 }
 
 int Screen::paintRightLabel(Graphics* g) {
@@ -224,12 +224,14 @@ int Screen::paintRightLabel(Graphics* g) {
                                                                           : u"";
     if (!file.empty()) {
         if (ImagePtr image = softKeyImage(file)) {
-            drawImage(g, image, W - image->width() - 4, H - image->height() - 2);
-            return W - image->width() - 4;
+            drawImage(g, image, W - image->width() - uiScaled(4),
+                      H - image->height() - uiScaled(2));
+            return W - image->width() - uiScaled(4);
         }
     }
     plat::Size s = g->getDC()->textExtent(rightLabel);
-    drawLabel(g->getDC(), rightLabel, plat::Rect{W - s.cx, H - s.cy - 4, W, H - 4});
+    drawLabel(g->getDC(), rightLabel,
+              plat::Rect{W - s.cx, H - s.cy - uiScaled(4), W, H - uiScaled(4)});
     return W - s.cx;
 }
 
@@ -245,12 +247,13 @@ void Screen::paintProgress(Graphics* g) {
     g->setClip(0, 0, W, lastHeight);
     if (loadingState != 0) {
         if (ImagePtr image = softKeyImage(u"images\\remove.png")) {
-            plat::Rect r{W - image->width() - 4, H - image->height() - 2, W - 4, H - 2};
+            const int four = uiScaled(4), two = uiScaled(2);
+            plat::Rect r{W - image->width() - four, H - image->height() - two, W - four, H - two};
             plat::COLORREF bar =
                 softKeyBarBackground ? softKeyBarBackground->getColor() : menuBarColour();
             dc->fillRect(r, bar);
             drawImage(g, image, r.left, r.top);
-            rightEdge = W - image->width() - 6;
+            rightEdge = W - image->width() - uiScaled(6);
         }
     }
     if (codeKeypad && codeKeypad->getMode()) codeKeypad->paint(fullHeight, width, g, true);

@@ -16,12 +16,22 @@ struct UiMetrics {
     float fontScale = 1.0f;   // font height / 14
     int lineHeight = 17;      // font height + 3
     int titleBarHeight = 24;  // font height + 10: the status bar and the soft-key bar
+    // Pixels per pixel of the 240-pixel screen: 1, or 2 from a short side of 480 on (the
+    // platform's logical resolution). Style lengths, painter widths, pictures and the
+    // toolkit's own distances are multiplied by it, so a high-resolution screen is the
+    // small screen at that many times the pixels.
+    int pixelScale = 1;
 
     // Fills every field from the screen size and the system font's height.
     void compute(int width, int height, int systemFontHeight);
 };
 
 UiMetrics& uiMetrics();
+
+// A length given in pixels of the 240-pixel screen, on this screen.
+inline int uiScaled(int length) {
+    return length * uiMetrics().pixelScale;
+}
 
 // The view's client rectangle, written on every resize; screens read it when shown.
 plat::Rect& displayRect();

@@ -10,6 +10,7 @@
 #include "ui/Graphics.h"
 #include "ui/Screen.h"
 #include "ui/StyleBuilder.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -87,8 +88,9 @@ void ButtonItem::calcContentSize(int firstLineWidth, int) {
         imageWidth = imageHeight = 0;
     }
     if (caption.empty()) return;
-    int lineHeight = font->textExtent(u"T").cy + 4;
-    contentWidth = std::min(imageWidth + font->textExtent(caption).cx + 1, firstLineWidth);
+    int lineHeight = font->textExtent(u"T").cy + uiScaled(4);
+    contentWidth =
+        std::min(imageWidth + font->textExtent(caption).cx + uiScaled(1), firstLineWidth);
     contentHeight = std::max(imageHeight, lineHeight);
 }
 

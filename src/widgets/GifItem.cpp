@@ -6,6 +6,7 @@
 #include "ui/Display.h"
 #include "ui/Graphics.h"
 #include "ui/Screen.h"
+#include "ui/UiMetrics.h"
 
 GifItem::GifItem(const plat::WString& file) : GifItem(file, decodeGifFile(file)) {}
 
@@ -20,15 +21,16 @@ GifItem::~GifItem() {
 }
 
 void GifItem::calcContentSize(int, int) {
-    contentWidth = animation.frameWidth();
-    contentHeight = animation.frameHeight();
+    contentWidth = uiScaled(animation.frameWidth());
+    contentHeight = uiScaled(animation.frameHeight());
 }
 
 void GifItem::paintContent(int x, int y, int, int, Graphics* g) {
     lastPaintTime = plat::tickCount();
     painted = true;
+    // Each pixel of the picture covers the screen's pixel scale.
     int w = animation.frameWidth(), h = animation.frameHeight();
-    animation.draw(*g->getDC(), x, y, w, h, 0, 0, w, h);
+    animation.draw(*g->getDC(), x, y, uiScaled(w), uiScaled(h), 0, 0, w, h);
 }
 
 // Paints the new frame: the item alone, inside the screen's content area; the whole screen

@@ -44,8 +44,8 @@ GridMenuItem::~GridMenuItem() {
 void GridMenuItem::setStyle(Style* s) {
     Item::setStyle(s);
     if (!s) return;
-    styleVertical = s->paddingVertical;
-    styleHorizontal = s->paddingHorizontal;
+    styleVertical = uiScaled(s->paddingVertical);
+    styleHorizontal = uiScaled(s->paddingHorizontal);
     if (std::optional<int> c = s->getIntProperty(StylePropertyId::GridFocusBorderColor))
         focusColour = plat::COLORREF(*c);
 }

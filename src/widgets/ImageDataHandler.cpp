@@ -1,6 +1,7 @@
 #include "widgets/ImageDataHandler.h"
 
 #include "platform/Image.h"
+#include "ui/ImageCache.h"
 
 ImageDataHandler::ImageDataHandler(Item* target, int channel) : target_(target) {
     channelId = channel;
@@ -11,5 +12,5 @@ void ImageDataHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t lengt
     std::unique_ptr<plat::Image> image = plat::Image::createFromBuffer(data.get(), length);
     data.reset();
     if (!image) return;
-    target_->imageLoaded(std::make_shared<plat::Bitmap>(image->bitmap()));
+    target_->imageLoaded(screenPicture(image->bitmap()));
 }

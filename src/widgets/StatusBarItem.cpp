@@ -65,12 +65,12 @@ void StatusBarItem::paintContent(int x, int y, int, int rightBorder, Graphics* g
     plat::COLORREF oldColour = dc->setTextColor(textColour);
     int oldMode = dc->setBkMode(plat::TRANSPARENT);
     const int clockTextWidth = dc->textExtent(clock).cx;
-    clockWidth = clockTextWidth + 2;
-    titleRight =
-        rightBorder - 5 - (clockTextWidth + iconWidth(messageIcon) + iconWidth(operatorIcon) + 2);
+    clockWidth = clockTextWidth + uiScaled(2);
+    titleRight = rightBorder - uiScaled(5) -
+                 (clockTextWidth + iconWidth(messageIcon) + iconWidth(operatorIcon) + uiScaled(2));
     // Single-line, so that the captions sit in the middle of the bar.
     const unsigned line = plat::DT_SINGLELINE | plat::DT_NOPREFIX | plat::DT_VCENTER;
-    plat::Rect titleRect{x + 5, y, titleRight, y + h};
+    plat::Rect titleRect{x + uiScaled(5), y, titleRight, y + h};
     dc->drawText(title, titleRect, line | plat::DT_LEFT);
     plat::Rect clockRect{titleRight, y, titleRight + clockWidth, y + h};
     dc->drawText(clock, clockRect, line | plat::DT_CENTER);

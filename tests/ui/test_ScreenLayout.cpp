@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ToolkitFixture.h"
+#include "ui/Border.h"
 #include "ui/Container.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/ImageCache.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScrollBar.h"
 
@@ -34,8 +36,11 @@ TEST_P(ScreenSizes, MetricsFollowTheFontAndTheShortSide) {
     int font = stringHeight(u"GetFont", getDefaultFont());
     ASSERT_GT(font, 0);
     EXPECT_EQ(m.fontHeight, font);
-    EXPECT_EQ(m.titleBarHeight, font + 10);
-    EXPECT_EQ(m.lineHeight, font + 3);
+    // The distances added to the font are pixels of the 240-pixel screen.
+    const int k = std::min(sz.w, sz.h) / 240;
+    EXPECT_EQ(m.pixelScale, k);
+    EXPECT_EQ(m.titleBarHeight, font + 10 * k);
+    EXPECT_EQ(m.lineHeight, font + 3 * k);
     EXPECT_FLOAT_EQ(m.scale, sz.scale);
     EXPECT_EQ(m.landscape, sz.w > sz.h);
     EXPECT_EQ(m.shortSide, std::min(sz.w, sz.h));
@@ -62,6 +67,32 @@ TEST_P(ScreenSizes, ContentLiesBetweenTheBarsAndMakesRoomForTheScrollBar) {
     int bar = int(12 * sz.scale);
     EXPECT_EQ(overflows->contentWidth, sz.w - bar);
     EXPECT_EQ(overflows->getContent()->itemWidth, sz.w - bar);
+}
+
+TEST_P(ScreenSizes, StyleLengthsPainterWidthsAndPicturesFollowThePixelScale) {
+    // Given in pixels of the 240-pixel screen, they are twice as many at a 480 short side.
+    Size sz = GetParam();
+    ToolkitEnv env(sz.w, sz.h);
+    const int k = uiMetrics().pixelScale;
+    auto* s = new Style(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0xFFFFFF, std::nullopt, nullptr, nullptr,
+                        std::make_shared<LineBorder>(0x0000FF, 1));
+    BoxItem item(20, 10, PLAIN, s);
+    item.layout(200, 200);
+    EXPECT_EQ(item.marginLeft, 1 * k);
+    EXPECT_EQ(item.marginBottom, 4 * k);
+    EXPECT_EQ(item.paddingLeft, 5 * k);
+    EXPECT_EQ(item.paddingHorizontal, 10 * k);
+    EXPECT_EQ(item.borderWidth, k);
+    EXPECT_EQ(item.itemWidth, 20 + (1 + 2 + 5 + 6 + 2) * k);
+    item.paint(0, 0, 0, 200, env.display.getBackBufferGraphics(), true);
+    const int edge = item.marginLeft;  // the border's first column
+    EXPECT_EQ(env.pixel(edge + k - 1, 20), 0x0000FFu);
+    EXPECT_NE(env.pixel(edge + k, 20), 0x0000FFu);
+    plat::Bitmap picture(3, 2, 0xFF00FF00u);
+    ImagePtr shown = screenPicture(picture);
+    EXPECT_EQ(shown->width(), 3 * k);
+    EXPECT_EQ(shown->height(), 2 * k);
+    EXPECT_EQ(shown->pixel(3 * k - 1, 2 * k - 1), 0xFF00FF00u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScreenSizes,

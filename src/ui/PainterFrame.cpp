@@ -1,0 +1,7 @@
+#include "ui/PainterFrame.h"
+
+#include "ui/UiMetrics.h"
+
+int PainterFrame::drawnWidth() const {
+    return uiScaled(width_);
+}
