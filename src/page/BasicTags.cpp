@@ -21,8 +21,9 @@ namespace {
 // stay far from overflowing.
 constexpr int kMaxTagPixels = 4096;
 
+// A page's pixels are those of the 240-pixel screen.
 int pixelsOf(const plat::WString& text, int fallback) {
-    return isDigits(text) ? std::min(plat::toInt(text), kMaxTagPixels) : fallback;
+    return uiScaled(isDigits(text) ? std::min(plat::toInt(text), kMaxTagPixels) : fallback);
 }
 
 }  // namespace

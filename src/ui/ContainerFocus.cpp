@@ -8,6 +8,7 @@
 #include "ui/ItemView.h"
 #include "ui/Screen.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void Container::scrollAfterFocus(int index, Item* item, int oldIndex, bool downw
     if (!downward && index > 0 && index - 1 < n) neighbour = list[size_t(index - 1)];
     int visible = getScrollHeight();
     if (!downward && neighbour->relativeY + getScrollYOffset() + visible < 0) {
-        setScrollYOffsetNow(std::min(0, getScrollYOffset() + 30));
+        setScrollYOffsetNow(std::min(0, getScrollYOffset() + uiScaled(30)));
         return;
     }
     if (!enableScrolling || (index != 0 && (!downward || oldIndex <= index) && oldIndex != -1)) {

@@ -4,6 +4,7 @@
 
 #include "ui/Container.h"
 #include "ui/ItemView.h"
+#include "ui/UiMetrics.h"
 
 int Container::keyPressed(int keyCode, int gameAction) {
     if (size() <= 0) return 0;
@@ -20,7 +21,7 @@ int Container::keyPressed(int keyCode, int gameAction) {
                         top + child->internalHeight > scrollHeight;
             if (up || down) {
                 if (down && child->relativeY + offset > scrollHeight) {
-                    setScrollYOffsetNow(offset - 30);
+                    setScrollYOffsetNow(offset - uiScaled(30));
                     return 1;
                 }
                 if (scrollToItem(gameAction, child)) return 1;
@@ -65,7 +66,7 @@ int Container::navigateDown(int keyCode, int off, int visible, int bandBottom) {
         if (moved) return moved;
     }
     if ((bandFits || visible == -1) && (!enableScrolling || itemHeight + off <= visible)) return 0;
-    setScrollYOffsetNow(std::max(getScrollYOffset() - 30, visible - itemHeight));
+    setScrollYOffsetNow(std::max(getScrollYOffset() - uiScaled(30), visible - itemHeight));
     return 1;
 }
 
@@ -77,7 +78,7 @@ int Container::navigateUp(int keyCode, int off, int visible, int childTop) {
         if (moved) return moved;
     }
     if (!(enableScrolling && off < 0) && (visible == -1 || !focusedItem || topVisible)) return 0;
-    setScrollYOffsetNow(std::min(0, getScrollYOffset() + 30));
+    setScrollYOffsetNow(std::min(0, getScrollYOffset() + uiScaled(30)));
     return 1;
 }
 

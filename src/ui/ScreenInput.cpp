@@ -9,6 +9,7 @@
 #include "ui/InlineContainer.h"
 #include "ui/Screen.h"
 #include "ui/ScrollBar.h"
+#include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
 #include "util/TextUtils.h"
 
@@ -128,7 +129,7 @@ int Screen::dispatchKeyPressed(int vk, int action) {
     int taken = content->keyPressed(vk, action);
     if (!taken && (action == LEFT || action == RIGHT) && content->itemHeight > visibleHeight) {
         int offset = content->getScrollYOffset();
-        int page = visibleHeight - 40;
+        int page = visibleHeight - uiScaled(40);
         if (action == RIGHT)
             offset = std::max(offset - page, visibleHeight - content->itemHeight);
         else

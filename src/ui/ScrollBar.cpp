@@ -114,9 +114,9 @@ int ScrollBar::pointerPressed(int x, int y) {
     if (!isInItemArea(x, y) || !scrollable) return 0;
     Screen* s = getScreen();
     if (s && y < buttonHeight + thumbPosition)
-        s->scrollContentBy(40);
+        s->scrollContentBy(uiScaled(40));
     else if (s && y > buttonHeight + thumbPosition + thumbLength)
-        s->scrollContentBy(-40);
+        s->scrollContentBy(-uiScaled(40));
     beginPress();
     return 1;
 }

@@ -65,7 +65,7 @@ void MarqueeItem::paintContent(int x, int y, int, int rightBorder, Graphics* g) 
     plat::FontPtr oldFont = dc->selectFont(f);
     plat::COLORREF oldColour = dc->setTextColor(colour);
     int oldMode = dc->setBkMode(plat::TRANSPARENT);
-    for (int e = scrollPos; x + e < rightBorder; e += w + kGap) {
+    for (int e = scrollPos; x + e < rightBorder; e += w + uiScaled(kGap)) {
         plat::Rect r{x + e, y, rightBorder, y + contentHeight};
         dc->drawText(text, r, plat::DT_VCENTER | plat::DT_SINGLELINE);
     }
@@ -81,8 +81,8 @@ int MarqueeItem::tick() {
     if (!display || !bandSet() || tickCount < ticksPerStep || !s) return 0;
     if (display->getCurrent() != s || (s->getOverlayFlags() & kOverlayMenu)) return 0;
     int w = textFont()->textExtent(text).cx;
-    scrollPos -= kStep;
-    if (-scrollPos >= w + kGap) scrollPos = 0;
+    scrollPos -= uiScaled(kStep);
+    if (-scrollPos >= w + uiScaled(kGap)) scrollPos = 0;
     // The code keypad lies over the band: the whole screen keeps it on top.
     if (s->getOverlayFlags() & kOverlayCode)
         s->repaint();

@@ -88,8 +88,6 @@ SCENES = [
     ], server=True, prepare=lambda client: install_page(client.resource_dir)),
 ]
 
-# Screens whose 480x640 render, halved, is compared with the 240x320 one.
-HALVED = ("local_index", "local_index_menu", "message_box", "host_chooser", "basic_tags")
 
 
 def output_folder() -> Path:
@@ -205,7 +203,7 @@ class ScreenshotTest(unittest.TestCase):
 
     def test_high_resolution_screen_is_the_small_one_at_twice_the_pixels(self):
         out = output_folder()
-        for name in HALVED:
+        for name in sorted({name for scene in SCENES for name, _ in scene.screens}):
             with self.subTest(screen=name):
                 small_path, large_path = out / f"{name}_small.png", out / f"{name}_large.png"
                 small_path.write_bytes(self.shots[(name, "240x320")])
