@@ -127,9 +127,10 @@ bool parseKeyName(std::string_view name, unsigned& vk) {
     static constexpr struct {
         const char* name;
         unsigned vk;
-    } kNames[] = {{"left", VK_LEFT},    {"up", VK_UP},      {"right", VK_RIGHT}, {"down", VK_DOWN},
-                  {"enter", VK_RETURN}, {"back", VK_BACK},  {"esc", VK_ESCAPE},  {"f1", VK_F1},
-                  {"f2", VK_F2},        {"star", VK_TSTAR}, {"hash", VK_TPOUND}};
+    } kNames[] = {{"left", VK_LEFT},  {"up", VK_UP},        {"right", VK_RIGHT},
+                  {"down", VK_DOWN},  {"enter", VK_RETURN}, {"back", VK_BACK},
+                  {"esc", VK_ESCAPE}, {"f1", VK_F1},        {"f2", VK_F2},
+                  {"f4", VK_F4},      {"star", VK_TSTAR},   {"hash", VK_TPOUND}};
     for (const auto& k : kNames)
         if (name == k.name) {
             vk = k.vk;

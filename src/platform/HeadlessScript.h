@@ -14,7 +14,7 @@
 //   activate / deactivate    the program gains or loses the host's focus
 //   quit                     closes the main window, as the window's close button does
 //
-// NAME: left up right down enter back esc f1 f2 0-9 star hash, or a virtual-key number.
+// NAME: left up right down enter back esc f1 f2 f4 0-9 star hash, or a virtual-key number.
 // Words may be written in double quotes ("two words"). Lines whose first non-blank
 // character is '#' are comments.
 #pragma once

@@ -3,6 +3,7 @@
 // sink window and hides the bubble.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/Backend.h"
 #include "platform/BoxPainter.h"
@@ -41,8 +42,20 @@ class BubbleWindow : public Window {
         setTitle(n.title);
     }
     const BoxContent& content() const { return content_; }
+    bool takesKeys() const override { return !commands_.empty(); }
 
   protected:
+    // The phone's soft keys answer the bubble: the left one (or the action key) its first
+    // soft key, the right one (or Esc) its last. A key acts on its release, and only when
+    // its press reached the bubble, so the key that answers reaches nothing else.
+    void onKeyDown(unsigned vk, unsigned, unsigned) override { keysDown_.insert(vk); }
+    void onKeyUp(unsigned vk, unsigned, unsigned) override {
+        if (!keysDown_.erase(vk)) return;
+        if (vk == VK_TSOFT1 || vk == VK_RETURN)
+            choose(0);
+        else if (vk == VK_TSOFT2 || vk == VK_ESCAPE)
+            choose(int(commands_.size()) - 1);
+    }
     void onPaint(WindowDc& dc) override {
         dc.dc().selectFont(defaultFont());
         paintBox(dc.dc(), dc.origin(), content_, layout_, -1, pressed_);
@@ -55,19 +68,25 @@ class BubbleWindow : public Window {
         const int was = pressed_;
         pressed_ = -1;
         invalidate();
-        if (was < 0 || layout_.buttonAt(Point{x, y}) != was) return;
-        // Posted, not sent: the sink may remove this very bubble.
-        if (Window* sink = WindowManager::instance().fromHandle(sink_))
-            sink->postMessage(WM_COMMAND, commands_[size_t(was)], 0);
-        show(SW_HIDE);
+        if (was >= 0 && layout_.buttonAt(Point{x, y}) == was) choose(was);
     }
 
   private:
+    void choose(int key) {
+        if (key < 0 || key >= int(commands_.size())) return;
+        keysDown_.clear();
+        // Posted, not sent: the sink may remove this very bubble.
+        if (Window* sink = WindowManager::instance().fromHandle(sink_))
+            sink->postMessage(WM_COMMAND, commands_[size_t(key)], 0);
+        show(SW_HIDE);
+    }
+
     BoxContent content_;
     BoxLayout layout_;
     std::vector<unsigned> commands_;
     uint64_t sink_ = 0;
     int pressed_ = -1;
+    std::set<unsigned> keysDown_;
 };
 
 struct Entry {

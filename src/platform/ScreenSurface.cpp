@@ -96,6 +96,7 @@ std::string screenDump() {
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += MessageBoxes::instance().describeOpen();
     text += describeNotifications();
+    text += describeTaskBar();
     return text;
 }
 

@@ -76,6 +76,8 @@ bool notificationRemove(unsigned id);
 bool notificationShown(unsigned id);  // added and its bubble on screen
 // One "Notification [title] text" line per bubble on screen (for the screen dump).
 std::string describeNotifications();
+// "TaskBar [title]" while the task bar is shown (for the screen dump), else empty.
+std::string describeTaskBar();
 WString htmlToText(WStringView html);
 
 // --- Opening a URL in the desktop's browser (ShellExecuteEx on a URL). Only http:// and

@@ -84,6 +84,12 @@ void destroyTaskBar() {
     taskBar() = nullptr;
 }
 
+std::string describeTaskBar() {
+    if (!taskBarVisible()) return {};
+    Window* fg = foregroundWindow();
+    return "TaskBar [" + toUtf8(fg ? fg->title() : WString()) + "]\n";
+}
+
 void taskBarTitleChanged() {
     if (TaskBarWindow* bar = taskBar(); bar && bar->isCreated() && bar->isVisible())
         bar->invalidate();

@@ -101,6 +101,9 @@ class Window {
     // Offered every input message for this window or its descendants before dispatch,
     // innermost window first; true stops the message.
     virtual bool preTranslateMessage(const Msg& msg);
+    // A shown popup-layer window that answers true takes the keys from the active window
+    // (the notification bubble with soft keys).
+    virtual bool takesKeys() const { return false; }
 
   protected:
     virtual int onCreate() { return 0; }

@@ -138,6 +138,10 @@ Window* WindowManager::topModal() {
 
 Window* WindowManager::keyTarget() {
     if (Window* modal = topModal()) return modal;
+    auto stack = topLevels();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if ((*it)->layer() == WindowLayer::Popup && (*it)->isShown() && (*it)->takesKeys())
+            return hostActive_ ? *it : nullptr;
     Window* f = foreground_;
     if (!hostActive_ || !f || !f->isShown()) return nullptr;
     if (focus_ && focus_->isShown() && focus_->topLevel() == f) return focus_;

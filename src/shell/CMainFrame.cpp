@@ -57,7 +57,7 @@ void CMainFrame::setFullScreen(bool on) {
 }
 
 void CMainFrame::showNotification() {
-    if (bubbleShown) return;
+    if (isNotificationShown()) return;
     if (!notificationFilled) {
         notification.id = kNotificationId;
         notification.title = u"激活";
@@ -70,6 +70,8 @@ void CMainFrame::showNotification() {
     }
     plat::notificationAdd(notification);
     setFullScreen(false);
+    // Full screen comes back with the bubble's "激活" or the next activation.
+    restoreFullScreen = true;
     bubbleShown = true;
 }
 

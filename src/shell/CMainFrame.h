@@ -38,7 +38,10 @@ class CMainFrame : public plat::FrameWindow {
     void quit();
     void showNotification();
     void removeNotification();
-    bool isNotificationShown() const { return bubbleShown; }
+    // The bubble is on screen (it goes by itself when answered or after its time).
+    bool isNotificationShown() const {
+        return bubbleShown && plat::notificationShown(kNotificationId);
+    }
 
     CChildView& view() { return childView; }
     bool preTranslateMessage(const plat::Msg& msg) override;

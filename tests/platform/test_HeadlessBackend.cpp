@@ -84,7 +84,8 @@ TEST_F(HeadlessTest, BoxesLeftOpenAreAnsweredByTheScript) {
     setScreenDumpHook([] { return std::string("page"); });
     run("key f1\ndump " + (dir / "box.txt") + "\nanswer cancel\nkey f1\nkey right\nkey enter\n");
     EXPECT_EQ(answers, (std::vector<int>{IDCANCEL, IDCANCEL}));
-    EXPECT_EQ(testsupport::readHostFile(dir / "box.txt"), "page\nMessageBox [c] q\n");
+    // The dump ends with the open box and the task bar over the window.
+    EXPECT_EQ(testsupport::readHostFile(dir / "box.txt"), "page\nMessageBox [c] q\nTaskBar [QD]\n");
     EXPECT_EQ(frame.count("keydown 39"), 0);  // the keys went to the box
 }
 

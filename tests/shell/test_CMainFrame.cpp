@@ -137,6 +137,35 @@ TEST_F(ShellFrame, KeysGoToTheCurrentDisplayableWithTheRepeatRule) {
     EXPECT_TRUE(frame->isNotificationShown());
 }
 
+TEST_F(ShellFrame, TheEndKeyAsksToActivateAndTheKeyThatAnswersReachesNothingElse) {
+    showInput();
+    using K = plat::InputEvent::Kind;
+    struct Step {
+        std::vector<unsigned> keys;  // pressed and released in turn
+        bool bubble, fullScreen;
+    } steps[] = {
+        {{plat::VK_F4}, true, false},       // the bubble, the task bar back
+        {{plat::VK_RETURN}, false, true},   // "激活": full screen again
+        {{plat::VK_F4}, true, false},       // a second end key asks again
+        {{plat::VK_F2}, false, false},      // "取消": the task bar stays
+        {{plat::VK_F4}, true, false},       // and the end key asks again
+        {{plat::VK_ESCAPE}, false, false},  // Esc is "取消" too
+    };
+    for (const Step& step : steps) {
+        for (unsigned vk : step.keys) feedKey(vk);
+        pump(4);
+        EXPECT_EQ(frame->isNotificationShown() && plat::notificationShown(1), step.bubble);
+        EXPECT_EQ(frame->isFullScreen(), step.fullScreen);
+        EXPECT_EQ(plat::taskBarVisible(), !step.fullScreen);
+    }
+    EXPECT_TRUE(input->log.empty()) << "the page got " << input->log.front();
+    // Full screen comes back with the next activation.
+    feed({K::Deactivate});
+    feed({K::Activate});
+    pump(3);
+    EXPECT_TRUE(frame->isFullScreen());
+}
+
 TEST_F(ShellFrame, TheStylusArrivesTwoPixelsLower) {
     showInput();
     using K = plat::InputEvent::Kind;
