@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/Backend.h"
@@ -83,6 +85,25 @@ char16_t controlChar(unsigned vk) {
     }
 }
 
+// The largest whole zoom at which the window, with room for its frame and title bar, fits
+// the desktop's usable area (never below 1); 0 when the desktop's size is unknown.
+int fittingZoom(Size screen) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+        area.w = mode.w;
+        area.h = mode.h;
+    }
+    return std::max(1, std::min(area.w * 9 / 10 / screen.cx, area.h * 9 / 10 / screen.cy));
+}
+
+// SDL's drivers that show nothing; they count only when SDL_VIDEODRIVER asks for them.
+bool showsNothing(const char* driver) {
+    if (std::getenv("SDL_VIDEODRIVER")) return false;
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 class SdlBackend : public Backend {
   public:
     SdlBackend(Size screen, int zoom) : screen_(screen), zoom_(zoom) {}
@@ -123,12 +144,20 @@ bool SdlBackend::open(std::string* error) {
         return false;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        if (error)
+            *error =
+                "no desktop to show it on: set DISPLAY or WAYLAND_DISPLAY, or use "
+                "QD_BACKEND=headless";
+        return false;
+    }
+    const int fit = fittingZoom(screen_);
     if (zoom_ <= 0) {
-        SDL_DisplayMode mode;
-        zoom_ = 1;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-            zoom_ = std::clamp(std::min(mode.w * 9 / 10 / screen_.cx, mode.h * 9 / 10 / screen_.cy),
-                               1, 3);
+        zoom_ = fit > 0 ? std::min(fit, 3) : 1;
+    } else if (fit > 0 && zoom_ > fit) {
+        std::fprintf(stderr, "QD_ZOOM %d makes the window larger than the desktop; using %d\n",
+                     zoom_, fit);
+        zoom_ = fit;
     }
     window_ = SDL_CreateWindow("QD Pilot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screen_.cx * zoom_, screen_.cy * zoom_, SDL_WINDOW_SHOWN);

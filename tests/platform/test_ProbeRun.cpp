@@ -143,7 +143,7 @@ TEST(ProbeRunTest, SdlBackendOpensAWindowUnderXvfb) {
     TempDir dir;
     // SDL's session-bus connection (libdbus) keeps memory the leak checker cannot see used.
     writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
-    RunResult r = runProgram({"xvfb-run", "-a", "-s", "-screen 0 800x600x24", QD_PLATFORM_PROBE},
+    RunResult r = runProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", QD_PLATFORM_PROBE},
                              {{"QD_BACKEND", "sdl"},
                               {"QD_PROBE_QUIT_MS", "300"},
                               {"QD_ZOOM", "2"},
@@ -153,6 +153,44 @@ TEST(ProbeRunTest, SdlBackendOpensAWindowUnderXvfb) {
     EXPECT_TRUE(contains(r.err, "SDL window shown 240x320 zoom 2")) << r.err;
     EXPECT_TRUE(contains(r.out, "size 2 240 320\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "exit 0\n")) << r.out;
+}
+
+TEST(ProbeRunTest, TheSdlWindowNeverGrowsPastTheDesktop) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
+    const struct {
+        const char *desktop, *zoom, *shown;
+        bool refused;
+    } cases[] = {
+        {"1024x768", "3", "zoom 2", true},  // 3 x 320 is taller than the desktop
+        {"1024x768", "", "zoom 2", false},
+        {"800x600", "", "zoom 1", false},
+        {"1600x1200", "3", "zoom 3", false},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> env{
+            {"QD_BACKEND", "sdl"},
+            {"QD_PROBE_QUIT_MS", "200"},
+            {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}};
+        if (*c.zoom) env["QD_ZOOM"] = c.zoom;
+        RunResult r = runProgram({"xvfb-run", "-a", "-s",
+                                  std::string("-screen 0 ") + c.desktop + "x24", QD_PLATFORM_PROBE},
+                                 env, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, std::string("SDL window shown 240x320 ") + c.shown))
+            << c.desktop << " " << c.zoom << "\n"
+            << r.err;
+        EXPECT_EQ(contains(r.err, "larger than the desktop"), c.refused) << r.err;
+    }
+}
+
+TEST(ProbeRunTest, AnSdlBackendAskedForWithoutADesktopEndsTheProgram) {
+    TempDir dir;
+    RunResult r = runProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", QD_PLATFORM_PROBE},
+                             {{"QD_BACKEND", "sdl"}, {"QD_PROBE_QUIT_MS", "200"}}, dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(contains(r.err, "cannot open the SDL window (no desktop to show it on")) << r.err;
 }
 
 }  // namespace
