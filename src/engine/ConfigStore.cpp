@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "engine/SettingsFile.h"
+#include "platform/DevicePath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 
 namespace {
 
+// Names the file as the host sees it (the device path only when it has no host path).
 void warn(const char* what, plat::WStringView path) {
-    plat::reportDiagnostic("settings file " + plat::toUtf8(path) + " " + what);
+    std::string shown = plat::hostPath(path);
+    if (shown.empty()) shown = plat::toUtf8(path);
+    plat::reportDiagnostic("settings file " + shown + " " + what);
 }
 
 plat::WString folderOf(plat::WStringView path) {

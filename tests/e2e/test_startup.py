@@ -112,7 +112,8 @@ class StartupTest(unittest.TestCase):
             (client.resource_dir / "QDConfig.ini").write_bytes(b"\x00\xff[info-system\x00junk=")
             run = client.run(["until SplashScreen 10000"])
             self.assertEqual(run.sanitizer_errors, [], run.stderr)
-            self.assertIn("QDConfig.ini is damaged", run.stderr)
+            # Named by the path the user can open, not the device's.
+            self.assertIn(f"{client.resource_dir / 'QDConfig.ini'} is damaged", run.stderr)
             self.assertEqual(client.settings()["sys-initpath"], "/index.qdml")
 
     def test_missing_defaults_file_loads_nothing_and_keeps_the_users_files(self):
@@ -121,7 +122,7 @@ class StartupTest(unittest.TestCase):
             before = (client.resource_dir / "QDConfig.ini").read_bytes()
             run = client.run(["until SplashScreen 10000"])
             self.assertEqual(run.sanitizer_errors, [], run.stderr)
-            self.assertIn("QDConfigDefault.ini is missing", run.stderr)
+            self.assertIn(f"{client.resource_dir / 'QDConfigDefault.ini'} is missing", run.stderr)
             self.assertEqual((client.resource_dir / "QDConfig.ini").read_bytes(), before)
 
     def test_socket_library_failure_ends_the_program(self):
