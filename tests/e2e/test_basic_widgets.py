@@ -8,6 +8,7 @@ picture on data channel 3 end to end in test_pictures.py."""
 from __future__ import annotations
 
 import re
+from contextlib import contextmanager
 import struct
 import sys
 import tempfile
@@ -51,41 +52,53 @@ def install_page(resource: Path) -> None:
     (resource / "all_basic.qdml").write_text(text, encoding="utf-8")
 
 
+# The server's first page, a link to the local page; the script lines that follow it.
+START_PAGE = ('<qdml><head title="起点"/><body><a href="file://all_basic.qdml">本地控件页</a>'
+              "</body></qdml>")
+REACH_PAGE = ["until 本地控件页 20000", "key enter", "until 基本控件一览 10000"]
+
+
+def start_settings(server) -> dict[str, str]:
+    return server_settings(server, **{"sys-connecttype": "net", "sys-initpath": "/start.qdml"})
+
+
+@contextmanager
+def basic_page_client(**client_args):
+    """(client, server): a client with the local page installed and a server of its own
+    whose first page links to it."""
+    with tempfile.TemporaryDirectory() as pages:
+        Path(pages, "start.qdml").write_text(START_PAGE, encoding="utf-8")
+        with ServerProcess(pages=[Path(pages)]) as server:
+            with Client(start_settings(server), **client_args) as client:
+                install_page(client.resource_dir)
+                yield client, server
+
+
 class BasicWidgetsTest(unittest.TestCase):
     def test_local_page_of_every_basic_tag(self):
-        with tempfile.TemporaryDirectory() as pages:
-            Path(pages, "start.qdml").write_text(
-                '<qdml><head title="起点"/><body><a href="file://all_basic.qdml">本地控件页</a>'
-                "</body></qdml>", encoding="utf-8")
-            with ServerProcess(pages=[Path(pages)]) as server:
-                settings = server_settings(server, **{"sys-connecttype": "net",
-                                                      "sys-initpath": "/start.qdml"})
-                with Client(settings) as client:
-                    install_page(client.resource_dir)
-                    run = client.run([
-                        "until 本地控件页 20000",
-                        "key enter",
-                        "until 基本控件一览 10000",
-                        "wait 500",
-                        f"dump {client.path('page.txt')}",
-                        f"shot {client.path('page.png')}",
-                    ])
-                    self.assertFalse(run.timed_out, run.stderr)
-                    self.assertEqual(run.sanitizer_errors, [], run.stderr)
-                    self.assertEqual(run.returncode, 0, run.stderr)
-                    dump = client.dump_text("page.txt")
-                    self.assertIn('screen Form "基本控件"', dump)
-                    for line in ['StringItem id="intro"', 'HyperlinkItem id="home"',
-                                 'ButtonItem id="go"', 'ImageItem id="photo"',
-                                 'GifItem id="anim" ',
-                                 'ProgressBarItem id="load"', "RuleItem",
-                                 'GridMenuItem id="menu"', "BulletList", "InlineContainer",
-                                 "Spacer", 'text="第二条"']:
-                        self.assertIn(line, dump)
-                    shot = Path(client.path("page.png"))
-                    self.assertGreater(shot.stat().st_size, 2000)
-                    # The local page asked nothing of the server.
-                    self.assertEqual([r["path"] for r in server.requests()], ["/start.qdml"])
+        with basic_page_client() as (client, server):
+            run = client.run(REACH_PAGE + [
+                "wait 500",
+                f"dump {client.path('page.txt')}",
+                f"shot {client.path('page.png')}",
+            ])
+            self.assertFalse(run.timed_out, run.stderr)
+            self.assertEqual(run.sanitizer_errors, [], run.stderr)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            dump = client.dump_text("page.txt")
+            self.assertIn('screen Form "基本控件"', dump)
+            for line in ['StringItem id="intro"', 'HyperlinkItem id="home"',
+                         'ButtonItem id="go"', 'ImageItem id="photo"',
+                         'GifItem id="anim" ',
+                         'ProgressBarItem id="load"', "RuleItem",
+                         'GridMenuItem id="menu"', "BulletList", "InlineContainer",
+                         "Spacer", 'text="第二条"']:
+                self.assertIn(line, dump)
+            shot = Path(client.path("page.png"))
+            self.assertGreater(shot.stat().st_size, 2000)
+            # The local page asked nothing of the server.
+            self.assertEqual([r["path"] for r in server.requests()], ["/start.qdml"])
+
 
 if __name__ == "__main__":
     unittest.main()

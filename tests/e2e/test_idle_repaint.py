@@ -7,13 +7,10 @@ from __future__ import annotations
 
 import re
 import socket
-import tempfile
 import unittest
-from pathlib import Path
 
-from qdclient import Client, server_settings
-from qdserver.testing import ServerProcess
-from test_basic_widgets import install_page
+from qdclient import Client
+from test_basic_widgets import REACH_PAGE, basic_page_client
 
 
 def closed_port() -> int:
@@ -51,20 +48,11 @@ class IdleRepaintTest(unittest.TestCase):
             self.assertLessEqual(items1 - items0, 1)  # at most a step of the clock
 
     def test_tickers_repaint_only_their_items(self):
-        with tempfile.TemporaryDirectory() as pages:
-            Path(pages, "start.qdml").write_text(
-                '<qdml><head title="起点"/><body><a href="file://all_basic.qdml">本地控件页</a>'
-                "</body></qdml>", encoding="utf-8")
-            with ServerProcess(pages=[Path(pages)]) as server:
-                settings = server_settings(server, **{"sys-connecttype": "net",
-                                                      "sys-initpath": "/start.qdml"})
-                with Client(settings) as client:
-                    install_page(client.resource_dir)
-                    (screen0, items0), (screen1, items1) = self.idle(
-                        client, ["until 本地控件页 20000", "key enter", "until 基本控件一览 10000"])
-                    self.assertEqual(screen1, screen0)
-                    # The marquee steps every half second, the GIF every 200 ms.
-                    self.assertGreaterEqual(items1 - items0, 8)
+        with basic_page_client() as (client, _server):
+            (screen0, items0), (screen1, items1) = self.idle(client, REACH_PAGE)
+            self.assertEqual(screen1, screen0)
+            # The marquee steps every half second, the GIF every 200 ms.
+            self.assertGreaterEqual(items1 - items0, 8)
 
 
 if __name__ == "__main__":

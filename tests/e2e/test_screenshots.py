@@ -25,9 +25,9 @@ from pathlib import Path
 from typing import Callable
 
 from pngfile import Picture, read_png, write_png
-from qdclient import Client, server_settings
+from qdclient import Client
 from qdserver.testing import ServerProcess
-from test_basic_widgets import install_page
+from test_basic_widgets import REACH_PAGE, START_PAGE, install_page, start_settings
 
 HERE = Path(__file__).resolve().parent
 REFERENCES = HERE.parent / "data" / "screens"
@@ -55,12 +55,6 @@ def host_chooser(_server) -> dict[str, str]:
     return {"sys-hostset-show": "true"}
 
 
-def basic_page(server) -> dict[str, str]:
-    return server_settings(server, **{"sys-connecttype": "net", "sys-initpath": "/start.qdml"})
-
-
-START_PAGE = ('<qdml><head title="起点"/><body><a href="file://all_basic.qdml">本地控件页</a>'
-              "</body></qdml>")
 
 
 @dataclass
@@ -82,8 +76,8 @@ SCENES = [
     Scene(host_chooser, [
         ("host_chooser", ["until 服务器设置 30000"]),
     ]),
-    Scene(basic_page, [
-        ("basic_tags", ["until 本地控件页 20000", "key enter", "until 基本控件一览 10000"]),
+    Scene(start_settings, [
+        ("basic_tags", REACH_PAGE),
         ("basic_tags_end", ["key right"] * 4),
     ], server=True, prepare=lambda client: install_page(client.resource_dir)),
 ]
