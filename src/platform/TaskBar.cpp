@@ -37,7 +37,7 @@ class TaskBarWindow : public Window {
         dc.setTextColor(kBarText);
         dc.selectFont(defaultFont());
         Rect text = r;
-        text.left += 4;
+        text.left += 4 * screenScale();
         if (doneShown()) text.right = r.left + doneRect().left;
         if (Window* fg = foregroundWindow())
             dc.drawText(fg->title(), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
