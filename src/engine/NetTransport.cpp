@@ -2,6 +2,7 @@
 #include "engine/Transport.h"
 #include "net/ConnMgrConnection.h"
 #include "net/NetConnection.h"
+#include "util/QDException.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class NetTransport : public Transport {
     bool isConnected() override { return connection_.isConnected(); }
     NetTraffic traffic() const override { return connection_.getTraffic(); }
     void resetTraffic() override { connection_.resetTraffic(); }
-    QDException& errors() override { return connection_.errors(); }
+    QDException errors() const override { return connection_.errors(); }
 
   private:
     NetConnection connection_;

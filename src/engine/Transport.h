@@ -25,7 +25,8 @@ class Transport {
     virtual bool isConnected() = 0;
     virtual NetTraffic traffic() const = 0;
     virtual void resetTraffic() = 0;
-    virtual QDException& errors() = 0;
+    // A copy of the session's error collector.
+    virtual QDException errors() const = 0;
 };
 
 struct PhoneIdentity {

@@ -26,9 +26,11 @@ class ErrorCollector {
         std::lock_guard lock(mutex_);
         errors_.clearMessages();
     }
-    // The collector itself, for QDException::showLatchedError and ReportError; read it
-    // only while no thread of the component reports.
-    QDException& collector() { return errors_; }
+    // A copy taken under the lock: the component's threads may report meanwhile.
+    QDException snapshot() const {
+        std::lock_guard lock(mutex_);
+        return errors_;
+    }
 
   private:
     mutable std::mutex mutex_;

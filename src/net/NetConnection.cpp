@@ -38,12 +38,12 @@ NetListener* NetConnection::getListener() const {
     return core_->listener.load();
 }
 
-QDException& NetConnection::errors() {
-    return core_->errors.collector();
+QDException NetConnection::errors() const {
+    return core_->errors.snapshot();
 }
 
-QDException& NetConnection::socketErrors() {
-    return core_->socket.errors().collector();
+QDException NetConnection::socketErrors() const {
+    return core_->socket.errors().snapshot();
 }
 
 bool NetConnection::isConnected() {

@@ -57,9 +57,10 @@ class NetConnection {
     // Connects the client to the gateway of the carrier.
     static bool connectProxy(HttpClient& client);
 
-    QDException& errors();
+    // Copies of the collectors, taken under their locks (the threads report meanwhile).
+    QDException errors() const;
     // The direct-mode socket's collector.
-    QDException& socketErrors();
+    QDException socketErrors() const;
 
     // The state shared with the connection's threads (NetConnectionCore.h).
     struct Core;

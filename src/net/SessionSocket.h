@@ -60,6 +60,7 @@ class SessionSocket {
     bool close();
 
     ErrorCollector& errors() { return errors_; }
+    const ErrorCollector& errors() const { return errors_; }
 
   private:
     enum class End { Done, Timeout, PeerClosed, Error, Closed };

@@ -67,7 +67,7 @@ class FakeTransport : public Transport {
     bool isConnected() override { return services_.connectedUp; }
     NetTraffic traffic() const override { return services_.traffic; }
     void resetTraffic() override { services_.traffic = {}; }
-    QDException& errors() override { return errors_; }
+    QDException errors() const override { return errors_; }
 
   private:
     FakeServices& services_;
