@@ -153,7 +153,6 @@ void PageBrowser::sendRequest(const plat::WString& requestUrl, int screenId, int
     requests.syncSlot().stopWaiting();
     NetRequest request;
     request.url = requestUrl;
-    request.cancelCell = cell.get();
     request.mode = mode;
     request.screenId = screenId;
     request.requestId = requests.counter();
@@ -179,7 +178,6 @@ std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
         int32_t id = requests.issue(&cell);
         url = buildRequestUrl(resolved);
         request.url = url;
-        request.cancelCell = cell.get();
         request.requestId = id;
         request.resent = true;  // never re-sent
         request.synchronous = true;

@@ -124,7 +124,6 @@ void ResponseHandler::onPageData(const plat::WString& url, DataBlock bytes, int 
 int ResponseHandler::onRequestTimeout(int32_t requestId) {
     std::optional<NetRequest> request = pendingRequests().take(requestId);
     if (!request) return 1;
-    if (request->timeoutNotifier) request->timeoutNotifier->requestTimedOut(requestId);
     // A waiting fetch ends at once, without waiting for the user-interface thread.
     if (browser.requestTables().isSync(requestId)) {
         browser.requestTables().syncSlot().complete(requestId, DataBlock{});
@@ -154,7 +153,6 @@ void ResponseHandler::resendRequest(const NetRequest& late) {
     NetRequest request = late;
     CancelCell cell;
     int32_t id = browser.requestTables().issue(&cell);
-    request.cancelCell = cell.get();
     plat::replaceAll(request.url, plat::format(u"pageid=%d", late.requestId),
                      plat::format(u"pageid=%d", id));
     request.requestId = id;
