@@ -139,6 +139,22 @@ void ResponseHandler::showTimeout(int32_t requestId) {
         host.messageBox(u"网络超时，请稍后重试！", u"信息提示", plat::MB_OK);
 }
 
+void ResponseHandler::onSendFailed(const NetRequest& request) {
+    int32_t requestId = request.requestId;
+    // A fetch waiting for it ends at once, as on a time-out.
+    if (browser.requestTables().isSync(requestId)) {
+        browser.requestTables().syncSlot().complete(requestId, DataBlock{});
+        browser.requestTables().removeSync(requestId);
+    }
+    postToSelf([this, requestId] { showSendFailure(requestId); });
+}
+
+// The connection's latched error, when the current screen was showing this request's load.
+void ResponseHandler::showSendFailure(int32_t requestId) {
+    Screen* s = browser.currentScreen();
+    if (s && s->endProgress(requestId)) QDException::showLatchedError(false, true, 0, u"");
+}
+
 int ResponseHandler::onResend(const NetRequest& request) {
     // The send belongs to the user-interface thread (the session is its object); the
     // request stays outstanding under its old id until then.

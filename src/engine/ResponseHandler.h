@@ -27,6 +27,7 @@ class ResponseHandler : public NetListener {
     int onData(const uint8_t* bytes, size_t length) override;
     int onRequestTimeout(int32_t requestId) override;
     int onResend(const NetRequest& request) override;
+    void onSendFailed(const NetRequest& request) override;
 
   private:
     void deliverFrame(RoutedFrame& frame);
@@ -35,6 +36,7 @@ class ResponseHandler : public NetListener {
                     const CancelCell& cell, int32_t requestId);
     void resendRequest(const NetRequest& request);
     void showTimeout(int32_t requestId);
+    void showSendFailure(int32_t requestId);
     // Runs posted work only while this handler (and so the browser) lives.
     void postToSelf(std::function<void()> work);
 

@@ -3,7 +3,9 @@
 // the outstanding requests for their time-out, or as one HTTP GET through the carrier's WAP
 // gateway on a worker thread of its own (gateway modes). transportMode chooses.
 //
-// Answers, time-outs and re-sends reach the NetListener on the transport thread that
+// send() only queues: the connection's send thread brings the data connection up, looks the
+// host up, connects and writes, so that no caller waits for the network. Answers,
+// time-outs, re-sends and failed sends reach the NetListener on the transport thread that
 // received or noticed them; the listener hands on to the user-interface thread itself.
 #pragma once
 
@@ -25,9 +27,9 @@ struct NetTraffic {
 class NetConnection {
   public:
     explicit NetConnection(NetListener* listener);
-    // Closes, stops the receive thread (waiting at most 1.1 s) and lets go of the socket.
-    // A thread that is still busy keeps the shared state alive but calls no listener after
-    // its current call.
+    // Closes, drops the requests not sent yet, stops the send thread and the receive thread
+    // (waiting at most 1.1 s for the latter) and lets go of the socket. A thread that is
+    // still busy keeps the shared state alive but calls no listener after its current call.
     virtual ~NetConnection();
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
@@ -35,9 +37,11 @@ class NetConnection {
     virtual void setListener(NetListener* listener);
     virtual NetListener* getListener() const;
 
-    // Sends one request (the connection keeps its own copy). False when the data
-    // connection could not be made (error 1) or the direct connect failed (error 10). A
-    // frame that could not be written still leaves the request to its time-out and re-send.
+    // Queues one request (the connection keeps its own copy) for the send thread and
+    // answers true; false only when that thread cannot be started. When the data connection
+    // cannot be made (error 1) or the direct connect fails (error 10) the listener's
+    // onSendFailed gets the request. A frame that could not be written still leaves the
+    // request to its time-out and re-send.
     bool send(const NetRequest& request);
     // Stamps the request tick and asks whether the data connection is up.
     bool isConnected();
@@ -53,6 +57,7 @@ class NetConnection {
     // "200 OK" and the whole announced body arrived.
     bool httpGet(const plat::WString& url, std::vector<uint8_t>& body, std::string& contentType);
     // Direct-mode connect to the URL's host and port, reusing the socket while they stay.
+    // Blocks for the look-up and the connect: the send thread's step, not the caller's.
     bool connectTo(const plat::WString& url);
     // Connects the client to the gateway of the carrier.
     static bool connectProxy(HttpClient& client);
@@ -66,9 +71,12 @@ class NetConnection {
     struct Core;
 
   private:
-    bool sendDirect(const NetRequest& request);
-    bool startProxyWorker(const NetRequest& request);
-    void ensureReceiveThread();
+    static void sendLoop(const std::shared_ptr<Core>& core);
+    static bool transmit(const std::shared_ptr<Core>& core, const NetRequest& request);
+    static bool sendDirect(const std::shared_ptr<Core>& core, const NetRequest& request);
+    static bool startProxyWorker(const std::shared_ptr<Core>& core, const NetRequest& request);
+    static bool connectTo(Core& core, const plat::WString& url);
+    static void ensureReceiveThread(const std::shared_ptr<Core>& core);
     static void receiveLoop(const std::shared_ptr<Core>& core);
     static void scanTimeouts(Core& core);
     static void proxyRequest(const std::shared_ptr<Core>& core, const NetRequest& request);

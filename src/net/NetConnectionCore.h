@@ -1,9 +1,10 @@
-// The state of a NetConnection that its threads share. The receive thread and the proxy
-// workers hold it too, so it outlives a connection deleted while they still run.
+// The state of a NetConnection that its threads share. The send and receive threads and the
+// proxy workers hold it too, so it outlives a connection deleted while they still run.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 #include "net/ErrorCollector.h"
@@ -14,6 +15,13 @@ struct NetConnection::Core {
     ErrorCollector errors;
     SessionSocket socket;
     std::atomic<NetListener*> listener{nullptr};
+
+    // The requests the send thread has still to send, oldest first.
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::deque<NetRequest> queue;
+    bool senderRunning = false;
+    bool senderStop = false;
 
     std::mutex sendMutex;    // direct sends: the connect and the frame, one sender at a time
     plat::WString lastHost;  // under sendMutex
@@ -35,5 +43,10 @@ struct NetConnection::Core {
     void addReceived(double bytes) {
         std::lock_guard lock(trafficMutex);
         traffic.bytesReceived += bytes;
+    }
+    // Marks the socket closed: the next direct send connects anew.
+    void dropSocket() {
+        socket.markClosed();
+        reconnectNeeded.store(true);
     }
 };

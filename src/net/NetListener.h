@@ -1,5 +1,5 @@
-// The receiver of a NetConnection's answers, time-outs and re-sends. Every call comes on the
-// transport thread that received the answer or noticed the time-out.
+// The receiver of a NetConnection's answers, time-outs, re-sends and failed sends. Every call
+// comes on the transport thread that received the answer or noticed the time-out or failure.
 #pragma once
 
 #include <cstddef>
@@ -20,4 +20,9 @@ class NetListener {
     // The request (a copy, released after the call) waited too long once: the listener
     // gives it a new id and sends it again, marked as re-sent. The result is not used.
     virtual int onResend(const NetRequest& request) = 0;
+    // The request (a copy, released after the call) could not be sent: the data connection
+    // could not be made (error 1), its server could not be reached (error 10) or the
+    // transport mode has no transport. It is not outstanding; the reason is latched in the
+    // connection's collector.
+    virtual void onSendFailed(const NetRequest& request) = 0;
 };

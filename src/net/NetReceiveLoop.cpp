@@ -70,6 +70,5 @@ void NetConnection::scanTimeouts(Core& core) {
     giveUp(listener, late->requestId);
     while (std::optional<int32_t> id = pendingRequests().firstId()) giveUp(listener, *id);
     // Nothing came back for a whole re-send period: the connection is treated as failed.
-    core.socket.markClosed();
-    core.reconnectNeeded.store(true);
+    core.dropSocket();
 }

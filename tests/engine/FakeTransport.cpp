@@ -48,7 +48,11 @@ bool FakeTransport::send(const NetRequest& request) {
     SentRequest r{plat::toUtf8(request.url), plat::toUtf8(connectionTypeText()),
                   transportMode.load(), request.requestId};
     services_.record(r);
-    if (!services_.sendResult) return false;
+    if (services_.connectFails) {
+        QDException::latchError(10, u"由于网络原因，暂时无法完成连接");
+        listener_->onSendFailed(request);
+        return true;
+    }
     pendingRequests().insert(request);
     std::optional<std::string> page;
     if (services_.answer) page = services_.answer(r);

@@ -31,7 +31,9 @@ class FakeServices : public TransportServices {
   public:
     // The page for a request; nothing makes the request time out at once.
     std::function<std::optional<std::string>(const SentRequest&)> answer;
-    bool sendResult = true;  // what send answers
+    // The send thread could not connect: error 10 is latched and the listener's
+    // onSendFailed told, as the real transport does after its send answered true.
+    bool connectFails = false;
     // Unanswered requests stay outstanding (a test answers or times them out itself)
     // instead of timing out at once.
     bool holdUnanswered = false;

@@ -2,6 +2,7 @@
 // the back soft key returns; cancelled and late answers, time-outs, data channels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -140,6 +141,31 @@ TEST_F(BrowserPages, TimeOutOfTheShownRequestIsReported) {
     EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "网络超时，请稍后重试！");
     EXPECT_EQ(plat::toUtf8(backend->closed.back().first.caption), "信息提示");
     EXPECT_EQ(browser->responses().onRequestTimeout(id), 1);  // already gone: nothing more
+}
+
+TEST_F(BrowserPages, AFailedSendEndsTheLoadWithTheLatchedError) {
+    services.connectFails = true;
+    ASSERT_TRUE(showPageFrame("A"));
+    browser->runAction(u"forward(http://h:80/unreachable.qdml)");
+    ASSERT_TRUE(pumpUntil([&] { return !backend->closed.empty(); }));
+    EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "由于网络原因，暂时无法完成连接");
+    EXPECT_EQ(plat::toUtf8(backend->closed.back().first.caption), "错误号 : 10");
+    EXPECT_FALSE(shownScreen()->isCancellableLoad());
+    EXPECT_EQ(shownTitle(), "A");
+    EXPECT_TRUE(pendingRequests().empty());
+    // A synchronous fetch whose send failed does not wait for its time-out.
+    plat::WString url = u"http://h:1/sync.qdml";
+    std::optional<PageBrowser::Bytes> answer;
+    std::atomic<bool> done{false};
+    auto start = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+        answer = browser->fetchSync(url);
+        done.store(true);
+    });
+    EXPECT_TRUE(pumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_FALSE(answer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(BrowserPages, ResendGoesOutUnderANewIdOnce) {

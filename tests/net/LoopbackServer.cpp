@@ -12,7 +12,7 @@
 namespace nettest {
 namespace {
 
-int listenOn(int& port, int receiveBuffer = 0) {
+int listenOn(int& port, int receiveBuffer = 0, int backlog = 16) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -22,7 +22,7 @@ int listenOn(int& port, int receiveBuffer = 0) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || listen(fd, 16) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || listen(fd, backlog) != 0) {
         ::close(fd);
         return -1;
     }
@@ -147,6 +147,30 @@ int closedPort() {
     int fd = listenOn(port);
     ::close(fd);
     return port;
+}
+
+StalledPort::StalledPort() {
+    listenFd_ = listenOn(port_, 0, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(static_cast<uint16_t>(port_));
+    // A backlog of 0 still queues one connection; the later fillers wait in their handshake.
+    for (int i = 0; i < 3; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        fillers_.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+StalledPort::~StalledPort() {
+    for (int fd : fillers_) ::close(fd);
+    ::close(listenFd_);
+}
+
+std::string StalledPort::url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
 bool waitFor(const std::function<bool()>& pred, int timeoutMs) {

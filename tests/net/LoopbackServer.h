@@ -65,6 +65,25 @@ class LoopbackServer {
 // A port on 127.0.0.1 where nothing listens.
 int closedPort();
 
+// A port on 127.0.0.1 that takes no connection: a listener that never accepts, whose queue
+// its own connections fill, so that the kernel drops a connect's handshake and the connect
+// waits until its time-out.
+class StalledPort {
+  public:
+    StalledPort();
+    ~StalledPort();
+    StalledPort(const StalledPort&) = delete;
+    StalledPort& operator=(const StalledPort&) = delete;
+
+    int port() const { return port_; }
+    std::string url(std::string_view path = "/") const;
+
+  private:
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
 // Waits up to timeoutMs for pred to become true, polling every few ms.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 2000);
 

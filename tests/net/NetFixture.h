@@ -83,7 +83,7 @@ class NetFixture : public ::testing::Test {
 class RecordingListener : public NetListener {
   public:
     struct Call {
-        char kind;  // 'd' data, 't' time-out, 'r' re-send
+        char kind;  // 'd' data, 't' time-out, 'r' re-send, 'f' failed send
         int32_t id;
         std::string data;
         bool operator==(const Call&) const = default;
@@ -110,6 +110,10 @@ class RecordingListener : public NetListener {
         }
         if (resend) resend(request);
         return 1;
+    }
+    void onSendFailed(const NetRequest& request) override {
+        std::lock_guard lock(mutex_);
+        calls_.push_back({'f', request.requestId, {}});
     }
 
     std::vector<Call> calls() {

@@ -54,9 +54,10 @@ TEST_F(NetConnectionTest, DirectSendFramesTheUrlAndDeliversTheAnswer) {
         transportMode.store(mode);
         std::string url = server.url("/股票?pageid=" + std::to_string(mode));
         ASSERT_TRUE(conn.send(makeRequest(url, mode))) << mode;
-        EXPECT_TRUE(pendingRequests().contains(mode));
     }
     ASSERT_TRUE(listener.waitForCalls(3));
+    // Each one was outstanding before its frame left (the listener leaves them there).
+    for (int mode : {1, 3, 5}) EXPECT_TRUE(pendingRequests().contains(mode)) << mode;
     std::string gbk = plat::wideToMultiByte(plat::CP_GBK, plat::fromUtf8(server.url("/股票")));
     EXPECT_EQ(server.frames().at(0), gbk + "?pageid=1");  // the system code page, no zero
     EXPECT_EQ(listener.calls().at(2), (Call{'d', -1, "re:" + gbk + "?pageid=5"}));
@@ -87,23 +88,50 @@ TEST_F(NetConnectionTest, AnotherPortOrACloseOpensANewSocket) {
     EXPECT_EQ(b.connections(), 2);
 }
 
-TEST_F(NetConnectionTest, FailedConnectLeavesNothingPending) {
+TEST_F(NetConnectionTest, FailedConnectReachesTheListenerAndLeavesNothingPending) {
     RecordingListener listener;
     NetConnection conn(&listener);
     const std::string closed = "http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/p";
+    int id = 0;
     for (const std::string& url : {closed, std::string("http://127.0.0.1/noport")}) {
-        EXPECT_FALSE(conn.send(makeRequest(url, 1))) << url;
+        // Queued at once; the send thread finds out.
+        EXPECT_TRUE(conn.send(makeRequest(url, ++id))) << url;
+        ASSERT_TRUE(listener.waitForCalls(size_t(id))) << url;
+        EXPECT_EQ(listener.calls().back(), (Call{'f', id, {}}));
         EXPECT_TRUE(pendingRequests().empty()) << url;
         EXPECT_EQ(conn.errors().messageFor(10), u"由于网络原因，暂时无法完成连接");
     }
     EXPECT_FALSE(conn.receiveThreadRunning());
 }
 
+TEST_F(NetConnectionTest, SendQueuesWhileTheSendThreadConnectsInOrder) {
+    // The fixture's connect time-out is 1 s; a port that takes no connection uses it up.
+    nettest::StalledPort stalled;
+    EchoServer server;
+    RecordingListener listener;
+    NetConnection conn(&listener);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(conn.send(makeRequest(stalled.url("/a"), 1)));
+    ASSERT_TRUE(conn.send(makeRequest(server.url("/b"), 2)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(listener.calls().empty());
+    // The second request leaves only after the first one's connect gave up.
+    ASSERT_TRUE(listener.waitForCalls(2, 4000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    std::vector<Call> calls = listener.calls();
+    EXPECT_EQ(calls[0], (Call{'f', 1, {}}));
+    EXPECT_EQ(calls[1].kind, 'd');
+    EXPECT_EQ(conn.errors().messageFor(10), u"由于网络原因，暂时无法完成连接");
+    EXPECT_FALSE(pendingRequests().contains(1));
+}
+
 TEST_F(NetConnectionTest, NoDataConnectionIsErrorOneWithTheHintOnce) {
     plat::setDataConnectionModeForTest("fail");
     RecordingListener listener;
     NetConnection conn(&listener);
-    EXPECT_FALSE(conn.send(makeRequest("http://127.0.0.1:1/p", 1)));
+    EXPECT_TRUE(conn.send(makeRequest("http://127.0.0.1:1/p", 1)));
+    ASSERT_TRUE(listener.waitForCalls(1));
+    EXPECT_EQ(listener.calls()[0], (Call{'f', 1, {}}));
     EXPECT_TRUE(pendingRequests().empty());
     EXPECT_EQ(conn.errors().messageFor(1), u"由于网络原因，暂时无法完成连接");
     ASSERT_EQ(boxes().size(), 1u);
@@ -117,8 +145,9 @@ TEST_F(NetConnectionTest, ADownDataConnectionIsBroughtUpBeforeSending) {
     NetConnection conn(&listener);
     transportMode.store(2);  // connectInternet sets it from the connection type "net"
     ASSERT_TRUE(conn.send(makeRequest(server.url(), 1)));
+    ASSERT_TRUE(listener.waitForCalls(1));
+    EXPECT_EQ(listener.calls()[0].kind, 'd');
     EXPECT_EQ(transportMode.load(), 1);
-    EXPECT_TRUE(listener.waitForCalls(1));
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -224,9 +253,10 @@ TEST_F(NetConnectionTest, AFrameThatCouldNotBeWrittenWaitsForItsTimeOut) {
     r.url += std::u16string(5 << 20, u'q');
     r.resent = true;  // no re-send: the first time-out gives up
     EXPECT_TRUE(conn.send(r));
-    EXPECT_TRUE(conn.socketErrors().messages().count(8));
-    ASSERT_TRUE(listener.waitForCalls(1, 2000));
+    // The send thread converts 5 MB first, slowly in the sanitizer builds.
+    ASSERT_TRUE(listener.waitForCalls(1, 10000));
     EXPECT_EQ(listener.calls()[0], (Call{'t', 3, {}}));
+    EXPECT_TRUE(conn.socketErrors().messages().count(8));
     done.store(true);
 }
 
@@ -235,6 +265,7 @@ TEST_F(NetConnectionTest, DeletingStopsTheReceiveThreadPromptly) {
     RecordingListener listener;
     auto conn = std::make_unique<NetConnection>(&listener);
     ASSERT_TRUE(conn->send(makeRequest(server.url(), 1)));
+    ASSERT_TRUE(listener.waitForCalls(1));
     EXPECT_TRUE(conn->receiveThreadRunning());
     auto started = std::chrono::steady_clock::now();
     conn->stopReceiveThread();
@@ -247,7 +278,9 @@ TEST_F(NetConnectionTest, AnUnknownTransportModeSendsNothing) {
     RecordingListener listener;
     NetConnection conn(&listener);
     transportMode.store(7);
-    EXPECT_FALSE(conn.send(makeRequest("http://127.0.0.1:1/p", 1)));
+    EXPECT_TRUE(conn.send(makeRequest("http://127.0.0.1:1/p", 1)));
+    ASSERT_TRUE(listener.waitForCalls(1));
+    EXPECT_EQ(listener.calls()[0], (Call{'f', 1, {}}));
     EXPECT_TRUE(pendingRequests().empty());
 }
 
