@@ -29,7 +29,12 @@ bool SessionSocket::create() {
     close();
     closed_.store(false);
     errors_.clear();
-    auto s = std::make_shared<plat::Socket>();
+    // The last holder closes the descriptor: a reader still in a receive keeps it open
+    // until it lets go, and the closing comes after the reader's last use.
+    std::shared_ptr<plat::Socket> s(new plat::Socket, [this](plat::Socket* gone) {
+        if (!gone->close()) errors_.report(kErrClose);
+        delete gone;
+    });
     if (!s->create()) {
         errors_.report(kErrCreate);
         return false;
@@ -160,16 +165,8 @@ bool SessionSocket::close() {
         s.swap(socket_);
         connected_.store(false);
     }
-    if (!s) return true;
-    if (s.use_count() > 1) {
-        // A reader still holds it: wake it; the last holder closes the descriptor.
-        s->shutdown();
-        return true;
-    }
-    if (!s->close()) {
-        errors_.report(kErrClose);
-        return false;
-    }
+    // Wakes a reader; the descriptor is closed when the last holder lets go (create()).
+    if (s) s->shutdown();
     return true;
 }
 

@@ -57,6 +57,8 @@ class SessionSocket {
     // stays until the next create() or close().
     void markClosed();
     bool isClosed() const { return closed_.load(); }
+    // Marks closed, forgets the socket and shuts it down; its last holder (a reader that is
+    // still in a receive, or this call) closes the descriptor and reports a failed close.
     bool close();
 
     ErrorCollector& errors() { return errors_; }

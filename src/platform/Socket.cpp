@@ -55,16 +55,13 @@ Socket::~Socket() {
     close();
 }
 
-Socket::Socket(Socket&& o) noexcept : fd_(o.fd_), lastError_(o.lastError_.load()) {
-    o.fd_ = -1;
-}
+Socket::Socket(Socket&& o) noexcept : fd_(o.fd_.exchange(-1)), lastError_(o.lastError_.load()) {}
 
 Socket& Socket::operator=(Socket&& o) noexcept {
     if (this != &o) {
         close();
-        fd_ = o.fd_;
+        fd_ = o.fd_.exchange(-1);
         lastError_.store(o.lastError_.load());
-        o.fd_ = -1;
     }
     return *this;
 }
@@ -116,14 +113,15 @@ bool Socket::connect(const std::string& host, int port, int timeoutMs) {
 }
 
 void Socket::shutdown() {
-    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    int fd = fd_.load();
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 bool Socket::close() {
-    if (fd_ < 0) return true;
-    ::shutdown(fd_, SHUT_RDWR);
-    int r = ::close(fd_);
-    fd_ = -1;
+    int fd = fd_.exchange(-1);
+    if (fd < 0) return true;
+    ::shutdown(fd, SHUT_RDWR);
+    int r = ::close(fd);
     // Linux releases the descriptor even when close is interrupted.
     if (r != 0 && errno != EINTR) return fail(errno);
     return true;
@@ -135,7 +133,7 @@ WaitResult Socket::waitFor(short events, int timeoutMs) {
         return WaitResult::Error;
     }
     auto deadline = deadlineAfter(timeoutMs);
-    pollfd p{fd_, events, 0};
+    pollfd p{fd_.load(), events, 0};
     int r;
     while ((r = poll(&p, 1, msUntil(deadline))) < 0 && errno == EINTR) {
     }

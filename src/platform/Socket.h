@@ -19,7 +19,7 @@ enum class WaitResult { Ready, Timeout, Error };
 
 // One TCP connection. One thread may read while another writes; shutdown() may come from
 // any thread and ends the other threads' waits. close() and the move operations need the
-// other threads to have stopped using the socket.
+// other threads to have stopped using the socket (the descriptor could be reused).
 class Socket {
   public:
     Socket() = default;
@@ -61,7 +61,7 @@ class Socket {
     WaitResult waitFor(short events, int timeoutMs);
     bool fail(int error);
 
-    int fd_ = -1;
+    std::atomic<int> fd_{-1};
     std::atomic<int> lastError_{0};
 };
 

@@ -189,4 +189,37 @@ TEST_F(SessionSocketTest, MarkAndCloseWakeAWaitingReader) {
     }
 }
 
+TEST_F(SessionSocketTest, NewSocketsUnderARunningReaderAreClosedAfterItLetGo) {
+    // The receive thread reads on while the send thread replaces the socket (a new host, a
+    // re-send); each old socket is closed only once the reader has let go of it.
+    TransportTimeouts t = transportTimeouts();
+    t.frameStartMs = 5;
+    setTransportTimeouts(t);
+    LoopbackServer server([](LoopbackConnection& conn) { conn.waitForClose(3000); });
+    SessionSocket s;
+    ASSERT_TRUE(connectTo(s, server));
+    std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            SessionSocket::Frame frame;
+            if (s.receiveFrame(frame) == Receive::Frame) frames.fetch_add(1);
+        }
+    });
+    // Paced, so that the server's accept queue keeps up.
+    constexpr int kSockets = 60;
+    int connected = 1;
+    for (int i = 1; i < kSockets; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        if (i % 2) s.close();
+        connected += connectTo(s, server) ? 1 : 0;
+    }
+    stop.store(true);
+    reader.join();
+    EXPECT_EQ(connected, kSockets);
+    EXPECT_EQ(frames.load(), 0);
+    EXPECT_TRUE(nettest::waitFor([&] { return server.connections() == kSockets; }));
+    EXPECT_FALSE(s.errors().has(9));
+}
+
 }  // namespace
