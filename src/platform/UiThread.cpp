@@ -94,9 +94,15 @@ void call(const std::function<void()>& fn) {
         state->finished = true;
         state->done.notify_all();
     });
-    std::unique_lock<std::mutex> lock(state->mutex);
-    state->done.wait(lock, [&] { return state->finished; });
-    if (state->error) std::rethrow_exception(state->error);
+    std::exception_ptr error;
+    {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        state->done.wait(lock, [&] { return state->finished; });
+        // Taken, not shared: the exception then ends on this thread, whichever thread lets
+        // go of the state last.
+        error = std::move(state->error);
+    }
+    if (error) std::rethrow_exception(error);
 }
 
 int runPending() {
