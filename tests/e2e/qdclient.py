@@ -36,7 +36,12 @@ if str(TOOLS) not in sys.path:
 ENCODING = "gbk"
 RESOURCE_FOLDER = "QD Resource"
 SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                     "UndefinedBehaviorSanitizer")
+                     "UndefinedBehaviorSanitizer", "WARNING: ThreadSanitizer")
+
+
+class SanitizerReport(AssertionError):
+    """The client's standard error holds a sanitizer report: the run fails whatever the
+    test checks afterwards."""
 
 
 def executable() -> Path:
@@ -174,6 +179,8 @@ class Client:
         except subprocess.TimeoutExpired as exc:
             code, out, err, timed_out = -1, exc.stdout or b"", exc.stderr or b"", True
         stderr = err.decode("utf-8", errors="replace")
+        if any(m in stderr for m in SANITIZER_MARKERS):
+            raise SanitizerReport(f"sanitizer report from the client:\n{stderr}")
         return RunResult(
             returncode=code, stdout=out.decode("utf-8", errors="replace"), stderr=stderr,
             timed_out=timed_out,
