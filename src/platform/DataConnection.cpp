@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/UiThread.h"
+
 namespace plat {
 namespace {
 
@@ -41,6 +43,7 @@ Mode currentMode(const State& s) {
 
 DataConnectionHandle establishDataConnection(const Guid& destination, bool exclusive,
                                              int timeoutMs) {
+    assertMayBlock("a data connection request");
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.last = DataConnectionRequest{destination, exclusive, timeoutMs};

@@ -27,13 +27,10 @@ int messageBox(Window* /*owner*/, WStringView text, WStringView caption, unsigne
     auto box = boxes.request(BoxInfo{WString(caption), WString(text), type});
     if (!isUiThread()) return boxes.wait(box);
     // Modal on the user-interface thread: input and painting go on, posted work waits.
-    std::optional<int> result;
-    while (!(result = boxes.resultOf(box))) {
-        loop.pass(50, false, [&] { return boxes.resultOf(box).has_value(); });
-        if (loop.quitting()) boxes.answer(box, boxAnswer(type, false));
-    }
+    if (!loop.modalWait([&] { return boxes.resultOf(box).has_value(); }, -1))
+        boxes.answer(box, boxAnswer(type, false));  // the program quits
     boxes.update();
-    return *result;
+    return boxes.resultOf(box).value_or(boxAnswer(type, false));
 }
 
 bool closeMessageBox(WStringView caption, int result) {

@@ -84,6 +84,22 @@ void MessageLoop::pass(int waitMs, bool runWork, const std::function<bool()>& do
     paintAndPresent();
 }
 
+bool MessageLoop::modalWait(const std::function<bool()>& done, int timeoutMs) {
+    ModalWaitScope modal;
+    const auto due = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (quitting_) return false;
+        int left = 50;
+        if (timeoutMs >= 0) {
+            auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+            if (ms <= 0) return false;
+            left = int(std::min<long long>(ms, left));
+        }
+        pass(left, false, done);
+    }
+    return true;
+}
+
 void MessageLoop::fetchInput(int waitMs, bool wakeOnWork) {
     backend().poll(waitMs, wakeOnWork, input_);
 }

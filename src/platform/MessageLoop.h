@@ -34,6 +34,10 @@ class MessageLoop {
     // `done` ends the dispatching early (a modal wait whose box was answered leaves the
     // rest of the input to the loop outside it).
     void pass(int waitMs, bool runWork, const std::function<bool()>& done = {});
+    // A modal wait on the user-interface thread: modal passes (painting, input, timers; no
+    // posted work) until done() answers true, timeoutMs passes (-1: no limit) or the program
+    // quits. True when done.
+    bool modalWait(const std::function<bool()>& done, int timeoutMs);
 
     // Input taken from the backend and not dispatched yet; modal waits look at it.
     std::deque<InputEvent>& input() { return input_; }

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/UiThread.h"
+
 namespace plat {
 namespace {
 
@@ -80,6 +82,7 @@ bool Socket::create() {
 }
 
 bool Socket::connect(const std::string& host, int port, int timeoutMs) {
+    assertMayBlock("a socket connect");
     in_addr addr{};
     if (host.empty() || port < 1 || port > 65535) {
         close();
@@ -156,14 +159,17 @@ WaitResult Socket::waitFor(short events, int timeoutMs) {
 }
 
 WaitResult Socket::waitReadable(int timeoutMs) {
+    if (timeoutMs > 0) assertMayBlock("a socket wait");
     return waitFor(POLLIN, timeoutMs);
 }
 
 WaitResult Socket::waitWritable(int timeoutMs) {
+    if (timeoutMs > 0) assertMayBlock("a socket wait");
     return waitFor(POLLOUT, timeoutMs);
 }
 
 bool Socket::sendAll(const void* data, size_t len, int timeoutMs) {
+    if (timeoutMs > 0) assertMayBlock("a socket send");
     if (fd_ < 0) return fail(EBADF);
     auto deadline = deadlineAfter(timeoutMs);
     const char* p = static_cast<const char*>(data);
@@ -187,6 +193,7 @@ bool Socket::sendAll(const void* data, size_t len, int timeoutMs) {
 }
 
 int Socket::receive(void* buf, size_t len, int timeoutMs) {
+    if (timeoutMs > 0) assertMayBlock("a socket receive");
     if (fd_ < 0) return fail(EBADF), -1;
     if (len == 0) return fail(EINVAL), -1;
     if (len > INT_MAX) len = INT_MAX;
@@ -218,6 +225,7 @@ bool Socket::receiveAll(void* buf, size_t len, int timeoutMs) {
 
 std::string resolveHost(const std::string& host) {
     if (host.empty()) return {};
+    assertMayBlock("a host name look-up");
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -28,6 +29,7 @@ WorkQueue& workQueue() {
 
 std::atomic<bool> uiThreadSet{false};
 std::atomic<std::thread::id> uiThreadId{};
+thread_local int modalDepth = 0;
 
 // What a cross-thread call() waits on. Shared, because the waiter may return and drop its
 // reference while the user-interface thread is still signalling.
@@ -63,6 +65,31 @@ void initUiThread() {
 
 bool isUiThread() {
     return uiThreadSet.load() && uiThreadId.load() == std::this_thread::get_id();
+}
+
+void leaveUiThreadForTest() {
+    uiThreadSet.store(false);
+}
+
+ModalWaitScope::ModalWaitScope() {
+    ++modalDepth;
+}
+
+ModalWaitScope::~ModalWaitScope() {
+    --modalDepth;
+}
+
+bool inModalWait() {
+    return modalDepth > 0;
+}
+
+void assertMayBlock([[maybe_unused]] const char* what) {
+#ifndef NDEBUG
+    if (!isUiThread() || inModalWait()) return;
+    std::fprintf(stderr, "qdpilot: %s on the user-interface thread outside a modal wait\n", what);
+    std::fflush(stderr);
+    std::abort();
+#endif
 }
 
 void post(std::function<void()> fn) {

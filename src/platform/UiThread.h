@@ -28,4 +28,23 @@ bool waitForWork(int timeoutMs);
 // Wakes a waitForWork (the backends call it when input arrives).
 void wakeUi();
 
+// Marks a modal wait of the user-interface thread (a nested loop that paints and takes
+// input) for as long as it lives; made on that thread.
+class ModalWaitScope {
+  public:
+    ModalWaitScope();
+    ~ModalWaitScope();
+    ModalWaitScope(const ModalWaitScope&) = delete;
+    ModalWaitScope& operator=(const ModalWaitScope&) = delete;
+};
+bool inModalWait();
+
+// Debug builds: a call that may wait for the network or for another thread (`what` names
+// it), made on the user-interface thread outside a modal wait, ends the program with a
+// report on stderr, since painting and input would stop meanwhile.
+void assertMayBlock(const char* what);
+
+// For tests: the calling thread is no longer the user-interface thread.
+void leaveUiThreadForTest();
+
 }  // namespace plat

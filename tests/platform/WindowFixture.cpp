@@ -130,6 +130,7 @@ void WindowTest::TearDown() {
     MessageLoop::instance().resetForTest();
     runPending();
     setBackend(nullptr);
+    leaveUiThreadForTest();
 }
 
 void WindowTest::pump(int passes) {

@@ -18,6 +18,7 @@ class UiThreadTest : public ::testing::Test {
         plat::runPending();
         while (plat::waitForWork(0)) plat::runPending();  // also drops a stale wake flag
     }
+    void TearDown() override { plat::leaveUiThreadForTest(); }
 
     // The user-interface thread's loop, until done() holds.
     template <typename Done>
