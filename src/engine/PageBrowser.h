@@ -114,6 +114,7 @@ class PageBrowser : public EventListener,
     void openTemplateFile(const plat::WString& url, int screenId, int mode);
     bool beginLoading(int blocking, int32_t requestId);
     void showProgress(int delta, int32_t requestId);
+    DataBlock waitForSyncAnswer(int timeoutMs, const CancelCell& cell);
     RequestTables& requestTables() { return requests; }
     const std::shared_ptr<Transport>& getTransport() const override { return transport; }
     QDException& errors() { return errorCollector; }

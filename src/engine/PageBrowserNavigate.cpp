@@ -12,6 +12,7 @@
 #include "net/PageTimings.h"
 #include "net/RequestTable.h"
 #include "platform/Files.h"
+#include "platform/MessageLoop.h"
 #include "platform/Time.h"
 #include "platform/UiThread.h"
 #include "ui/LoadingTask.h"
@@ -170,11 +171,11 @@ void PageBrowser::sendRequest(const plat::WString& requestUrl, int screenId, int
 std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
     NetRequest request;
     std::shared_ptr<Transport> t;
+    CancelCell cell;
     int seconds = kDefaultSyncWaitSeconds;
     // Engine state is read on the user-interface thread; the wait is on the caller's.
     plat::call([&] {
         plat::WString resolved = resolveUrl(url);
-        CancelCell cell;
         int32_t id = requests.issue(&cell);
         url = buildRequestUrl(resolved);
         request.url = url;
@@ -196,10 +197,21 @@ std::optional<PageBrowser::Bytes> PageBrowser::fetchSync(plat::WString& url) {
         return std::nullopt;
     }
     t.reset();
-    DataBlock answer = slot.wait(std::max(seconds, 0) * 1000);
+    DataBlock answer = waitForSyncAnswer(std::max(seconds, 0) * 1000, cell);
     if (!answer) return std::nullopt;
     const uint8_t* p = answer.bytes.get();
     return Bytes(p, p + answer.length);
+}
+
+// A worker waits on its own thread. The user-interface thread waits in a modal loop: the
+// screen keeps painting and taking input, and the cancel key of a loading page (which
+// cancels the newest request, this one) ends the wait as the answer or the time-out do.
+DataBlock PageBrowser::waitForSyncAnswer(int timeoutMs, const CancelCell& cell) {
+    SyncResultSlot& slot = requests.syncSlot();
+    if (!plat::isUiThread()) return slot.wait(timeoutMs);
+    plat::MessageLoop::instance().modalWait(
+        [&] { return !slot.isWaiting() || (cell && cell->load() == 1); }, timeoutMs);
+    return slot.wait(0);
 }
 
 void PageBrowser::cancel() {

@@ -4,6 +4,8 @@
 
 #include "platform/Wait.h"
 
+#include "platform/UiThread.h"
+
 void SyncResultSlot::begin(int32_t requestId) {
     std::lock_guard hold(mutex_);
     data_ = {};
@@ -41,7 +43,13 @@ void SyncResultSlot::stopWaiting() {
     changed_.notify_all();
 }
 
+bool SyncResultSlot::isWaiting() const {
+    std::lock_guard hold(mutex_);
+    return waiting_;
+}
+
 DataBlock SyncResultSlot::wait(int timeoutMs) {
+    if (timeoutMs > 0) plat::assertMayBlock("a synchronous fetch's wait");
     std::unique_lock hold(mutex_);
     plat::waitFor(changed_, hold, uint32_t(std::max(timeoutMs, 0)), [this] { return !waiting_; });
     waiting_ = false;

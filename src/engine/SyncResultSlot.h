@@ -22,7 +22,10 @@ class SyncResultSlot {
     // Ends a running wait early, keeping whatever arrived (a new request or a page switch
     // makes a running fetch stop waiting).
     void stopWaiting();
-    // Waits at most `timeoutMs` for the answer or a stop. Afterwards nothing is awaited;
+    // Until the answer, a stop or the end of the wait.
+    bool isWaiting() const;
+    // Waits at most `timeoutMs` for the answer or a stop (0: only takes what is there; the
+    // user-interface thread waits in a modal loop instead). Afterwards nothing is awaited;
     // the result is the answer, empty when none came.
     DataBlock wait(int timeoutMs);
 

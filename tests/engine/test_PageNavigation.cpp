@@ -208,6 +208,27 @@ TEST_F(BrowserPages, SynchronousFetchEndsAtOnceWhenItsRequestTimesOut) {
     EXPECT_EQ(plat::toUtf8(url), "http://h:1/sync.qdml?pageid=1&screenid=-1");
 }
 
+TEST_F(BrowserPages, SynchronousFetchOnTheUiThreadTakesInputAndEndsOnCancel) {
+    services.holdUnanswered = true;
+    ASSERT_TRUE(showPageFrame("A"));
+    // A page load the user may cancel is shown while a page part is fetched here, on the
+    // user-interface thread (as the page builder does).
+    browser->runAction(u"forward(http://h:80/slow.qdml)");
+    ASSERT_TRUE(shownScreen()->isCancellableLoad());
+    feedKey(VK_SOFT_RIGHT);  // the loading page's cancel, taken during the wait
+    const int presents = backend->presents;
+    plat::WString url = u"http://h:80/menu.qdml";
+    auto start = std::chrono::steady_clock::now();
+    std::optional<PageBrowser::Bytes> answer = browser->fetchSync(url);
+    EXPECT_FALSE(answer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(shownScreen()->isCancellableLoad());
+    EXPECT_GT(backend->presents, presents);  // the strip went away on the screen meanwhile
+    EXPECT_EQ(shownTitle(), "A");
+    int fetched = services.sent().back().requestId;
+    EXPECT_FALSE(pendingRequests().contains(fetched));
+}
+
 struct Recorder : DataHandler {
     void handle(std::unique_ptr<uint8_t[]> data, std::size_t length) override {
         got.push_back(std::string(reinterpret_cast<char*>(data.get()), length));

@@ -5,6 +5,7 @@
 
 #include "engine/RequestTables.h"
 #include "net/RequestTable.h"
+#include "platform/UiThread.h"
 
 namespace {
 
@@ -102,6 +103,21 @@ TEST_F(RequestTablesTest, SyncWaitEndsOnAnswerFromAnotherThreadOrStopOrTimeout) 
     slot.begin(11);
     EXPECT_TRUE(slot.complete(11, DataBlock{}));  // a time-out hand-over ends the wait empty
     EXPECT_FALSE(slot.wait(10000));
+}
+
+TEST_F(RequestTablesTest, TheUiThreadNeverBlocksInTheSyncWait) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is made in debug builds";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SyncResultSlot& slot = tables.syncSlot();
+    EXPECT_DEATH(
+        {
+            plat::initUiThread();
+            slot.begin(12);
+            slot.wait(100);
+        },
+        "a synchronous fetch's wait on the user-interface thread outside a modal wait");
 }
 
 }  // namespace
