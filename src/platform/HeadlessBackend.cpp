@@ -1,10 +1,13 @@
 // The headless backend: no window; an input script (see HeadlessScript.h) drives the
 // program, message boxes are answered as the script says (or by QD_BOX_DEFAULT) and written
 // to standard error, and the screen is written as PNG pictures and text dumps on request.
+// The script is read on a thread of its own, so that the loop goes on (timers, answers,
+// painting) while standard input has no next line yet.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include "platform/Backend.h"
@@ -14,6 +17,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/MessageLoop.h"
 #include "platform/ScreenSurface.h"
+#include "platform/Thread.h"
+#include "platform/UiThread.h"
 
 namespace plat {
 
@@ -27,6 +32,8 @@ using Op = ScriptCommand::Op;
 // before the loop is ended for it.
 constexpr int kQuitGraceMs = 5000;
 constexpr int kUntilStepMs = 20;
+// How long to wait for the reader's next line before looking again (it wakes the loop).
+constexpr int kLineWaitMs = 50;
 
 enum class BoxDefault { Affirmative, Negative, Leave };
 
@@ -45,10 +52,43 @@ BoxDefault boxDefaultFromEnvironment() {
     std::_Exit(status);
 }
 
+// The script's lines as its reader thread read them. Shared with that thread, which may
+// still wait for standard input when the backend goes.
+struct ScriptLines {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;
+};
+
+void readScript(std::istream& in, ScriptLines& feed) {
+    std::string line;
+    while (std::getline(in, line)) {
+        {
+            std::lock_guard lock(feed.mutex);
+            feed.lines.push_back(std::move(line));
+        }
+        wakeUi();
+    }
+    std::lock_guard lock(feed.mutex);
+    feed.ended = true;
+    wakeUi();
+}
+
+std::shared_ptr<ScriptLines> startReader(std::unique_ptr<std::istream> script) {
+    if (!script) return nullptr;
+    auto feed = std::make_shared<ScriptLines>();
+    std::shared_ptr<std::istream> in(std::move(script));
+    if (!startThread([feed, in] { readScript(*in, *feed); })) {
+        std::fprintf(stderr, "cannot start the script reader\n");
+        endRun(2);
+    }
+    return feed;
+}
+
 class HeadlessBackend : public Backend {
   public:
     HeadlessBackend(std::unique_ptr<std::istream> script, bool exitAtEnd)
-        : script_(std::move(script)),
+        : script_(startReader(std::move(script))),
           exitAtEnd_(exitAtEnd),
           boxDefault_(boxDefaultFromEnvironment()) {}
 
@@ -103,18 +143,33 @@ class HeadlessBackend : public Backend {
                     return kUntilStepMs;
             }
             if (ended_) return atEnd(out);
-            std::optional<ScriptCommand> c = next();
+            std::string line;
+            if (!nextLine(line)) return kLineWaitMs;
+            if (ended_) continue;
+            std::optional<ScriptCommand> c = parse(line);
             if (!c) continue;
             if (run(*c, out)) return 0;
         }
     }
 
-    std::optional<ScriptCommand> next() {
-        std::string line;
-        if (!script_ || !std::getline(*script_, line)) {
+    // False while the reader has no next line yet; sets ended_ at the script's end.
+    bool nextLine(std::string& line) {
+        if (!script_) {
             ended_ = true;
-            return std::nullopt;
+            return true;
         }
+        std::lock_guard lock(script_->mutex);
+        if (!script_->lines.empty()) {
+            line = std::move(script_->lines.front());
+            script_->lines.pop_front();
+            return true;
+        }
+        if (!script_->ended) return false;
+        ended_ = true;
+        return true;
+    }
+
+    std::optional<ScriptCommand> parse(const std::string& line) {
         ++lineNo_;
         std::string error;
         auto c = parseScriptLine(line, &error);
@@ -259,7 +314,7 @@ class HeadlessBackend : public Backend {
         return int(std::max<long long>(ms, 1));
     }
 
-    std::unique_ptr<std::istream> script_;
+    std::shared_ptr<ScriptLines> script_;
     bool exitAtEnd_;
     BoxDefault boxDefault_;
     int lineNo_ = 0;

@@ -1,7 +1,9 @@
 // The headless backend driving a program from a script, in this process: key messages with
 // auto-repeat flags, characters, message-box answers, screenshots, dumps, waiting for
 // text, tap-and-hold and the end of the script.
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 
 #include "WindowFixture.h"
@@ -10,12 +12,53 @@
 #include "platform/MessageLoop.h"
 #include "platform/ScreenSurface.h"
 #include "platform/ShellServices.h"
+#include "platform/UiThread.h"
 #include "support/TempDir.h"
 
 using namespace plat;
 using wintest::RecordingWindow;
 
 namespace {
+
+// A script that arrives as standard input does: a read waits until the test writes more
+// or ends the input.
+class TypedScript : public std::streambuf {
+  public:
+    void type(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        typed_ += text;
+        changed_.notify_all();
+    }
+    void end() {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+  protected:
+    int_type underflow() override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !typed_.empty() || ended_; });
+        if (typed_.empty()) return traits_type::eof();
+        current_.swap(typed_);
+        typed_.clear();
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string typed_, current_;
+    bool ended_ = false;
+};
+
+// The stream keeps its buffer, since the backend's reader thread keeps the stream.
+struct TypedStream : std::istream {
+    explicit TypedStream(std::shared_ptr<TypedScript> script)
+        : std::istream(script.get()), buffer(std::move(script)) {}
+    std::shared_ptr<TypedScript> buffer;
+};
 
 class HeadlessTest : public wintest::WindowTest {
   protected:
@@ -26,8 +69,9 @@ class HeadlessTest : public wintest::WindowTest {
     }
     // Runs the loop with the script until the program ends; the frame closes itself when
     // the script is over.
-    int run(const std::string& script) {
-        setBackend(createHeadlessBackend(std::make_unique<std::istringstream>(script), true));
+    int run(const std::string& script) { return run(std::make_unique<std::istringstream>(script)); }
+    int run(std::unique_ptr<std::istream> script) {
+        setBackend(createHeadlessBackend(std::move(script), true));
         backend = nullptr;
         if (!frame.isCreated()) {
             frame.create(u"Frame", u"QD", Rect{}, nullptr, 0, false);
@@ -107,6 +151,22 @@ TEST_F(HeadlessTest, UntilWaitsForTheScreenText) {
     run("until \"行情 ready\" 3000\nkey 1\n");
     EXPECT_EQ(text, "行情 ready");
     EXPECT_TRUE(frame.has("keydown 49 1 0"));
+}
+
+TEST_F(HeadlessTest, TheLoopGoesOnWhileTheScriptHasNoNextLine) {
+    // The next line is typed only by a timer of the loop and by work posted to it: both
+    // run while the reader waits for input.
+    auto typed = std::make_shared<TypedScript>();
+    frame.keyUp = [&](unsigned vk) {
+        if (vk != '1') return;
+        MessageLoop::instance().runAfter(100, [&] { post([&] { typed->type("key 2\nquit\n"); }); });
+    };
+    typed->type("key 1\n");
+    run(std::make_unique<TypedStream>(typed));
+    typed->end();
+    EXPECT_TRUE(frame.has("keydown 49 1 0"));
+    EXPECT_TRUE(frame.has("keydown 50 1 0"));
+    EXPECT_TRUE(frame.has("close"));
 }
 
 TEST_F(HeadlessTest, HoldIsATapAndHoldOthersAreNot) {
