@@ -22,9 +22,11 @@ from __future__ import annotations
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -77,6 +79,46 @@ def parse_settings(text: str) -> dict[str, tuple[str, str]]:
         key, _, value = line.strip().partition(" = ")
         out[key.replace("_", "-")] = (value.strip(), section)
     return out
+
+
+def png_rows(path: str) -> list[bytes]:
+    """The pixel rows (R, G, B bytes) of an 8-bit RGB PNG as the headless backend writes it."""
+    data = Path(path).read_bytes()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    assert (depth, kind) == (8, 2), f"{path} is not 8-bit RGB"
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, chunk = struct.unpack(">I4s", data[pos:pos + 8])
+        if chunk == b"IDAT":
+            idat += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    raw, stride, rows = zlib.decompress(idat), width * 3, []
+    prior = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prior[i], prior[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(bytes(line))
+        prior = line
+    return rows
+
+
+def pixels_of_colour(path: str, rgb: tuple[int, int, int]) -> int:
+    """How many pixels of a screenshot have exactly that colour."""
+    want = bytes(rgb)
+    return sum(1 for row in png_rows(path) for x in range(0, len(row), 3) if row[x:x + 3] == want)
 
 
 @dataclass

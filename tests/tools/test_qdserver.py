@@ -326,6 +326,12 @@ class FaultTest(ServerCase):
         with self.assertRaises(ValueError):
             direct.read_answer(sock)
 
+    def test_stalled_port_accepts_nothing(self):
+        start = time.monotonic()
+        with self.assertRaises(socket.timeout):
+            socket.create_connection(("127.0.0.1", self.server.stalled.port), 0.5)
+        self.assertGreaterEqual(time.monotonic() - start, 0.45)
+
     def test_control_port(self):
         sock = self.connect(self.server.control.port)
         reader = sock.makefile("rb")

@@ -1,7 +1,7 @@
 """python3 -m qdserver: runs the simulated quote server until "quit", SIGTERM or Ctrl-C.
 
 On start it prints one JSON line with the ports it listens on, for example
-{"direct": 8000, "gateway": 8080, "control": 8090, "pid": 1234}.
+{"direct": 8000, "gateway": 8080, "control": 8090, "stalled": 8100, "pid": 1234}.
 """
 
 from __future__ import annotations
@@ -26,6 +26,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--direct-port", type=int, default=0, help="framed TCP port (0: any free)")
     p.add_argument("--gateway-port", type=int, default=0, help="HTTP gateway port (0: any free)")
     p.add_argument("--control-port", type=int, default=0, help="control port (0: any free)")
+    p.add_argument("--stalled-port", type=int, default=0,
+                   help="port that accepts nothing, connects to it time out (0: any free)")
     p.add_argument("--pages", type=Path, action="append",
                    help=f"page folder, may be repeated, searched in order (default {DEFAULT_PAGES})")
     p.add_argument("--compression", choices=COMPRESSION_MODES, default=frames.STORED)
@@ -42,7 +44,7 @@ def main(argv: list[str] | None = None) -> int:
     try:
         server = QdServer(args.host, args.direct_port, args.gateway_port, args.control_port,
                           args.pages, args.compression, args.mode, args.mode_count, args.log,
-                          args.split_delay, args.seed)
+                          args.split_delay, args.seed, args.stalled_port)
     except (OSError, ValueError) as exc:
         print(f"qdserver: {exc}", file=sys.stderr)
         return 1

@@ -1,4 +1,5 @@
-"""The whole simulated quote server: direct, gateway and control ports on one service."""
+"""The whole simulated quote server: direct, gateway and control ports on one service, and
+a stalled port that accepts nothing (for clients whose connect must run into its time-out)."""
 
 from __future__ import annotations
 
@@ -12,6 +13,7 @@ from .faults import FaultState
 from .gateway import GatewayServer
 from .pages import DEFAULT_PAGES
 from .service import RequestLog, Service
+from .tcp import StalledListener
 
 
 class QdServer:
@@ -19,19 +21,20 @@ class QdServer:
                  control_port: int = 0, pages: list[Path] | None = None,
                  compression: str = frames.STORED, mode: str = "normal",
                  mode_count: int | None = None, log: Path | None = None,
-                 split_delay: float = 0.2, seed: int | None = None):
+                 split_delay: float = 0.2, seed: int | None = None, stalled_port: int = 0):
         self.quit_event = threading.Event()
         self.service = Service(pages or [DEFAULT_PAGES], compression,
                                FaultState(mode, mode_count), RequestLog(log), seed)
         self.direct = DirectServer(host, direct_port, self.service, split_delay)
         self.gateway = GatewayServer(host, gateway_port, self.service, split_delay)
         self.control = ControlServer(host, control_port, self.service, self.quit_event)
-        self._parts = (self.direct, self.gateway, self.control)
+        self.stalled = StalledListener(host, stalled_port)
+        self._parts = (self.direct, self.gateway, self.control, self.stalled)
 
     @property
     def ports(self) -> dict[str, int]:
         return {"direct": self.direct.port, "gateway": self.gateway.port,
-                "control": self.control.port}
+                "control": self.control.port, "stalled": self.stalled.port}
 
     def start(self) -> "QdServer":
         for part in self._parts:

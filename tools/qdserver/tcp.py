@@ -91,3 +91,32 @@ class TcpServer:
 
     def handle(self, conn: socket.socket, peer: str) -> None:
         raise NotImplementedError
+
+
+class StalledListener:
+    """A port that accepts nothing: it listens but never accepts, and its own connections
+    fill the accept queue, so the kernel drops a client's handshake and the client's
+    connect runs into its own time-out, as with a server that does not answer."""
+
+    name = "stalled"
+
+    def __init__(self, host: str, port: int):
+        self._listener = socket.create_server((host, port), backlog=0)
+        self.port = self._listener.getsockname()[1]
+        self._target = ("127.0.0.1" if host in ("", "0.0.0.0") else host, self.port)
+        self._fillers: list[socket.socket] = []
+
+    def start(self) -> None:
+        # A backlog of 0 still queues one connection; the later fillers wait in their
+        # handshake, so the queue stays full.
+        for _ in range(3):
+            filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            filler.setblocking(False)
+            filler.connect_ex(self._target)
+            self._fillers.append(filler)
+        time.sleep(0.05)
+
+    def stop(self) -> None:
+        for filler in self._fillers:
+            filler.close()
+        self._listener.close()

@@ -112,6 +112,11 @@ class ServerProcess:
     def gateway_port(self) -> int:
         return self.ports["gateway"]
 
+    @property
+    def stalled_port(self) -> int:
+        """A port that accepts nothing: a client's connect to it runs into its time-out."""
+        return self.ports["stalled"]
+
     def site_text(self, name: str = "本地测试", host: str = "127.0.0.1") -> str:
         """A site for the client's site lists: host:HTTP port:socket port:name:extra."""
         return f"{host}:{self.gateway_port}:{self.direct_port}:{name}:"
