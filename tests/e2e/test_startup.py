@@ -7,9 +7,8 @@ from __future__ import annotations
 import socket
 import struct
 import unittest
-import zlib
 
-from qdclient import Client, server_settings
+from qdclient import Client, png_rows, server_settings
 from qdserver.testing import ServerProcess
 
 
@@ -21,20 +20,8 @@ def png_size(path: str) -> tuple[int, int]:
 
 
 def png_colours(path: str) -> int:
-    """Distinct colours of an 8-bit RGB PNG as the headless backend writes it."""
-    with open(path, "rb") as f:
-        data = f.read()
-    width, height = png_size(path)
-    pos, idat = 8, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if kind == b"IDAT":
-            idat += data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = width * 3 + 1
-    # Filtered rows: counting distinct bytes of unfiltered rows is enough for "not blank".
-    return len({raw[y * stride + 1:(y + 1) * stride] for y in range(height)})
+    """Distinct colours of a screenshot."""
+    return len({row[x:x + 3] for row in png_rows(path) for x in range(0, len(row), 3)})
 
 
 def kilobytes(text: str) -> float:
