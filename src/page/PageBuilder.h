@@ -19,13 +19,17 @@
 #include "ui/Item.h"
 
 class Command;
+class Form;
 class FormDescriptor;
 class HyperlinkItem;
+class InlineItem;
 class Item;
+class MarqueeBand;
 class PageContext;
 class PageRecordView;
 class Screen;
 class Style;
+class Tree;
 class XmlDocument;
 
 // The value of the current element's attribute `longName`, or of `alias` when that is
@@ -90,6 +94,7 @@ class PageBuilder {
     // --- tag handlers: rows of the tag table ---
     Item* styleTag(XmlDocument& doc, bool nested);
     Item* bodyTag(XmlDocument& doc, bool nested);
+    Item* tabbodyTag(XmlDocument& doc, bool nested);
     Item* headTag(XmlDocument& doc, bool nested);
     Item* scommandTag(XmlDocument& doc, bool nested);
     Item* redirectfileTag(XmlDocument& doc, bool nested);
@@ -113,6 +118,21 @@ class PageBuilder {
     // The status bar's clock ("time") and new-message icon ("newmsg").
     Item* timeTag(XmlDocument& doc, bool nested);
     Item* newmsgTag(XmlDocument& doc, bool nested);
+    // Tabs, trees and rich text (TabTags.cpp, TreeTags.cpp, RichTextTags.cpp).
+    Item* tabTag(XmlDocument& doc, bool nested);
+    Item* treeTag(XmlDocument& doc, bool nested);
+    // One node (under the parent node, or a root without one) and its subtree.
+    void treeitemTag(XmlDocument& doc, Item* parentNode, Tree* tree);
+    Item* richtextTag(XmlDocument& doc, bool nested);
+    // The run of a rich-text child "text"/"te", "space" or "br"; null for other names.
+    InlineItem* dispatchRichTextTag(XmlDocument& doc, plat::WStringView tagName);
+    // Empties the list; for "a" fills it with the runs of that rich-text link.
+    void collectRichTextLinks(std::vector<InlineItem*>& list, XmlDocument& doc,
+                              plat::WStringView tagName);
+    void richTextATag(std::vector<InlineItem*>& list, XmlDocument& doc);
+    InlineItem* richTextTextTag(XmlDocument& doc);
+    InlineItem* richTextSpaceTag(XmlDocument& doc);
+    InlineItem* richTextBrTag(XmlDocument& doc);
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.
@@ -125,6 +145,21 @@ class PageBuilder {
     // The link a "text" or "img" inside an "a" becomes: the innermost link's target, script
     // and name, with the page font, the rule "a" and the class.
     HyperlinkItem* linkedItem(const plat::WString& text, const plat::WString& styleClass);
+
+    // A page of "tab" or "tabbody": its attributes and what its children built.
+    struct TabPage {
+        plat::WString caption, id, turnpage;
+        std::vector<std::unique_ptr<Item>> items;
+        std::unique_ptr<MarqueeBand> marquee;  // tabbody pages only
+    };
+    // Reads the current element as a page: "form" and "a" give their items, a "marquee"
+    // (with withMarquee) the page's marquee, any other element its item, if it builds one.
+    TabPage readTabPage(XmlDocument& doc, bool withMarquee);
+    // The marquee item of a "marquee" element; null when it built none.
+    std::unique_ptr<MarqueeBand> buildMarquee(plat::WStringView tag, XmlDocument& doc);
+    // The end of body and tabbody (title, style, items, menus, listeners, pictures).
+    void finishScreen(Form* page, plat::WStringView rule, const plat::WString& styleClass,
+                      bool bindKeys);
 
     // The page's screen, handed to the engine (which then owns it); null when the page
     // built none or the screen is the record's.
@@ -154,7 +189,6 @@ class PageBuilder {
     std::vector<Item*> items;                       // registered top-level items, not owned
     std::vector<Item*> anchorItems;                 // the items of the last "a" element
     std::vector<Item*> formItems;                   // the items built inside form tags
-    std::vector<Item*> tabItems, tabBodyItems;
     std::vector<std::shared_ptr<FormDescriptor>> formStack;  // forms opened so far
     struct LinkRecord {
         plat::WString href, name, onclick;

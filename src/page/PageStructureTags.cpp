@@ -28,11 +28,7 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
         while (doc.findElement()) {
             const plat::WString tag = doc.getTagName();
             if (isTag(tag, u"marquee", u"mq")) {
-                std::unique_ptr<Item> built(dispatchTag(tag, doc, true));
-                if (auto* band = dynamic_cast<MarqueeBand*>(built.get())) {
-                    built.release();
-                    marquee.reset(band);
-                }
+                if (auto band = buildMarquee(tag, doc)) marquee = std::move(band);
             } else if (isTag(tag, u"command", u"cmd")) {
                 commandMenu = buildCommandMenu(doc);
             } else {
@@ -42,10 +38,26 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
         doc.outOfElement();
     }
     bodyOpen = false;
-    if (!title.empty()) page->setTitle(title);
+    if (marquee) page->setMarqueeItem(marquee.release());
+    finishScreen(page, u"body", styleClass, true);
+    return nullptr;
+}
 
+std::unique_ptr<MarqueeBand> PageBuilder::buildMarquee(plat::WStringView tag, XmlDocument& doc) {
+    std::unique_ptr<Item> built(dispatchTag(tag, doc, true));
+    auto* band = dynamic_cast<MarqueeBand*>(built.get());
+    if (band) built.release();
+    return std::unique_ptr<MarqueeBand>(band);
+}
+
+// What body and tabbody do once their children are built: the title, the style (the page
+// rule, then the class), the registered items, the soft-key menu, the listeners and the
+// picture receivers of the page's image items on data channel 3.
+void PageBuilder::finishScreen(Form* page, plat::WStringView rule, const plat::WString& styleClass,
+                               bool bindKeys) {
+    if (!title.empty()) page->setTitle(title);
     Style* style = page->style;
-    StyleSheet::applyRule(style, u"body");
+    StyleSheet::applyRule(style, rule);
     applyStyleClass(style, styleClass);
     page->applyStyle(style);
 
@@ -57,8 +69,8 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
         page->addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
                              createMenuCommandStyle(), false);
     installCommandMenu(page, commandMenu.get(), nullptr);
-    for (const auto& [key, action] : keyMap) page->bindKey(key, action);
-    if (marquee) page->setMarqueeItem(marquee.release());
+    if (bindKeys)
+        for (const auto& [key, action] : keyMap) page->bindKey(key, action);
 
     if (browser) {
         page->eventListener = browser->eventListener();
@@ -71,7 +83,6 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
     if (!page->imageReceivers->empty())
         dataChannelMap().insertList(kPictureChannel, page->imageReceivers);
     if (browser) browser->pageBodyBuilt();
-    return nullptr;
 }
 
 Item* PageBuilder::headTag(XmlDocument& doc, bool) {

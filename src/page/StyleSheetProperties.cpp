@@ -16,6 +16,7 @@
 #include "ui/UiMetrics.h"
 #include "util/Colour.h"
 #include "util/TextUtils.h"
+#include "widgets/InlinePainters.h"
 
 namespace {
 
@@ -87,13 +88,13 @@ bool isInlineStyle(const Style* style) {
     return marker && *marker != 0;
 }
 
-// The painters of rich-text runs; plain painters until the rich-text widgets supply theirs.
+// The painters of rich-text runs, which cover a box over several lines.
 std::shared_ptr<Background> makeInlineBackground(plat::COLORREF colour) {
-    return solidBackground(colour);
+    return std::make_shared<InlineBackgroundPainter>(colour);
 }
 
 std::shared_ptr<Border> makeInlineBorder(plat::COLORREF colour, int width) {
-    return lineBorder(colour, width);
+    return std::make_shared<InlineBorderPainter>(width, colour);
 }
 
 plat::FontPtr fontWith(const plat::FontPtr& base, int weight, int height) {

@@ -18,7 +18,7 @@ constexpr auto kSkip = &PageBuilder::ignoreTag;
 constexpr std::array<TagRow, 62> kTags = {{
     {u"style", u"sy", &PageBuilder::styleTag, N::None, kNone},
     {u"body", u"by", &PageBuilder::bodyTag, N::None, kNone},
-    {u"tabbody", u"ty", kSkip, N::None, kNone},  // TabbedForm
+    {u"tabbody", u"ty", &PageBuilder::tabbodyTag, N::None, kNone},
     {u"head", u"hd", &PageBuilder::headTag, N::None, kNone},
     {u"session", u"se", kSkip, N::None, kNone},
     {u"button", u"bt", &PageBuilder::buttonTag, N::Passed, kItem},
@@ -26,8 +26,8 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"progressbar", u"", &PageBuilder::progressbarTag, N::AlwaysOff, kItem},
     {u"choicegroup", u"cg", kSkip, N::Passed, kItem},
     {u"singlelinechoicegroup", u"scg", kSkip, N::Passed, kItem},
-    {u"tab", u"", kSkip, N::None, kNone},
-    {u"tree", u"te", kSkip, N::Passed, kItem},
+    {u"tab", u"", &PageBuilder::tabTag, N::None, kNone},
+    {u"tree", u"te", &PageBuilder::treeTag, N::Passed, kItem},
     {u"a", u"", &PageBuilder::aTag, N::Passed, kNone},
     {u"grilmenu", u"gm", &PageBuilder::grilmenuTag, N::None, kNone},
     {u"simpletable", u"sta", kSkip, N::Passed, kItem},
@@ -71,7 +71,7 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"key", u"", kSkip, N::None, kNone},
     {u"affixImg", u"", &PageBuilder::affixImgTag, N::AlwaysOff, kNone},
     {u"fund", u"", kSkip, N::Passed, kItem},
-    {u"richtext", u"rt", kSkip, N::Passed, kItem},
+    {u"richtext", u"rt", &PageBuilder::richtextTag, N::Passed, kItem},
     {u"hostset", u"", kSkip, N::Passed, kItem},
     {u"loginstatus", u"ls", kSkip, N::None, kNone},
     {u"recentbrowser", u"rb", kSkip, N::Passed, kItem},

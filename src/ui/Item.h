@@ -120,6 +120,9 @@ class Item {
     virtual bool endPressedLook() { return false; }
     // The text the screen dump shows for the item (texts of StringItems are found anyway).
     virtual plat::WString dumpText() const { return {}; }
+    // The items the screen dump lists under an item that is no container (positions relative
+    // to its content box); containers list their children anyway.
+    virtual std::vector<Item*> dumpChildren() const { return {}; }
 
     // --- geometry ---
     void layout(int firstLineWidth, int lineWidth);

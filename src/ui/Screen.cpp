@@ -208,15 +208,25 @@ void Screen::setHeaderItem(Item* item) {
 }
 
 void Screen::setMarqueeItem(MarqueeBand* item) {
-    if (item == marquee) return;
+    delete exchangeMarqueeItem(item);
+}
+
+MarqueeBand* Screen::exchangeMarqueeItem(MarqueeBand* item) {
+    if (item == marquee) return nullptr;
+    MarqueeBand* old = marquee;
     bool shown = isShown();
-    if (marquee && shown) marquee->hideNotify();
-    delete marquee;
+    if (old && shown) old->hideNotify();
     marquee = item;
     if (marquee) {
         marquee->screen = this;
+        if (laidOut)
+            marquee->setBand(0, fullHeight - titleBarHeight - uiMetrics().lineHeight, 0,
+                             width - infoLineTotal);
         if (shown) marquee->showNotify();
     }
+    // The band's line comes or goes: the content's height changes.
+    if (laidOut && !old != !item) relayoutNeeded = true;
+    return old;
 }
 
 Item* Screen::getFocusedItem() const {

@@ -166,6 +166,10 @@ class Screen : public Canvas, public KeypadListener {
     std::shared_ptr<DataHandlerList> imageReceivers = std::make_shared<DataHandlerList>();
 
   protected:
+    // Puts the marquee into the band slot without deleting the one there, which is returned
+    // (hidden when the screen is shown; null when the slot held the same item).
+    MarqueeBand* exchangeMarqueeItem(MarqueeBand* item);
+
     Container* content = nullptr;    // owned
     Item* header = nullptr;          // owned
     MarqueeBand* marquee = nullptr;  // owned

@@ -48,10 +48,10 @@ std::string quoted(const plat::WString& text) {
     return out + "\"";
 }
 
-const std::vector<Item*>* childrenOf(Item* item) {
-    if (auto* c = dynamic_cast<Container*>(item)) return &c->getItems();
-    if (auto* e = dynamic_cast<EmptyContainer*>(item)) return &e->getItems();
-    return nullptr;
+std::vector<Item*> childrenOf(Item* item) {
+    if (auto* c = dynamic_cast<Container*>(item)) return c->getItems();
+    if (auto* e = dynamic_cast<EmptyContainer*>(item)) return e->getItems();
+    return item->dumpChildren();
 }
 
 void dumpItem(std::string& out, Item* item, int x, int y, int depth) {
@@ -67,12 +67,12 @@ void dumpItem(std::string& out, Item* item, int x, int y, int depth) {
     if (auto* s = dynamic_cast<StringItem*>(item); s && text.empty()) text = s->getText();
     if (!text.empty()) out += " text=" + quoted(text);
     out += "\n";
-    const auto* children = childrenOf(item);
-    if (!children) return;
+    const std::vector<Item*> children = childrenOf(item);
+    if (children.empty()) return;
     int cx = x + item->contentX;
     int cy = y + item->contentY;
     if (auto* c = dynamic_cast<Container*>(item)) cy += c->yOffset;
-    for (Item* child : std::vector<Item*>(*children))
+    for (Item* child : children)
         dumpItem(out, child, cx + child->relativeX, cy + child->relativeY, depth + 1);
 }
 

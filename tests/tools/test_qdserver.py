@@ -382,7 +382,8 @@ class ProcessTest(unittest.TestCase):
 
 class SamplePagesTest(unittest.TestCase):
     TAGS = {"qdml", "head", "body", "text", "a", "button", "br", "hr", "ul", "li", "img",
-            "cmd", "command", "commanditem", "form", "edit"}
+            "cmd", "command", "commanditem", "form", "edit",
+            "tabbody", "page", "tab", "tree", "treeitem", "richtext", "space"}
 
     def test_sample_pages_use_known_markup(self):
         pages = sorted(DEFAULT_PAGES.glob("*.qdml"))
@@ -395,7 +396,8 @@ class SamplePagesTest(unittest.TestCase):
                 for link in root.iter("a"):
                     href = link.get("href", "")
                     if href:
-                        self.assertTrue((DEFAULT_PAGES / href.lstrip("/")).is_file(), href)
+                        path = href.split("?", 1)[0].lstrip("/")
+                        self.assertTrue((DEFAULT_PAGES / path).is_file(), href)
 
 
 if __name__ == "__main__":

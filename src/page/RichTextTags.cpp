@@ -1,0 +1,160 @@
+// "richtext"/"rt": a RichText item whose inline flow holds the runs of its children: "text"
+// (a text run, or a link run inside a rich-text link), "space", "br" and "a" (a link with
+// text, else the runs of its children as links). Other children build nothing.
+#include <algorithm>
+#include <memory>
+
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
+#include "page/TagTable.h"
+#include "page/XmlDocument.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Style.h"
+#include "ui/UiMetrics.h"
+#include "util/TextUtils.h"
+#include "widgets/InlineItemContainer.h"
+#include "widgets/InlineRuns.h"
+#include "widgets/RichText.h"
+
+namespace {
+
+constexpr int kMaxSpacerPixels = 4096;
+
+int sizeAttribute(const plat::WString& value, int fallback) {
+    if (value.empty() || !isDigits(value)) return fallback;
+    return value.size() > 4 ? kMaxSpacerPixels : std::min(plat::toInt(value), kMaxSpacerPixels);
+}
+
+// The link base becomes the directory of an href with two or more "/"; an href with at
+// most one "/" is completed with it.
+plat::WString completeHref(const plat::WString& href, plat::WString& linkBase) {
+    if (href.empty()) return href;
+    const size_t firstSlash = href.find(u'/');
+    const size_t lastSlash = href.rfind(u'/');
+    if (firstSlash != plat::WString::npos && firstSlash != lastSlash) {
+        linkBase = href.substr(0, lastSlash);
+        return href;
+    }
+    if (linkBase.empty()) return href;
+    if (href.front() == u'/') return linkBase + href;
+    if (linkBase.back() == u'/') return linkBase + href;
+    return linkBase + u"/" + href;
+}
+
+}  // namespace
+
+Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
+    const plat::WString id = getAttr(doc, u"id");
+    const plat::WString styleClass = getAttr(doc, u"class", u"cl");
+    auto flow = std::make_unique<InlineItemContainer>(false, nullptr);
+    // A rich text inside an "a" element does not take that link.
+    linkStack.clear();
+    if (doc.intoElement()) {
+        std::vector<InlineItem*> links;
+        while (doc.findElement()) {
+            const plat::WString tag = doc.getTagName();
+            if (InlineItem* run = dispatchRichTextTag(doc, tag)) {
+                flow->append(run);
+                continue;
+            }
+            collectRichTextLinks(links, doc, tag);
+            for (InlineItem* run : links) flow->append(run);
+        }
+        doc.outOfElement();
+    }
+    if (flow->getItemCount() == 0) return nullptr;
+    Style* style = createRichTextStyle();
+    auto* rich = new RichText(u"", style);
+    rich->setContent(flow.release());
+    rich->id = id;
+    applyStyleClass(style, styleClass);
+    rich->setStyle(style);
+    if (!nested) attachItemListener(rich);
+    return rich;
+}
+
+InlineItem* PageBuilder::dispatchRichTextTag(XmlDocument& doc, plat::WStringView tagName) {
+    if (isTag(tagName, u"text", u"te")) return richTextTextTag(doc);
+    if (isTag(tagName, u"space")) return richTextSpaceTag(doc);
+    if (isTag(tagName, u"br")) return richTextBrTag(doc);
+    return nullptr;
+}
+
+void PageBuilder::collectRichTextLinks(std::vector<InlineItem*>& list, XmlDocument& doc,
+                                       plat::WStringView tagName) {
+    list.clear();
+    if (isTag(tagName, u"a")) richTextATag(list, doc);
+}
+
+InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
+    const plat::WString id = getAttr(doc, u"id");
+    const plat::WString visible = getAttr(doc, u"visible", u"vb");
+    const plat::WString styleClass = getAttr(doc, u"class", u"cl");
+    const plat::WString tip = getAttr(doc, u"tip");
+    const plat::WString text = plat::trim(doc.getData());
+    if (text.empty()) return nullptr;
+    InlineItem* run = nullptr;
+    if (linkStack.empty()) {
+        Style* style = createInlineTextStyle();
+        StyleSheet::applyRule(style, u"text");
+        applyPageFont(style);
+        applyStyleClass(style, styleClass);
+        run = new inLineStringItem(text, style);
+        run->setStyle(style);
+        run->name = id;
+    } else {
+        const LinkRecord& link = linkStack.back();
+        Style* style = createInlineLinkStyle();
+        applyPageFont(style);
+        StyleSheet::applyRule(style, u"a");
+        applyStyleClass(style, styleClass);
+        auto* linkRun = new InlineHypelinkItem(text, link.href, style);
+        linkRun->action = link.onclick;
+        linkRun->name = link.name;
+        if (browser) linkRun->eventListener = browser->eventListener();
+        run = linkRun;
+    }
+    run->infoText = tip;
+    if (plat::equalsNoCase(visible, u"false")) run->setVisible(false);
+    return run;
+}
+
+InlineItem* PageBuilder::richTextSpaceTag(XmlDocument& doc) {
+    const float scale = uiMetrics().fontScale;
+    const int width = sizeAttribute(getAttr(doc, u"width"), 6);
+    const int height = sizeAttribute(getAttr(doc, u"height"), 14);
+    return new InlineSpacer(int(float(width) * scale), int(float(height) * scale));
+}
+
+InlineItem* PageBuilder::richTextBrTag(XmlDocument&) {
+    return new InlineLineBreak();
+}
+
+void PageBuilder::richTextATag(std::vector<InlineItem*>& list, XmlDocument& doc) {
+    const plat::WString href = completeHref(getAttr(doc, u"href", u"hf"), linkBase);
+    LinkRecord link{href, getAttr(doc, u"name", u"n"), getAttr(doc, u"onclick", u"oc")};
+    linkStack.push_back(link);
+    const plat::WString text = plat::trim(doc.getData());
+    if (!text.empty()) {
+        Style* style = createInlineLinkStyle();
+        applyPageFont(style);
+        auto* run = new InlineHypelinkItem(text, href, style);
+        run->action = link.onclick;
+        run->name = link.name;
+        if (browser) run->eventListener = browser->eventListener();
+        list.push_back(run);
+    } else if (doc.intoElement()) {
+        std::vector<InlineItem*> inner;
+        while (doc.findElement()) {
+            const plat::WString tag = doc.getTagName();
+            if (InlineItem* run = dispatchRichTextTag(doc, tag)) {
+                list.push_back(run);
+                continue;
+            }
+            collectRichTextLinks(inner, doc, tag);
+            list.insert(list.end(), inner.begin(), inner.end());
+        }
+        doc.outOfElement();
+    }
+    linkStack.pop_back();
+}

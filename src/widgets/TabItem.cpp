@@ -1,0 +1,95 @@
+#include "widgets/TabItem.h"
+
+#include "ui/DefaultStyles.h"
+#include "ui/Screen.h"
+#include "ui/Style.h"
+
+TabItem::TabItem(const plat::WString& caption, const std::vector<plat::WString>& captions,
+                 const std::vector<ImagePtr>& images, Style* s)
+    : Container(caption, false, s, -1) {
+    Style* barStyle = nullptr;
+    if (s) {
+        barStyle = s->getStyleProperty(StylePropertyId::TabStyle);
+        if (!barStyle) barStyle = createTabStyle();
+    }
+    tabBar = new TabBar(captions, images, barStyle);
+    tabBar->owner = this;
+    Style* pageStyle = nullptr;
+    if (s) pageStyle = s->hasProperty(StylePropertyId::TabPageOwnStyle) ? s : defaultItemStyle();
+    for (int i = 0; i < tabBar->getTabCount(); ++i) {
+        auto* page = new Container(u"", false, nullptr, -1);
+        if (pageStyle) page->applyStyle(pageStyle, true);
+        page->allowCycling = false;
+        page->parent = this;  // also while not shown, so that its items find the screen
+        pages.push_back(page);
+    }
+    add(tabBar);
+    if (!pages.empty()) add(pages[0]);
+}
+
+TabItem::~TabItem() {
+    // The selected page is a child; the Container part deletes it with the bar.
+    for (int i = 0; i < getPageCount(); ++i)
+        if (i != selectedPage || size() < 2) delete pages[size_t(i)];
+}
+
+Container* TabItem::getPage(int index) const {
+    return index >= 0 && index < getPageCount() ? pages[size_t(index)] : nullptr;
+}
+
+void TabItem::setStyle(Style* s) {
+    Item::setStyle(s);
+    if (!s || !s->font || !tabBar || !tabBar->style) return;
+    tabBar->style->font = s->font;
+    if (Style* focused = tabBar->style->getStyleProperty(StylePropertyId::FocusedStyle))
+        focused->font = s->font;
+    tabBar->setStyle(tabBar->style);
+}
+
+int TabItem::appendToPage(int pageIndex, Item* item, Style* itemStyle) {
+    Container* page = getPage(pageIndex);
+    if (!item || !page) return -1;
+    if (itemStyle) item->setStyle(itemStyle);
+    if (auto* c = dynamic_cast<Container*>(item)) c->allowCycling = false;
+    page->add(item);
+    return page->size() - 1;
+}
+
+void TabItem::selectPage(int index) {
+    Container* page = getPage(index);
+    if (!page || size() < 2) return;
+    if (pageListener && !pageListener->allowPageChange(selectedPage, index)) return;
+    const int old = selectedPage;
+    Container* current = pages[size_t(selectedPage)];
+    if (current->isShown) {
+        current->hideNotify();
+        if (current->isFocused) current->defocus(current->style);
+    }
+    selectedPage = index;
+    tabBar->selectTab(index);
+    // The page takes the old one's place as child 1 (a focused old page hands the focus on).
+    set(1, page, page->style);
+    page->setScrollHeight(-1);
+    page->background = nullptr;
+    page->border = nullptr;
+    page->borderWidth = 0;
+    if (isShown) page->showNotify();
+    if (pageListener) pageListener->pageChanged(old, index);
+    requestFullInit();
+    if (Screen* s = getScreen()) {
+        s->setScrollOffset(0, false);
+        s->repaint();
+    }
+}
+
+int TabItem::keyPressed(int keyCode, int gameAction) {
+    if (Container::keyPressed(keyCode, gameAction)) return 1;
+    int target = selectedPage;
+    if (gameAction == RIGHT && keyCode != KEY_NUM6 && target < getPageCount() - 1)
+        ++target;
+    else if (gameAction == LEFT && keyCode != KEY_NUM4 && target > 0)
+        --target;
+    if (target == selectedPage) return 0;
+    selectPage(target);
+    return 1;
+}
