@@ -88,6 +88,13 @@ bool NodeItem::onHead(int x, int y) const {
     return x >= 0 && x <= itemWidth && py >= 0 && py <= head->itemHeight;
 }
 
+// A focus change inside the node may change the size of its head or children: the node
+// (and what holds it) lays out again, so that paint and the stylus keep to one place.
+int NodeItem::followInner(int result) {
+    if (!head->isLayoutValid || !children->isLayoutValid) requestInit();
+    return result;
+}
+
 void NodeItem::focusHead() {
     if (childrenFocused) {
         children->defocus(children->style);
@@ -99,6 +106,10 @@ void NodeItem::focusHead() {
 }
 
 int NodeItem::keyPressed(int keyCode, int gameAction) {
+    return followInner(keyPressedInside(keyCode, gameAction));
+}
+
+int NodeItem::keyPressedInside(int keyCode, int gameAction) {
     if (expanded && childrenFocused) {
         if (children->keyPressed(keyCode, gameAction)) {
             takeInternalAreaOf(children);
@@ -125,6 +136,10 @@ int NodeItem::keyPressed(int keyCode, int gameAction) {
 }
 
 int NodeItem::keyReleased(int keyCode, int gameAction) {
+    return followInner(keyReleasedInside(keyCode, gameAction));
+}
+
+int NodeItem::keyReleasedInside(int keyCode, int gameAction) {
     if (expanded && childrenFocused) {
         const int taken = children->keyReleased(keyCode, gameAction);
         if (taken) takeInternalAreaOf(children);
@@ -137,6 +152,10 @@ int NodeItem::keyReleased(int keyCode, int gameAction) {
 }
 
 int NodeItem::pointerPressed(int x, int y) {
+    return followInner(pointerPressedInside(x, y));
+}
+
+int NodeItem::pointerPressedInside(int x, int y) {
     childrenTookPress = false;
     if (expanded) {
         const int cx = x - contentX - children->relativeX;
@@ -152,17 +171,21 @@ int NodeItem::pointerPressed(int x, int y) {
         if (childrenFocused && onHead(x, y)) focusHead();
     }
     // Only the head row toggles: a tap on a child that takes no focus does nothing.
-    return onHead(x, y) ? keyPressed(KEY_STYLUS, FIRE) : 0;
+    return onHead(x, y) ? keyPressedInside(KEY_STYLUS, FIRE) : 0;
 }
 
 int NodeItem::pointerReleased(int x, int y) {
+    return followInner(pointerReleasedInside(x, y));
+}
+
+int NodeItem::pointerReleasedInside(int x, int y) {
     if (expanded && childrenTookPress) {
         childrenTookPress = false;
         children->pointerReleased(x - contentX - children->relativeX,
                                   y - contentY - children->relativeY);
         return 1;
     }
-    return onHead(x, y) ? keyReleased(KEY_STYLUS, FIRE) : 0;
+    return onHead(x, y) ? keyReleasedInside(KEY_STYLUS, FIRE) : 0;
 }
 
 Style* NodeItem::focus(Style* focused, int direction) {
@@ -177,6 +200,7 @@ Style* NodeItem::focus(Style* focused, int direction) {
         headPreviousStyle = head->focus(focused, direction);
         noteHeadArea();
     }
+    followInner(0);
     return style ? style : defaultItemStyle();
 }
 
@@ -186,6 +210,7 @@ void NodeItem::defocus(Style*) {
         children->defocus(children->style);
     else
         head->defocus(headPreviousStyle);
+    followInner(0);
 }
 
 void NodeItem::setExpanded(bool flag) {

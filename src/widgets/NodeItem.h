@@ -42,6 +42,11 @@ class NodeItem : public Item {
     int indent = kIndent;
 
   private:
+    int keyPressedInside(int keyCode, int gameAction);
+    int keyReleasedInside(int keyCode, int gameAction);
+    int pointerPressedInside(int x, int y);
+    int pointerReleasedInside(int x, int y);
+    int followInner(int result);
     int headX() const;
     bool childrenTakeFocus() const;
     // The focus goes back from the children to the head.

@@ -23,7 +23,9 @@ bool SwitchContainer::showMatching() {
     const plat::WString value = input->getValue();
     const std::vector<Item*> children = getItems();  // hiding a child refreshes the list
     for (Item* child : children) {
-        if (!plat::equalsNoCase(child->id, value)) continue;
+        // The selector itself is never switched: hiding it would take away the control
+        // the user just chose with.
+        if (child == selector || !plat::equalsNoCase(child->id, value)) continue;
         if (shown) {
             shown->setVisible(false);
             if (auto* field = dynamic_cast<Inputable*>(shown)) field->reset();

@@ -15,9 +15,9 @@ class SwitchContainer : public Container, public EventListener {
     void setItems(Item* selector, Item* first, Item* second, Item* third);
     // The selector changed: the matching child is shown (the event itself is not passed on).
     void handleEvent(Event* event) override;
-    // Shows the first child (the selector included) whose id equals the selector's value
-    // without regard to case, after hiding and resetting the one shown so far; false when
-    // none matches.
+    // Shows the first child after the selector whose id equals the selector's value without
+    // regard to case, after hiding and resetting the one shown so far; false when none
+    // matches.
     bool showMatching();
 
     Item* getShown() const { return shown; }
