@@ -41,6 +41,17 @@ plat::WString completeHref(const plat::WString& href, plat::WString& linkBase) {
     return linkBase + u"/" + href;
 }
 
+// The text of a "text"/"te" element. The page repair knows only "text" and "tx" as text
+// elements, so it wraps the content of a "te" into a text element of its own: that one's
+// text is the run's.
+plat::WString runText(XmlDocument& doc) {
+    plat::WString data = doc.getData();
+    if (!data.empty() || !doc.intoElement()) return data;
+    if (doc.findElement() && isTag(doc.getTagName(), u"text", u"tx")) data = doc.getData();
+    doc.outOfElement();
+    return data;
+}
+
 }  // namespace
 
 Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
@@ -91,7 +102,7 @@ InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
     const plat::WString visible = getAttr(doc, u"visible", u"vb");
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const plat::WString tip = getAttr(doc, u"tip");
-    const plat::WString text = plat::trim(doc.getData());
+    const plat::WString text = plat::trim(runText(doc));
     if (text.empty()) return nullptr;
     InlineItem* run = nullptr;
     if (linkStack.empty()) {

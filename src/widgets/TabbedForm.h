@@ -36,6 +36,9 @@ class TabbedForm : public Form, public TabBarOwner {
 
     int getSelectedPage() const { return selectedPage; }
     int getPageCount() const { return int(pages.size()); }
+    bool turnsPages(int pageIndex) const {
+        return pageIndex >= 0 && pageIndex < int(pageTurn.size()) && pageTurn[size_t(pageIndex)];
+    }
     Container* getPage(int index) const;
     TabBar* getTabBar() const { return tabBar; }
     bool isBarFocused() const { return barFocused; }
