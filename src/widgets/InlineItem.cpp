@@ -8,6 +8,7 @@
 #include "ui/Item.h"
 #include "ui/Screen.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 #include "widgets/InlineItemContainer.h"
 
 namespace {
@@ -41,16 +42,16 @@ void InlineItem::setStyle(Style* s) {
     if (auto* b = s->get<std::shared_ptr<Border>>(Id::InlineBorder))
         borderPainter = std::dynamic_pointer_cast<InlineBorderPainter>(*b);
     if (borderPainter) borderWidth = borderPainter->insets();
-    paddingLeft = s->paddingLeft;
-    paddingTop = s->paddingTop;
-    paddingRight = s->paddingRight;
-    paddingBottom = s->paddingBottom;
-    lineSpacing = s->paddingVertical;
-    itemGap = s->paddingHorizontal;
-    marginLeft = s->marginLeft;
-    marginTop = s->marginTop;
-    marginRight = s->marginRight;
-    marginBottom = s->marginBottom;
+    paddingLeft = uiScaled(s->paddingLeft);
+    paddingTop = uiScaled(s->paddingTop);
+    paddingRight = uiScaled(s->paddingRight);
+    paddingBottom = uiScaled(s->paddingBottom);
+    lineSpacing = uiScaled(s->paddingVertical);
+    itemGap = uiScaled(s->paddingHorizontal);
+    marginLeft = uiScaled(s->marginLeft);
+    marginTop = uiScaled(s->marginTop);
+    marginRight = uiScaled(s->marginRight);
+    marginBottom = uiScaled(s->marginBottom);
     if (Style* f = s->getStyleProperty(Id::FocusedStyle)) focusStyle = f;
     if (const StyleValue* v = s->getProperty(Id::MakeVisible)) setVisible(visibilityOf(*v));
 }

@@ -5,6 +5,7 @@
 
 #include "ui/DefaultStyles.h"
 #include "ui/Item.h"
+#include "ui/UiMetrics.h"
 #include "widgets/InlineItemContainer.h"
 #include "widgets/RichText.h"
 
@@ -66,14 +67,14 @@ int InlineItemContainer::scrollByKey(int keyCode, int gameAction) {
         const bool below = f && view != -1 && top + f->bottom() > view;
         if (!below && moveFocus(true, 0)) return 1;
         if (!below) return 0;
-        host->scrollViewBy(-kScrollStep);
+        host->scrollViewBy(-uiScaled(kScrollStep));
         return 1;
     }
     if (gameAction == UP && keyCode != KEY_NUM2) {
         const bool above = f && view != -1 && top + f->y1 < 0;
         if (!above && moveFocus(false, 0)) return 1;
         if (!above) return 0;
-        host->scrollViewBy(kScrollStep);
+        host->scrollViewBy(uiScaled(kScrollStep));
         return 1;
     }
     return 0;

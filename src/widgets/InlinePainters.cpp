@@ -73,7 +73,7 @@ void InlineBorderPainter::paint(int x, int y, int width, int height, Graphics* g
 }
 
 void InlineBorderPainter::paintInline(const InlineShape& s, Graphics* g) const {
-    const int w = getWidth();
+    const int w = insets();
     if (w <= 0) return;
     plat::Dc* dc = g->getDC();
     plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, w, getColor()});

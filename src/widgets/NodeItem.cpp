@@ -5,6 +5,7 @@
 #include "ui/Container.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Graphics.h"
+#include "ui/UiMetrics.h"
 #include "widgets/Tree.h"
 
 namespace {
@@ -16,7 +17,10 @@ int widthOf(const ImagePtr& image) {
 }  // namespace
 
 NodeItem::NodeItem(Item* h)
-    : Item(u"", 0, INTERACTIVE, nullptr), head(h), children(new Container(false)) {
+    : Item(u"", 0, INTERACTIVE, nullptr),
+      indent(uiScaled(kIndent)),
+      head(h),
+      children(new Container(false)) {
     head->parent = this;
     children->parent = this;
 }
@@ -78,7 +82,7 @@ void NodeItem::noteHeadArea() {
     // pixels before the children were ever laid out.
     if (!expanded && children->size() > 0) {
         Item* first = children->get(0);
-        const int below = first->itemHeight > 0 ? first->itemHeight : 30;
+        const int below = first->itemHeight > 0 ? first->itemHeight : uiScaled(30);
         internalHeight += paddingVertical + below;
     }
 }

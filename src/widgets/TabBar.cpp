@@ -21,6 +21,7 @@ TabBar::TabBar(const std::vector<plat::WString>& captions, const std::vector<Ima
                Style* s)
     : Item(u"", 0, BUTTON, s),
       arrowSize(int(uiMetrics().scale * 10)),
+      arrowMargin(uiScaled(kArrowMargin)),
       selectedStyle(new Style(*tabBarStyle(0))),
       selectedFocusedStyle(new Style(*tabBarStyle(1))),
       tabStyle(new Style(*tabBarStyle(2))),
@@ -104,7 +105,7 @@ void TabBar::calcContentSize(int, int lineWidth) {
     }
     for (size_t i = 0; i < tabs.size(); ++i) {
         tabs[i]->relativeX = tabX[i] + scrollX;
-        tabs[i]->relativeY = height - tabs[i]->itemHeight + 1;
+        tabs[i]->relativeY = height - tabs[i]->itemHeight + uiScaled(1);
     }
 }
 

@@ -25,7 +25,8 @@ from pathlib import Path
 from typing import Callable
 
 from pngfile import Picture, read_png, write_png
-from qdclient import Client
+from qdclient import Client, server_settings
+from qdserver.pages import DEFAULT_PAGES
 from qdserver.testing import ServerProcess
 from test_basic_widgets import REACH_PAGE, START_PAGE, install_page, start_settings
 
@@ -55,6 +56,12 @@ def host_chooser(_server) -> dict[str, str]:
     return {"sys-hostset-show": "true"}
 
 
+def sample_page(path: str) -> Callable[[object], dict[str, str]]:
+    """Settings that open a sample page of tools/pages first."""
+    return lambda server: server_settings(server, **{"sys-connecttype": "net",
+                                                     "sys-initpath": path})
+
+
 
 
 @dataclass
@@ -80,6 +87,16 @@ SCENES = [
         ("basic_tags", REACH_PAGE),
         ("basic_tags_end", ["key right"] * 4),
     ], server=True, prepare=lambda client: install_page(client.resource_dir)),
+    Scene(sample_page("/tabs.qdml"), [
+        ("tabbed_page", ["until 深证成指 20000"]),
+    ], server=True),
+    Scene(sample_page("/tree.qdml"), [
+        ("tree_two_levels", ["until Tree 20000", "key enter", "key down", "key enter",
+                             "until 工商银行 5000"]),
+    ], server=True),
+    Scene(sample_page("/richtext.qdml"), [
+        ("rich_text", ["until RichText 20000"]),
+    ], server=True),
 ]
 
 
@@ -94,7 +111,7 @@ def render(scene: Scene, size: str) -> dict[str, bytes]:
     """The PNG bytes of each screen of the scene at one size."""
     with tempfile.TemporaryDirectory() as pages:
         Path(pages, "start.qdml").write_text(START_PAGE, encoding="utf-8")
-        server = ServerProcess(pages=[Path(pages)]) if scene.server else None
+        server = ServerProcess(pages=[Path(pages), DEFAULT_PAGES]) if scene.server else None
         try:
             if server:
                 server.__enter__()
