@@ -39,6 +39,7 @@ plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName,
 
 class PageBuilder {
   public:
+    struct LinkRecord;
     PageBuilder();
     virtual ~PageBuilder();
     PageBuilder(const PageBuilder&) = delete;
@@ -133,6 +134,9 @@ class PageBuilder {
     InlineItem* richTextTextTag(XmlDocument& doc);
     InlineItem* richTextSpaceTag(XmlDocument& doc);
     InlineItem* richTextBrTag(XmlDocument& doc);
+    // A link run with the page font; with a class, the rule "a" and the class as well.
+    InlineItem* richTextLinkRun(const plat::WString& text, const LinkRecord& link,
+                                const plat::WString* styleClass);
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.
@@ -155,6 +159,8 @@ class PageBuilder {
     // Reads the current element as a page: "form" and "a" give their items, a "marquee"
     // (with withMarquee) the page's marquee, any other element its item, if it builds one.
     TabPage readTabPage(XmlDocument& doc, bool withMarquee);
+    void readScreenChildren(XmlDocument& doc, std::unique_ptr<MarqueeBand>& marquee,
+                            std::vector<TabPage>* pages);
     // The marquee item of a "marquee" element; null when it built none.
     std::unique_ptr<MarqueeBand> buildMarquee(plat::WStringView tag, XmlDocument& doc);
     // The end of body and tabbody (title, style, items, menus, listeners, pictures).

@@ -23,11 +23,23 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
     commandMenu.reset();
 
     std::unique_ptr<MarqueeBand> marquee;
+    readScreenChildren(doc, marquee, nullptr);
+    if (marquee) page->setMarqueeItem(marquee.release());
+    finishScreen(page, u"body", styleClass, true);
+    return nullptr;
+}
+
+// The children of body and tabbody: the last marquee, the last command block, the pages
+// (of a tabbody, when pages is given) and every other element through the dispatcher.
+void PageBuilder::readScreenChildren(XmlDocument& doc, std::unique_ptr<MarqueeBand>& marquee,
+                                     std::vector<TabPage>* pages) {
     bodyOpen = true;
     if (doc.intoElement()) {
         while (doc.findElement()) {
             const plat::WString tag = doc.getTagName();
-            if (isTag(tag, u"marquee", u"mq")) {
+            if (pages && isTag(tag, u"page", u"pg")) {
+                pages->push_back(readTabPage(doc, true));
+            } else if (isTag(tag, u"marquee", u"mq")) {
                 if (auto band = buildMarquee(tag, doc)) marquee = std::move(band);
             } else if (isTag(tag, u"command", u"cmd")) {
                 commandMenu = buildCommandMenu(doc);
@@ -38,9 +50,6 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
         doc.outOfElement();
     }
     bodyOpen = false;
-    if (marquee) page->setMarqueeItem(marquee.release());
-    finishScreen(page, u"body", styleClass, true);
-    return nullptr;
 }
 
 std::unique_ptr<MarqueeBand> PageBuilder::buildMarquee(plat::WStringView tag, XmlDocument& doc) {

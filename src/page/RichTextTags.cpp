@@ -114,19 +114,25 @@ InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
         run->setStyle(style);
         run->name = id;
     } else {
-        const LinkRecord& link = linkStack.back();
-        Style* style = createInlineLinkStyle();
-        applyPageFont(style);
-        StyleSheet::applyRule(style, u"a");
-        applyStyleClass(style, styleClass);
-        auto* linkRun = new InlineHypelinkItem(text, link.href, style);
-        linkRun->action = link.onclick;
-        linkRun->name = link.name;
-        if (browser) linkRun->eventListener = browser->eventListener();
-        run = linkRun;
+        run = richTextLinkRun(text, linkStack.back(), &styleClass);
     }
     run->infoText = tip;
     if (plat::equalsNoCase(visible, u"false")) run->setVisible(false);
+    return run;
+}
+
+InlineItem* PageBuilder::richTextLinkRun(const plat::WString& text, const LinkRecord& link,
+                                         const plat::WString* styleClass) {
+    Style* style = createInlineLinkStyle();
+    applyPageFont(style);
+    if (styleClass) {
+        StyleSheet::applyRule(style, u"a");
+        applyStyleClass(style, *styleClass);
+    }
+    auto* run = new InlineHypelinkItem(text, link.href, style);
+    run->action = link.onclick;
+    run->name = link.name;
+    if (browser) run->eventListener = browser->eventListener();
     return run;
 }
 
@@ -147,13 +153,7 @@ void PageBuilder::richTextATag(std::vector<InlineItem*>& list, XmlDocument& doc)
     linkStack.push_back(link);
     const plat::WString text = plat::trim(doc.getData());
     if (!text.empty()) {
-        Style* style = createInlineLinkStyle();
-        applyPageFont(style);
-        auto* run = new InlineHypelinkItem(text, href, style);
-        run->action = link.onclick;
-        run->name = link.name;
-        if (browser) run->eventListener = browser->eventListener();
-        list.push_back(run);
+        list.push_back(richTextLinkRun(text, link, nullptr));
     } else if (doc.intoElement()) {
         std::vector<InlineItem*> inner;
         while (doc.findElement()) {

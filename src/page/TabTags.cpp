@@ -110,23 +110,7 @@ Item* PageBuilder::tabbodyTag(XmlDocument& doc, bool) {
 
     std::vector<TabPage> pages;
     std::unique_ptr<MarqueeBand> marquee;
-    bodyOpen = true;
-    if (doc.intoElement()) {
-        while (doc.findElement()) {
-            const plat::WString tag = doc.getTagName();
-            if (isTag(tag, u"page", u"pg")) {
-                pages.push_back(readTabPage(doc, true));
-            } else if (isTag(tag, u"marquee", u"mq")) {
-                if (auto band = buildMarquee(tag, doc)) marquee = std::move(band);
-            } else if (isTag(tag, u"command", u"cmd")) {
-                commandMenu = buildCommandMenu(doc);
-            } else {
-                dispatchTag(tag, doc, false);
-            }
-        }
-        doc.outOfElement();
-    }
-    bodyOpen = false;
+    readScreenChildren(doc, marquee, &pages);
 
     Style* pageStyle = createTabbedFormStyle();
     applyPageFont(pageStyle);

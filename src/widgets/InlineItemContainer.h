@@ -27,8 +27,12 @@ class InlineItemContainer : public InlineItem {
     int keyPressed(int keyCode, int gameAction) override;
     int keyRepeated(int keyCode, int gameAction) override;
     int keyReleased(int keyCode, int gameAction) override;
-    int pointerPressed(int x1, int y1, int x2, int y2) override;
-    int pointerReleased(int x1, int y1, int x2, int y2) override;
+    int pointerPressed(int x1, int y1, int x2, int y2) override {
+        return routePointer(x1, y1, x2, y2, true);
+    }
+    int pointerReleased(int x1, int y1, int x2, int y2) override {
+        return routePointer(x1, y1, x2, y2, false);
+    }
     Style* focusGained(Style* focusStyle, int direction) override;
     void collectCommands(std::vector<Command*>&) override { commandsCollected = true; }
     int commandAction(Command* command) override;
@@ -62,6 +66,7 @@ class InlineItemContainer : public InlineItem {
     // A child's two reference points from this container's content points.
     Origins originsOf(const InlineItem* child, int cx1, int cy, int cx2) const;
     int childAt(int cx1, int cy, int cx2, const InlineItem* skip) const;
+    int routePointer(int x1, int y1, int x2, int y2, bool press);
     // Lays the child out again with its widths after a style change; a new shape makes
     // this container (and the item that shows it) lay out again.
     void relayoutIfReshaped(InlineItem* child);

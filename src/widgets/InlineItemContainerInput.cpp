@@ -210,37 +210,25 @@ int InlineItemContainer::childAt(int cx1, int cy, int cx2, const InlineItem* ski
     return -1;
 }
 
-int InlineItemContainer::pointerPressed(int px1, int py1, int px2, int py2) {
+// The focused child gets the point first; then, inside the container and off the focused
+// child, the first other link under the point (a press gives it the focus first).
+int InlineItemContainer::routePointer(int px1, int py1, int px2, int py2, bool press) {
     const int cx1 = px1 - contentX, cy = py1 - contentY, cx2 = px2 - contentX;
+    auto deliver = [press](InlineItem* c, const ChildPoint& p) {
+        return press ? c->pointerPressed(p.x1, p.y1, p.x2, p.y2)
+                     : c->pointerReleased(p.x1, p.y1, p.x2, p.y2);
+    };
     InlineItem* f = focusedItem && focusedItem->isVisible() ? focusedItem : nullptr;
     if (f) {
         const ChildPoint p = pointIn(f, cx1, cy, cx2);
-        if (f->pointerPressed(p.x1, p.y1, p.x2, p.y2)) return 1;
+        if (deliver(f, p)) return 1;
         if (hits(f, p)) return 0;
     }
     if (!contains(px1, py1, px2, py2)) return 0;
     const int index = childAt(cx1, cy, cx2, f);
     if (index == -1) return 0;
     InlineItem* c = children[size_t(index)];
-    focusChild(index, c, 0);
-    const ChildPoint p = pointIn(c, cx1, cy, cx2);
-    c->pointerPressed(p.x1, p.y1, p.x2, p.y2);
-    return 1;
-}
-
-int InlineItemContainer::pointerReleased(int px1, int py1, int px2, int py2) {
-    const int cx1 = px1 - contentX, cy = py1 - contentY, cx2 = px2 - contentX;
-    InlineItem* f = focusedItem && focusedItem->isVisible() ? focusedItem : nullptr;
-    if (f) {
-        const ChildPoint p = pointIn(f, cx1, cy, cx2);
-        if (f->pointerReleased(p.x1, p.y1, p.x2, p.y2)) return 1;
-        if (hits(f, p)) return 0;
-    }
-    if (!contains(px1, py1, px2, py2)) return 0;
-    const int index = childAt(cx1, cy, cx2, f);
-    if (index == -1) return 0;
-    InlineItem* c = children[size_t(index)];
-    const ChildPoint p = pointIn(c, cx1, cy, cx2);
-    c->pointerReleased(p.x1, p.y1, p.x2, p.y2);
+    if (press) focusChild(index, c, 0);
+    deliver(c, pointIn(c, cx1, cy, cx2));
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Container.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Graphics.h"
 #include "ui/Style.h"
@@ -16,6 +17,14 @@ void line(plat::Dc* dc, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+int appendToTabPage(Container* page, Item* item, Style* itemStyle) {
+    if (!item || !page) return -1;
+    if (itemStyle) item->setStyle(itemStyle);
+    if (auto* c = dynamic_cast<Container*>(item)) c->allowCycling = false;
+    page->add(item);
+    return page->size() - 1;
+}
 
 TabBar::TabBar(const std::vector<plat::WString>& captions, const std::vector<ImagePtr>& images,
                Style* s)

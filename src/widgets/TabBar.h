@@ -26,6 +26,12 @@ class TabPageListener {
     virtual void pageChanged(int oldIndex, int newIndex) = 0;
 };
 
+class Container;
+
+// Appends an item to a page of a tabbed control (styled first when a style is given; an
+// item that is a container does not cycle its focus): its index, -1 without page or item.
+int appendToTabPage(Container* page, Item* item, Style* itemStyle);
+
 class TabBar : public Item {
   public:
     static constexpr int kArrowMargin = 5;

@@ -47,12 +47,7 @@ void TabItem::setStyle(Style* s) {
 }
 
 int TabItem::appendToPage(int pageIndex, Item* item, Style* itemStyle) {
-    Container* page = getPage(pageIndex);
-    if (!item || !page) return -1;
-    if (itemStyle) item->setStyle(itemStyle);
-    if (auto* c = dynamic_cast<Container*>(item)) c->allowCycling = false;
-    page->add(item);
-    return page->size() - 1;
+    return appendToTabPage(getPage(pageIndex), item, itemStyle);
 }
 
 void TabItem::selectPage(int index) {

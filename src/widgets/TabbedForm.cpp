@@ -64,12 +64,7 @@ void TabbedForm::createPages(const plat::WString&, const std::vector<plat::WStri
 }
 
 int TabbedForm::appendToPage(int pageIndex, Item* item, Style* itemStyle) {
-    Container* page = getPage(pageIndex);
-    if (!item || !page) return -1;
-    if (itemStyle) item->setStyle(itemStyle);
-    if (auto* c = dynamic_cast<Container*>(item)) c->allowCycling = false;
-    page->add(item);
-    return page->size() - 1;
+    return appendToTabPage(getPage(pageIndex), item, itemStyle);
 }
 
 MarqueeBand* TabbedForm::marqueeOf(int pageIndex) const {
