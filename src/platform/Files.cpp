@@ -7,6 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/DevicePath.h"
 
@@ -51,6 +55,51 @@ bool wildcardMatch(WStringView pattern, WStringView name) {
     }
     while (p < pattern.size() && pattern[p] == u'*') ++p;
     return p == pattern.size();
+}
+
+constexpr char kTempMarker[] = ".qdtmp.";
+constexpr int kMaxTempScanDepth = 8;
+
+// The writer's process id of a temporary file name ("<target>.qdtmp.<pid>.<n>"); 0 when the
+// name is not one.
+pid_t tempFileWriter(std::string_view name) {
+    size_t at = name.rfind(kTempMarker);
+    if (at == std::string_view::npos || at == 0) return 0;
+    std::string_view rest = name.substr(at + sizeof kTempMarker - 1);
+    size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size()) return 0;
+    auto digits = [](std::string_view t) {
+        return t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1)) || dot > 9) return 0;
+    return static_cast<pid_t>(std::atoi(std::string(rest.substr(0, dot)).c_str()));
+}
+
+bool processGone(pid_t pid) {
+    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+int removeStaleIn(const std::string& folder, int depth) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    std::vector<std::string> below;
+    while (dirent* e = readdir(dir)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + "/" + std::string(name);
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth > 0) below.push_back(path);
+        } else if (S_ISREG(st.st_mode)) {
+            pid_t writer = tempFileWriter(name);
+            if (writer > 0 && processGone(writer) && unlink(path.c_str()) == 0) ++removed;
+        }
+    }
+    closedir(dir);
+    for (const std::string& sub : below) removed += removeStaleIn(sub, depth - 1);
+    return removed;
 }
 
 }  // namespace
@@ -136,8 +185,8 @@ bool writeFileAtomic(WStringView path, std::string_view bytes) {
     std::string target = hostPath(path);
     if (target.empty()) return false;
     static std::atomic<unsigned> counter{0};
-    std::string temp =
-        target + ".qdtmp." + std::to_string(getpid()) + "." + std::to_string(counter.fetch_add(1));
+    std::string temp = target + kTempMarker + std::to_string(getpid()) + "." +
+                       std::to_string(counter.fetch_add(1));
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat old;
@@ -161,6 +210,17 @@ bool writeFileAtomic(WStringView path, std::string_view bytes) {
 bool removeFile(WStringView path) {
     std::string host = hostPath(path);
     return !host.empty() && unlink(host.c_str()) == 0;
+}
+
+bool renameFile(WStringView from, WStringView to) {
+    std::string source = hostPath(from), target = hostPath(to);
+    return !source.empty() && !target.empty() && rename(source.c_str(), target.c_str()) == 0;
+}
+
+int removeStaleTempFiles(WStringView folder, bool recursive) {
+    std::string host = hostPath(folder);
+    if (host.empty()) return 0;
+    return removeStaleIn(host, recursive ? kMaxTempScanDepth : 0);
 }
 
 }  // namespace plat

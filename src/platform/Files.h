@@ -32,5 +32,11 @@ std::optional<std::string> readWholeHostFile(const std::string& hostPath, size_t
 bool writeFileAtomic(WStringView path, std::string_view bytes);
 // Removes a file (not a folder).
 bool removeFile(WStringView path);
+// Renames a file, replacing a file of the new name.
+bool renameFile(WStringView from, WStringView to);
+// Removes what writeFileAtomic of a process that no longer runs left beside its targets
+// (a write cut short by a kill): in the folder and, with `recursive`, the folders below it
+// (symbolic links are not followed). Answers the number of files removed.
+int removeStaleTempFiles(WStringView folder, bool recursive);
 
 }  // namespace plat

@@ -1,11 +1,14 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/DevicePath.h"
@@ -157,6 +160,75 @@ TEST_F(FilesTest, FindFileWithWildcards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(plat::toUtf8(c.pattern));
         EXPECT_EQ(plat::findFileExists(c.pattern), c.found);
+    }
+}
+
+// A process id that no process has any more: a child that ended and was reaped.
+pid_t deadProcessId() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FilesTest, RenameReplacesTheTarget) {
+    writeHostFile(tmp / "data/QDConfig.ini", "damaged");
+    writeHostFile(tmp / "data/QDConfig.ini.damaged", "older");
+    EXPECT_TRUE(plat::renameFile(u"\\windows\\qdconfig.ini", u"\\windows\\QDConfig.ini.damaged"));
+    EXPECT_EQ(readHostFile(tmp / "data/QDConfig.ini.damaged"), "damaged");
+    EXPECT_FALSE(fs::exists(tmp / "data/QDConfig.ini"));
+    EXPECT_FALSE(plat::renameFile(u"\\windows\\QDConfig.ini", u"\\windows\\x"));
+    EXPECT_FALSE(plat::renameFile(u"\\windows\\QDConfig.ini.damaged", u"\\windows\\..\\x"));
+    EXPECT_TRUE(fs::exists(tmp / "data/QDConfig.ini.damaged"));
+}
+
+TEST_F(FilesTest, StaleTempFilesOfEndedWritersAreRemoved) {
+    const std::string dead = std::to_string(deadProcessId());
+    const std::string live = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    const std::vector<std::string> stale = {"MyStock.ini.qdtmp." + dead + ".0",
+                                            "css/a.css.qdtmp." + dead + ".12"};
+    const std::vector<std::string> kept = {
+        "MyStock.ini",
+        "QDConfig.ini.qdtmp." + live + ".3",  // its writer may still be at work
+        "MyLastBrowse.ini.qdtmp." + own + ".1",
+        "notes.qdtmp.txt",
+        "x.qdtmp." + dead,  // not the writer's pattern
+        ".qdtmp." + dead + ".1",
+    };
+    for (const auto& name : stale) writeHostFile(tmp / ("data/" + name), "part");
+    for (const auto& name : kept) writeHostFile(tmp / ("data/" + name), "keep");
+    writeHostFile(tmp / ("data/deep/er/x.qdtmp." + dead + ".2"), "part");
+
+    EXPECT_EQ(plat::removeStaleTempFiles(u"\\windows\\", false), 1);
+    EXPECT_TRUE(fs::exists(tmp / ("data/" + stale[1])));
+    EXPECT_EQ(plat::removeStaleTempFiles(u"\\windows\\", true), 2);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(tmp / ("data/" + name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(tmp / ("data/" + name))) << name;
+    EXPECT_EQ(plat::removeStaleTempFiles(u"\\windows\\..\\", true), 0);
+}
+
+// A writer killed at any point leaves the target whole, with its old or its new content,
+// and what it left beside it goes at the next clean-up.
+TEST_F(FilesTest, KilledWriterLeavesTheOldOrTheNewFileWhole) {
+    const std::string contents[2] = {std::string(300000, 'A') + "end",
+                                     std::string(200000, 'B') + "end"};
+    writeHostFile(tmp / "data/MyStock.ini", contents[0]);
+    std::mt19937 random(17);
+    for (int run = 0; run < 12; ++run) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) plat::writeFileAtomic(u"\\windows\\MyStock.ini", contents[i % 2]);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string now = readHostFile(tmp / "data/MyStock.ini");
+        EXPECT_TRUE(now == contents[0] || now == contents[1])
+            << "run " << run << ": torn, " << now.size() << " bytes";
+        plat::removeStaleTempFiles(u"\\windows\\", false);
+        EXPECT_EQ(entries(tmp / "data"), (std::vector<std::string>{"MyStock.ini", "Temp"}));
     }
 }
 
