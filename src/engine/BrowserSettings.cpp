@@ -45,7 +45,7 @@ void BrowserSettings::takeRunningAsSaved() {
     savedMapReady = true;
 }
 
-void BrowserSettings::saveForExit() {
+void BrowserSettings::closeForExit() {
     // An exit before the configuration step made the saved map must not save an empty one
     // over the user's settings.
     if (!savedMapReady) saved = running;
@@ -60,7 +60,6 @@ void BrowserSettings::saveForExit() {
         else
             it->second.value = trafficTotal(key, thisRun);
     }
-    saveSettings(saved);
 }
 
 double BrowserSettings::storedTotal(const plat::WString& key) const {

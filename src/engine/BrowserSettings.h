@@ -38,8 +38,9 @@ class BrowserSettings {
     bool saveSettings(SettingsMap& map);
     // The configuration step is done: what runs is what will be saved.
     void takeRunningAsSaved();
-    // At exit: the traffic counters added up, everything saved, the running map emptied.
-    void saveForExit();
+    // At exit, before the saved map is written: the running map emptied and this run's
+    // traffic added to the counters of the saved map.
+    void closeForExit();
 
     std::function<void()> onSiteListChanged;
 

@@ -61,8 +61,7 @@ bool ConfigStore::load(SettingsMap& map, plat::WStringView userPath,
         return false;
     }
     SettingsFileContent user = SettingsFile::read(userPath, section);
-    if (user.state == SettingsFileState::Damaged)
-        warn("is damaged; its entries are ignored and the defaults used", userPath);
+    if (user.state == SettingsFileState::Damaged) keepDamaged(userPath);
     for (SettingsFileEntry& e : user.entries) {
         if (!e.afterHeader || !plat::equalsNoCase(e.section, SettingSection::kSystem)) continue;
         map[e.key] = SettingRecord{e.key, std::move(e.value), SettingSection::kSystem};
@@ -83,6 +82,17 @@ bool ConfigStore::load(SettingsMap& map, plat::WStringView userPath,
         map[e.key] = SettingRecord{e.key, std::move(e.value), std::move(e.section)};
     migrateCounters(map);
     return true;
+}
+
+// A damaged user file would be written over by the defaults: it is kept beside the new one.
+void ConfigStore::keepDamaged(plat::WStringView path) {
+    const plat::WString aside = plat::WString(path) + kDamagedSuffix;
+    if (plat::renameFile(path, aside) && plat::writeFileAtomic(path, ""))
+        warn(("is damaged; it is kept as " + plat::toUtf8(aside) + " and the defaults are used")
+                 .c_str(),
+             path);
+    else
+        warn("is damaged; its entries are ignored and the defaults used", path);
 }
 
 bool ConfigStore::save(SettingsMap& map, plat::WStringView path, int sectionLimit,

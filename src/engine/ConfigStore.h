@@ -16,6 +16,8 @@ class ConfigStore {
   public:
     static constexpr char16_t kUserFileName[] = u"QDConfig.ini";
     static constexpr char16_t kDefaultsFileName[] = u"QDConfigDefault.ini";
+    // A damaged user file is renamed to its name plus this, so that nothing is lost.
+    static constexpr char16_t kDamagedSuffix[] = u".damaged";
     static constexpr char16_t kTrafficFileSetting[] = u"cli-myreginfopath";
     static constexpr char16_t kDefaultTrafficFile[] = u"MyRegInfo.ini";
     static constexpr int kSectionLimit = 3;
@@ -23,7 +25,8 @@ class ConfigStore {
     // Merges the three files into the map: the user file's "info-system" entries, then
     // the defaults for missing or empty keys, then the traffic file. False, with the map
     // unchanged, when the defaults file is missing or the user file can be neither read
-    // nor created.
+    // nor created. A damaged user file (unreadable, over 1 MB or holding NUL bytes) is
+    // renamed to "QDConfig.ini.damaged" first, with a message on standard error.
     static bool load(SettingsMap& map, plat::WStringView userPath, plat::WStringView defaultsPath);
 
     // Writes the map to `path` and its "info-RegInfo" records to the traffic file. With
@@ -41,6 +44,7 @@ class ConfigStore {
     static plat::WString trafficFilePath(const SettingsMap& map);
 
   private:
+    static void keepDamaged(plat::WStringView path);
     static void migrateTrafficFileName(SettingsMap& map);
     static void migrateCounters(SettingsMap& map);
     static bool readDefaults(plat::WStringView path, SettingsMap& defaults, plat::WString& section);

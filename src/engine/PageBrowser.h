@@ -3,6 +3,7 @@
 // that do the rest, each in a file of its own:
 //   BrowserSettings, BrowserSites   the settings and the server sites
 //   BrowserVariables                memory and page variables, host sessions
+//   BrowserUserData                 the favourites and the recent list with their files
 //   BrowserPageContext              what the page builder and page widgets ask of it
 //   ResponseHandler                 the session's answers, time-outs and re-sends
 //   StartupFlow                     settings and splash, the start-up thread, the session
@@ -30,6 +31,7 @@
 #include "engine/BrowserPageContext.h"
 #include "engine/BrowserSettings.h"
 #include "engine/BrowserSites.h"
+#include "engine/BrowserUserData.h"
 #include "engine/BrowserVariables.h"
 #include "engine/EngineHost.h"
 #include "engine/PageHistory.h"
@@ -85,6 +87,7 @@ class PageBrowser : public EventListener,
     BrowserSettings& settings() override { return settingsStore; }
     BrowserSites& sites() override { return siteStore; }
     BrowserVariables& variables() override { return vars; }
+    BrowserUserData& userData() { return userStore; }
     BrowserPageContext& pageContext() { return pageCtx; }
     ResponseHandler& responses() { return responseHandler; }
 
@@ -154,6 +157,7 @@ class PageBrowser : public EventListener,
     BrowserSettings settingsStore{transport};
     BrowserSites siteStore{settingsStore};
     BrowserVariables vars;
+    BrowserUserData userStore;
     QDException errorCollector;
     std::unique_ptr<Command> backCommand;
     std::unique_ptr<Command> exitCommand;

@@ -33,7 +33,13 @@ void leaveDisplay(Displayable* going) {
 }  // namespace
 
 void PageBrowser::saveAndExit() {
-    settingsStore.saveForExit();
+    // The exit empties the running settings: the recent list's file name is read first.
+    const plat::WString recentPath =
+        BrowserUserData::recentFilePath(settingsStore.runningSettings());
+    settingsStore.closeForExit();
+    userStore.saveFavourites(settingsStore.savedSettings());
+    settingsStore.saveSettings(settingsStore.savedSettings());
+    userStore.saveRecentList(recentPath);
     if (currentPage) {
         if (currentPage->screen) {
             currentPage->screen->stopAnimation();

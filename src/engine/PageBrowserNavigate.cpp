@@ -80,9 +80,12 @@ class BrowserUrlContext : public UrlContext {
     }
     plat::WString phoneImsi() override { return ::phoneImsi(); }
     plat::WString phoneImei() override { return ::phoneImei(); }
-    // The recent list and the favourites groups are kept elsewhere; none yet.
-    plat::WString recentKeysText() override { return {}; }
-    plat::WString favouriteCodes(bool) override { return {}; }
+    plat::WString recentKeysText() override { return b_.userData().recentList().keysText(); }
+    plat::WString favouriteCodes(bool funds) override {
+        const FavouriteStore& store = b_.userData().favourites();
+        return store.favouriteCodes(funds ? FavouriteGroups::kFund : FavouriteGroups::kStock,
+                                    store.currentUser());
+    }
 
   private:
     PageBrowser& b_;

@@ -8,19 +8,23 @@
 #include "net/NetGlobals.h"
 #include "page/StyleSheet.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/ScreenSurface.h"
 #include "platform/UiThread.h"
 #include "ui/Background.h"
 #include "ui/Display.h"
 #include "ui/ImageCache.h"
+#include "ui/StringItem.h"
 #include "ui/UiMetrics.h"
 #include "util/Colour.h"
+#include "util/QuickPaths.h"
 #include "util/TextUtils.h"
 
 namespace {
 
 constexpr char16_t kDefaultStyleSheet[] = u"file://css//default.css";
 constexpr char16_t kHostChooserPage[] = u"file://init.qdml";
+constexpr char16_t kQuickPathFile[] = u"QuictPath.ini";  // so spelled
 // What the device reports as its OEM name; the platform here has no such record.
 constexpr char16_t kDeviceName[] = u"QD Pilot Linux";
 constexpr plat::COLORREF kSplashBackground = 0x807368;
@@ -38,6 +42,9 @@ void StartupFlow::start() {
 
 void StartupFlow::loadConfigAndSplash() {
     const plat::WString& folder = resourceFolder();
+    // What writes cut short by a killed run left beside the settings and user files.
+    plat::removeStaleTempFiles(folder, true);
+    plat::removeStaleTempFiles(BrowserUserData::kDataFolder, false);
     browser.settings().load(folder);
     plat::WString version = browser.settings().getSetting(u"sys-version");
     plat::COLORREF textColour = plat::RGB(255, 255, 255);
@@ -82,6 +89,7 @@ void StartupFlow::initConfig(SplashView*) {
     // A failure ends the step; start-up goes on with what was set up.
     try {
         defaultStyleSheetUrl = kDefaultStyleSheet;
+        loginFlag = false;
         splashStep(splash.get(), 9, u"设置配置信息");
         browser.pageContext().setPageBaseDirectory({});
         setConnectionTypeText(browser.settings().getSetting(u"sys-connecttype"));
@@ -101,7 +109,10 @@ void StartupFlow::initConfig(SplashView*) {
             if (gbk && !gbk->empty())
                 StyleSheet::parseSheet(plat::multiByteToWide(plat::CP_GBK, *gbk));
         }
+        loadQuickPaths(resourceFolder() + kQuickPathFile);
         browser.settings().loadWaitTime();
+        browser.userData().loadFavourites(browser.settings().runningSettings());
+        browser.userData().loadRecentList(browser.settings().runningSettings());
         transport = services.createTransport(&browser.responses());
         setCarrierName(carrier);
         phoneImsi().clear();

@@ -71,11 +71,10 @@ TEST_F(ConfigStoreTest, MissingDefaultsLoadNothing) {
 
 TEST_F(ConfigStoreTest, MissingOrDamagedUserFileGivesDefaultsAndSaysSo) {
     writeResource("QDConfigDefault.ini", "[info-system]\nsys-a = d\n");
+    const std::string damagedBytes = std::string("[info-system]\nsys-a = u") + '\0' + "\x01";
     for (bool damaged : {false, true}) {
         std::filesystem::remove(program / "QD Resource/QDConfig.ini");
-        if (damaged)
-            testsupport::writeHostFile(program / "QD Resource/QDConfig.ini",
-                                       std::string("[info-system]\nsys-a = u") + '\0' + "\x01");
+        if (damaged) testsupport::writeHostFile(program / "QD Resource/QDConfig.ini", damagedBytes);
         SettingsMap map;
         testing::internal::CaptureStderr();
         ASSERT_TRUE(ConfigStore::load(map, kUser, kDefaults));
@@ -83,7 +82,17 @@ TEST_F(ConfigStoreTest, MissingOrDamagedUserFileGivesDefaultsAndSaysSo) {
         EXPECT_EQ(value(map, u"sys-a"), "d");
         EXPECT_NE(err.find(damaged ? "is damaged" : "is missing"), std::string::npos) << err;
         EXPECT_TRUE(resourceExists("QDConfig.ini"));
+        EXPECT_EQ(resourceExists("QDConfig.ini.damaged"), damaged);
     }
+    // The user's settings are kept, whole, beside the new file, and the message says where.
+    EXPECT_EQ(readResource("QDConfig.ini.damaged"), damagedBytes);
+    EXPECT_EQ(readResource("QDConfig.ini"), "");
+    writeResource("QDConfig.ini", std::string("x") + '\0');
+    testing::internal::CaptureStderr();
+    SettingsMap again;
+    ASSERT_TRUE(ConfigStore::load(again, kUser, kDefaults));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("kept as"), std::string::npos);
+    EXPECT_EQ(readResource("QDConfig.ini.damaged"), std::string("x") + '\0');  // the latest
 }
 
 TEST_F(ConfigStoreTest, SaveWritesSectionsToTheirFilesAndReloadsValuesWithBlanks) {
