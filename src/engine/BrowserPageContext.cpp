@@ -32,6 +32,47 @@ std::optional<std::string> BrowserPageContext::loadContent(const plat::WString& 
     return std::string(bytes->begin(), bytes->end());
 }
 
+void BrowserPageContext::setHostSession(const plat::WString& hostPort, const plat::WString& name,
+                                        const plat::WString& value) {
+    browser.variables().setHostSession(hostPort, name, value);
+}
+
+void BrowserPageContext::saveSetting(const plat::WString& key, const plat::WString& value,
+                                     int section, const plat::WString& mode) {
+    browser.settings().setSetting(key, value, section, true, mode);
+}
+
+void BrowserPageContext::setMemoryVariable(const plat::WString& name, const plat::WString& value) {
+    browser.variables().setMemoryVariable(name, value);
+}
+
+int BrowserPageContext::loginState() {
+    return browser.variables().loggedIn;
+}
+
+void BrowserPageContext::setLoginState(int state) {
+    browser.variables().loggedIn = state;
+}
+
+FavouriteStore* BrowserPageContext::favourites() {
+    return &browser.userData().favourites();
+}
+
+RecentList* BrowserPageContext::recentList() {
+    return &browser.userData().recentList();
+}
+
+std::optional<std::string> BrowserPageContext::fetchSync(const plat::WString& url) {
+    plat::WString requestUrl = url;
+    std::optional<PageBrowser::Bytes> bytes = browser.fetchSync(requestUrl);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void BrowserPageContext::showProgress(int delta, int requestId) {
+    browser.showProgress(delta, requestId);
+}
+
 plat::WString BrowserPageContext::pageSetting(plat::WStringView key) {
     return browser.settings().getSetting(key);
 }

@@ -1,7 +1,8 @@
 // What the page builder and page widgets ask of the engine (PageContext and, for widget
 // data requests, NavigationHandler): the engine's listeners, action scripts, page
 // variables, the scrambler's page keys, synchronous reads, the last linked style file and
-// the page base directory that relative addresses resolve against.
+// the page base directory that relative addresses resolve against, and the state that
+// the data tags keep (settings, variables, favourites, the recent list, downloads).
 #pragma once
 
 #include "page/PageContext.h"
@@ -29,6 +30,17 @@ class BrowserPageContext : public PageContext, public NavigationHandler {
     NavigationHandler* navigationHandler() override { return this; }
     plat::WString pageSetting(plat::WStringView key) override;
     plat::WString currentPageBase() override { return pageBase; }
+    void setHostSession(const plat::WString& hostPort, const plat::WString& name,
+                        const plat::WString& value) override;
+    void saveSetting(const plat::WString& key, const plat::WString& value, int section,
+                     const plat::WString& mode) override;
+    void setMemoryVariable(const plat::WString& name, const plat::WString& value) override;
+    int loginState() override;
+    void setLoginState(int state) override;
+    FavouriteStore* favourites() override;
+    RecentList* recentList() override;
+    std::optional<std::string> fetchSync(const plat::WString& url) override;
+    void showProgress(int delta, int requestId) override;
 
     void openUrl(const plat::WString& url, int showBusy, int busyState) override;
     int getRefreshMode() override;

@@ -1,7 +1,7 @@
 // The values pages and actions keep in the engine between pages: memory variables (the
 // "memsave" tag's, read by "switchforward", the refresh mode and addresses), page
 // variables (set from an address's "$name=value&$" block, consumed by the next page's
-// substitution) and the session parameter of each "host:port".
+// substitution), the session parameter of each "host:port" and the login state.
 #pragma once
 
 #include <map>
@@ -23,6 +23,9 @@ class BrowserVariables {
     // False when the host has no session.
     bool hostSession(const plat::WString& hostPort, plat::WString& name,
                      plat::WString& value) const;
+
+    // 1 while the user is logged in ("var-login" of the "memsave" tag).
+    int loggedIn = 0;
 
   private:
     std::map<plat::WString, plat::WString> memoryVariables;

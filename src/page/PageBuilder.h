@@ -137,6 +137,21 @@ class PageBuilder {
     // A link run with the page font; with a class, the rule "a" and the class as well.
     InlineItem* richTextLinkRun(const plat::WString& text, const LinkRecord& link,
                                 const plat::WString* styleClass);
+    // Data and state tags (StateTags.cpp, FavouriteTags.cpp, DownloadTag.cpp): they change
+    // the engine's state and build nothing.
+    Item* sessionTag(XmlDocument& doc, bool nested);
+    Item* saveTag(XmlDocument& doc, bool nested);
+    Item* desTag(XmlDocument& doc, bool nested);
+    Item* memsaveTag(XmlDocument& doc, bool nested);
+    Item* keyTag(XmlDocument& doc, bool nested);
+    Item* marqueeUpdateTag(XmlDocument& doc, bool nested);
+    Item* loginstatusTag(XmlDocument& doc, bool nested);
+    Item* addTag(XmlDocument& doc, bool nested);
+    Item* autodownTag(XmlDocument& doc, bool nested);
+    Item* stockcodeTag(XmlDocument& doc, bool nested);
+    Item* saveuserTag(XmlDocument& doc, bool nested);
+    Item* addrecentTag(XmlDocument& doc, bool nested);
+    Item* downTag(XmlDocument& doc, bool nested);
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.
@@ -204,7 +219,7 @@ class PageBuilder {
     std::vector<std::unique_ptr<MenuNode>> menuNodes;  // the on-screen command buttons
     std::vector<Item*> commandItems;                   // their items, until the screen takes them
     StyleRuleTable pageRules;
-    bool downloadsOk = true;
+    bool downloadsOk = true;  // no "down" of this page failed ("save" of "sys-tempver")
     // The "http://" pictures fetched while this page is built (null: the fetch failed).
     std::map<plat::WString, ImagePtr> imageQueue;
 

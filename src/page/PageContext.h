@@ -13,7 +13,9 @@
 class CancelListener;
 class CommandListener;
 class EventListener;
+class FavouriteStore;
 class NavigationHandler;
+class RecentList;
 class Screen;
 
 // The page keys of the form-field scrambler.
@@ -53,6 +55,27 @@ class PageContext {
     // The page base directory that relative picture sources are resolved against
     // ("http://h:80/a/"); empty when there is none.
     virtual plat::WString currentPageBase() { return {}; }
+
+    // --- what the data and state tags keep in the engine ---
+    // The session pair sent with every request to "host:port".
+    virtual void setHostSession(const plat::WString&, const plat::WString&, const plat::WString&) {}
+    // Stores a setting (and writes the settings file). `section` names the section of a
+    // new key: 0 "info-data", 1 "info-RegInfo", any other "info-system"; mode "all" also
+    // sets the running value.
+    virtual void saveSetting(const plat::WString&, const plat::WString&, int,
+                             const plat::WString&) {}
+    virtual void setMemoryVariable(const plat::WString&, const plat::WString&) {}
+    // The login state, 0 or 1 ("var-login").
+    virtual int loginState() { return 0; }
+    virtual void setLoginState(int) {}
+    // The user's favourites and recently viewed stocks; null when the engine keeps none.
+    virtual FavouriteStore* favourites() { return nullptr; }
+    virtual RecentList* recentList() { return nullptr; }
+    // A server address fetched synchronously (bounded by the request time-out); nullopt
+    // without an answer.
+    virtual std::optional<std::string> fetchSync(const plat::WString&) { return std::nullopt; }
+    // Advances the shown screen's progress for the request id.
+    virtual void showProgress(int, int) {}
 };
 
 // The engine's record of a shown page, as markup sent for its screen and command-menu

@@ -11,8 +11,8 @@ using N = NestedFlag;
 constexpr bool kItem = true;
 constexpr bool kNone = false;
 
-// Rows whose widgets come with the widget library, the quote tables, the charts and the
-// state tags use ignoreTag until their handlers are written.
+// Rows whose widgets come with the widget library, the quote tables and the charts use
+// ignoreTag until their handlers are written.
 constexpr auto kSkip = &PageBuilder::ignoreTag;
 
 constexpr std::array<TagRow, 62> kTags = {{
@@ -20,7 +20,7 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"body", u"by", &PageBuilder::bodyTag, N::None, kNone},
     {u"tabbody", u"ty", &PageBuilder::tabbodyTag, N::None, kNone},
     {u"head", u"hd", &PageBuilder::headTag, N::None, kNone},
-    {u"session", u"se", kSkip, N::None, kNone},
+    {u"session", u"se", &PageBuilder::sessionTag, N::None, kNone},
     {u"button", u"bt", &PageBuilder::buttonTag, N::Passed, kItem},
     {u"text", u"tx", &PageBuilder::textTag, N::Passed, kItem},
     {u"progressbar", u"", &PageBuilder::progressbarTag, N::AlwaysOff, kItem},
@@ -41,17 +41,17 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"hr", u"", &PageBuilder::hrTag, N::Passed, kItem},
     {u"form", u"f", kSkip, N::Passed, kNone},
     {u"img", u"", &PageBuilder::imgTag, N::Passed, kItem},
-    {u"save", u"sv", kSkip, N::None, kNone},
+    {u"save", u"sv", &PageBuilder::saveTag, N::None, kNone},
     {u"fs", u"", &PageBuilder::ignoreTag, N::None, kNone},  // matches and does nothing
     {u"kline", u"kl", kSkip, N::Passed, kItem},
-    {u"add", u"", kSkip, N::None, kNone},
-    {u"stockcode", u"sc", kSkip, N::None, kNone},
-    {u"des", u"", kSkip, N::None, kNone},
-    {u"down", u"do", kSkip, N::None, kNone},
-    {u"autodown", u"ad", kSkip, N::None, kNone},
-    {u"saveuser", u"su", kSkip, N::None, kNone},
+    {u"add", u"", &PageBuilder::addTag, N::None, kNone},
+    {u"stockcode", u"sc", &PageBuilder::stockcodeTag, N::None, kNone},
+    {u"des", u"", &PageBuilder::desTag, N::None, kNone},
+    {u"down", u"do", &PageBuilder::downTag, N::None, kNone},
+    {u"autodown", u"ad", &PageBuilder::autodownTag, N::None, kNone},
+    {u"saveuser", u"su", &PageBuilder::saveuserTag, N::None, kNone},
     {u"marquee", u"mq", &PageBuilder::marqueeTag, N::AlwaysOn, kItem},
-    {u"marqueeUpdate", u"mqd", kSkip, N::None, kNone},
+    {u"marqueeUpdate", u"mqd", &PageBuilder::marqueeUpdateTag, N::None, kNone},
     {u"padindex", u"pd", kSkip, N::Passed, kItem},
     {u"mychoose", u"mc", kSkip, N::Passed, kItem},
     {u"tableconfig", u"tc", kSkip, N::Passed, kItem},
@@ -66,16 +66,16 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"futurefs", u"ffs", kSkip, N::Passed, kItem},     // the datafs handler
     {u"futureprice", u"fpc", kSkip, N::Passed, kItem},  // the price handler
     {u"scommand", u"scom", &PageBuilder::scommandTag, N::None, kNone},
-    {u"memsave", u"me", kSkip, N::None, kNone},
+    {u"memsave", u"me", &PageBuilder::memsaveTag, N::None, kNone},
     {u"redirectfile", u"rf", &PageBuilder::redirectfileTag, N::None, kNone},
-    {u"key", u"", kSkip, N::None, kNone},
+    {u"key", u"", &PageBuilder::keyTag, N::None, kNone},
     {u"affixImg", u"", &PageBuilder::affixImgTag, N::AlwaysOff, kNone},
     {u"fund", u"", kSkip, N::Passed, kItem},
     {u"richtext", u"rt", &PageBuilder::richtextTag, N::Passed, kItem},
     {u"hostset", u"", kSkip, N::Passed, kItem},
-    {u"loginstatus", u"ls", kSkip, N::None, kNone},
+    {u"loginstatus", u"ls", &PageBuilder::loginstatusTag, N::None, kNone},
     {u"recentbrowser", u"rb", kSkip, N::Passed, kItem},
-    {u"addrecent", u"acb", kSkip, N::None, kNone},
+    {u"addrecent", u"acb", &PageBuilder::addrecentTag, N::None, kNone},
     // "te" is the tree's: the clock is reached by "time" only.
     {u"time", u"te", &PageBuilder::timeTag, N::None, kNone},
     {u"newmsg", u"msg", &PageBuilder::newmsgTag, N::None, kNone},

@@ -1,6 +1,7 @@
 // Whole page builds on arbitrary bytes: a page load, then the same bytes as markup for the
 // shown screen (so "scommand" runs), with style files and command files that are the input
-// itself and page variables that hold markup. No crash, no leak, no hang.
+// itself and page variables that hold markup, and favourites and a recent list for the data
+// tags (downloads get no answer, so nothing is written). No crash, no leak, no hang.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,12 +10,17 @@
 #include "page/PageContext.h"
 #include "page/StyleSheet.h"
 #include "ui/Screen.h"
+#include "util/FavouriteStore.h"
+#include "util/RecentList.h"
+#include "widgets/MarqueeTextMap.h"
 
 namespace {
 
 class FuzzContext : public PageContext, public PageRecordView {
   public:
-    explicit FuzzContext(std::string input) : bytes(std::move(input)) {}
+    explicit FuzzContext(std::string input) : bytes(std::move(input)) {
+        favouriteStore.selectUser(FavouriteStore::kDefaultUser);
+    }
     EventListener* eventListener() override { return nullptr; }
     CommandListener* commandListener() override { return nullptr; }
     CancelListener* cancelListener() override { return nullptr; }
@@ -29,8 +35,12 @@ class FuzzContext : public PageContext, public PageRecordView {
     void setLastStyleHref(const plat::WString& h) override { href = h; }
     Screen* pageScreen() override { return screen; }
     std::map<plat::WString, plat::WString>& commandActions() override { return actions; }
+    FavouriteStore* favourites() override { return &favouriteStore; }
+    RecentList* recentList() override { return &recent; }
 
     std::string bytes;
+    FavouriteStore favouriteStore;
+    RecentList recent;
     plat::WString href;
     Screen* screen = nullptr;
     std::map<plat::WString, plat::WString> actions;
@@ -53,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     globalStyleRules().clear();
     styleFileRules().clear();
+    marqueeTexts().clear();
     return 0;
 }

@@ -1,6 +1,7 @@
 // A stand-in for the engine that page-builder tests drive: recording listeners, page
-// variables, page keys, files served from a map (with a count of reads), and a record of a
-// shown page.
+// variables, page keys, files served from a map (with a count of reads), the state the data
+// tags keep (settings stored, memory variables, sessions, favourites, the recent list,
+// downloads answered from a map), and a record of a shown page.
 #pragma once
 
 #include <map>
@@ -11,6 +12,8 @@
 #include "ui/Command.h"
 #include "ui/Event.h"
 #include "ui/Screen.h"
+#include "util/FavouriteStore.h"
+#include "util/RecentList.h"
 
 namespace pagetest {
 
@@ -57,6 +60,34 @@ class FakePageContext : public PageContext {
     void setLastStyleHref(const plat::WString& href) override { styleHref = href; }
     void pageBodyBuilt() override { ++bodies; }
 
+    struct StoredSetting {
+        std::string key, value, mode;
+        int section;
+        bool operator==(const StoredSetting&) const = default;
+    };
+    void setHostSession(const plat::WString& hostPort, const plat::WString& name,
+                        const plat::WString& value) override {
+        sessions[plat::toUtf8(hostPort)] = plat::toUtf8(name + u"=" + value);
+    }
+    void saveSetting(const plat::WString& key, const plat::WString& value, int section,
+                     const plat::WString& mode) override {
+        stored.push_back({plat::toUtf8(key), plat::toUtf8(value), plat::toUtf8(mode), section});
+    }
+    void setMemoryVariable(const plat::WString& name, const plat::WString& value) override {
+        memory[plat::toUtf8(name)] = plat::toUtf8(value);
+    }
+    int loginState() override { return login; }
+    void setLoginState(int state) override { login = state; }
+    FavouriteStore* favourites() override { return &favouriteStore; }
+    RecentList* recentList() override { return &recent; }
+    std::optional<std::string> fetchSync(const plat::WString& url) override {
+        fetched.push_back(plat::toUtf8(url));
+        auto it = downloads.find(plat::toUtf8(url));
+        if (it == downloads.end()) return std::nullopt;
+        return it->second;
+    }
+    void showProgress(int delta, int id) override { progress.push_back({delta, id}); }
+
     RecordingEvents events;
     RecordingCommands commands;
     CancelListener cancel;
@@ -68,6 +99,15 @@ class FakePageContext : public PageContext {
     std::map<std::string, int> reads;
     plat::WString styleHref;
     int bodies = 0;
+    std::map<std::string, std::string> sessions;  // host:port -> name=value
+    std::vector<StoredSetting> stored;
+    std::map<std::string, std::string> memory;
+    int login = 0;
+    FavouriteStore favouriteStore;
+    RecentList recent;
+    std::map<std::string, std::string> downloads;  // url -> bytes
+    std::vector<std::string> fetched;
+    std::vector<std::pair<int, int>> progress;
 };
 
 // A shown page: its screen and its menu actions.

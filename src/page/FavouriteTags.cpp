@@ -1,0 +1,67 @@
+// The tags of the user's favourites and recently viewed stocks: codes added to the current
+// group ("add") or put in the place of its lists ("autodown"), the favourites soft key of a
+// quote page ("stockcode"), the user whose favourites are in use ("saveuser") and the stock
+// just looked at ("addrecent").
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
+#include "page/XmlDocument.h"
+#include "ui/Command.h"
+#include "util/FavouriteStore.h"
+#include "util/RecentList.h"
+#include "util/TextUtils.h"
+
+namespace {
+
+FavouriteGroups* currentGroup(PageContext* browser) {
+    FavouriteStore* store = browser ? browser->favourites() : nullptr;
+    return store ? store->currentGroup() : nullptr;
+}
+
+}  // namespace
+
+Item* PageBuilder::addTag(XmlDocument& doc, bool) {
+    if (FavouriteGroups* group = currentGroup(browser)) {
+        const plat::WString stock = getAttr(doc, u"stock");
+        const plat::WString fund = getAttr(doc, u"fund");
+        if (!stock.empty()) group->add(FavouriteGroups::kStock, stock);
+        if (!fund.empty()) group->add(FavouriteGroups::kFund, fund);
+    }
+    return nullptr;
+}
+
+Item* PageBuilder::autodownTag(XmlDocument& doc, bool) {
+    FavouriteGroups* group = currentGroup(browser);
+    if (!group) return nullptr;
+    group->clear();
+    const int kind = FavouriteGroups::kindFromName(getAttr(doc, u"type", u"t"));
+    if (kind < 0) return nullptr;
+    for (const plat::WString& code : splitString(u',', getAttr(doc, u"code", u"c")))
+        group->add(kind, code);
+    return nullptr;
+}
+
+Item* PageBuilder::stockcodeTag(XmlDocument& doc, bool) {
+    int kind = FavouriteGroups::kindFromName(getAttr(doc, u"stocktype", u"st"));
+    if (kind < 0) kind = FavouriteGroups::kStock;
+    plat::WString label, action;
+    if (const FavouriteGroups* group = currentGroup(browser)) {
+        const bool held = group->contains(kind, getAttr(doc, u"code", u"c"));
+        label = held ? u"删除自选" : u"添加自选";
+        action = getAttr(doc, held ? u"delaction" : u"addaction", held ? u"d" : u"a");
+    }
+    extraCommand = std::make_unique<MenuNode>(std::make_unique<Command>(label, Command::SCREEN, 4),
+                                              action, plat::WString());
+    return nullptr;
+}
+
+Item* PageBuilder::saveuserTag(XmlDocument& doc, bool) {
+    if (FavouriteStore* store = browser ? browser->favourites() : nullptr)
+        store->selectUser(getAttr(doc, u"name", u"n"));
+    return nullptr;
+}
+
+Item* PageBuilder::addrecentTag(XmlDocument& doc, bool) {
+    if (RecentList* recent = browser ? browser->recentList() : nullptr)
+        recent->add(RecentEntry{getAttr(doc, u"code"), getAttr(doc, u"name")});
+    return nullptr;
+}
