@@ -10,11 +10,14 @@
 
 namespace {
 
-// Names the file as the host sees it (the device path only when it has no host path).
-void warn(const char* what, plat::WStringView path) {
+// A file as the host sees it (the device path only when it has no host path).
+std::string shownPath(plat::WStringView path) {
     std::string shown = plat::hostPath(path);
-    if (shown.empty()) shown = plat::toUtf8(path);
-    plat::reportDiagnostic("settings file " + shown + " " + what);
+    return shown.empty() ? plat::toUtf8(path) : shown;
+}
+
+void warn(const std::string& what, plat::WStringView path) {
+    plat::reportDiagnostic("settings file " + shownPath(path) + " " + what);
 }
 
 plat::WString folderOf(plat::WStringView path) {
@@ -88,9 +91,7 @@ bool ConfigStore::load(SettingsMap& map, plat::WStringView userPath,
 void ConfigStore::keepDamaged(plat::WStringView path) {
     const plat::WString aside = plat::WString(path) + kDamagedSuffix;
     if (plat::renameFile(path, aside) && plat::writeFileAtomic(path, ""))
-        warn(("is damaged; it is kept as " + plat::toUtf8(aside) + " and the defaults are used")
-                 .c_str(),
-             path);
+        warn("is damaged; it is kept as " + shownPath(aside) + " and the defaults are used", path);
     else
         warn("is damaged; its entries are ignored and the defaults used", path);
 }

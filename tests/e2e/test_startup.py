@@ -96,12 +96,17 @@ class StartupTest(unittest.TestCase):
 
     def test_damaged_settings_file_gives_the_defaults(self):
         with Client() as client:
-            (client.resource_dir / "QDConfig.ini").write_bytes(b"\x00\xff[info-system\x00junk=")
+            damaged = b"\x00\xff[info-system\x00junk="
+            (client.resource_dir / "QDConfig.ini").write_bytes(damaged)
             run = client.run(["until SplashScreen 10000"])
             self.assertEqual(run.sanitizer_errors, [], run.stderr)
             # Named by the path the user can open, not the device's.
             self.assertIn(f"{client.resource_dir / 'QDConfig.ini'} is damaged", run.stderr)
             self.assertEqual(client.settings()["sys-initpath"], "/index.qdml")
+            # The user's file is kept whole beside the new one, and the message says where.
+            kept = client.resource_dir / "QDConfig.ini.damaged"
+            self.assertIn(f"kept as {kept}", run.stderr)
+            self.assertEqual(kept.read_bytes(), damaged)
 
     def test_missing_defaults_file_loads_nothing_and_keeps_the_users_files(self):
         with Client({"sys-version": "mine"}) as client:
