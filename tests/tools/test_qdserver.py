@@ -382,8 +382,11 @@ class ProcessTest(unittest.TestCase):
 
 class SamplePagesTest(unittest.TestCase):
     TAGS = {"qdml", "head", "body", "text", "a", "button", "br", "hr", "ul", "li", "img",
-            "cmd", "command", "commanditem", "form", "edit",
-            "tabbody", "page", "tab", "tree", "treeitem", "richtext", "space"}
+            "cmd", "command", "commanditem", "form", "edit", "marquee",
+            "tabbody", "page", "tab", "tree", "treeitem", "richtext", "space",
+            # the data and state tags
+            "session", "save", "memsave", "des", "key", "marqueeUpdate", "add", "addrecent",
+            "stockcode", "saveuser", "autodown", "down"}
 
     def test_sample_pages_use_known_markup(self):
         pages = sorted(DEFAULT_PAGES.glob("*.qdml"))
@@ -393,11 +396,14 @@ class SamplePagesTest(unittest.TestCase):
                 root = ET.parse(page).getroot()
                 self.assertEqual(root.tag, "qdml")
                 self.assertLessEqual({e.tag for e in root.iter()}, self.TAGS)
-                for link in root.iter("a"):
-                    href = link.get("href", "")
-                    if href:
-                        path = href.split("?", 1)[0].lstrip("/")
-                        self.assertTrue((DEFAULT_PAGES / path).is_file(), href)
+                # Server links and downloads name files of the folder (queries and
+                # "#system." parts aside; local "tempfile://" pages are the client's own).
+                targets = [link.get("href", "") for link in root.iter("a")]
+                targets += [down.get("href", "") for down in root.iter("down")]
+                for href in targets:
+                    path = href.split("#", 1)[0].split("?", 1)[0]
+                    if path and "://" not in path:
+                        self.assertTrue((DEFAULT_PAGES / path.lstrip("/")).is_file(), href)
 
 
 if __name__ == "__main__":
