@@ -1,5 +1,5 @@
-# Sourced by the run and test scripts: installs the Debian packages the build needs when
-# any is missing.
+# Sourced by the run, test and bench scripts: installs the Debian packages the build needs
+# when any is missing (`qd_install_deps valgrind` adds packages of the caller's own).
 QD_PACKAGES="build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
  googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
  zlib1g-dev libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
@@ -7,7 +7,7 @@ QD_PACKAGES="build-essential cmake ninja-build pkg-config clang clang-format lib
 
 qd_install_deps() {
     local missing=()
-    for p in $QD_PACKAGES; do
+    for p in $QD_PACKAGES "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
