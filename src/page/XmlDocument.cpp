@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "util/UnitScan.h"
+
 namespace {
 
 constexpr int32_t kMaxLength = INT32_MAX / 4;
@@ -29,6 +31,15 @@ bool isSingle(plat::WStringView token, char16_t c) {
 
 }  // namespace
 
+// A token matches a name when it is the name's beginning and the name goes on with nothing,
+// a blank, "=", "/" or "[". Case-sensitive.
+bool XmlDocument::matchName(plat::WStringView piece, plat::WStringView name) {
+    if (piece.size() > name.size() || name.compare(0, piece.size(), piece) != 0) return false;
+    const char16_t following = piece.size() < name.size() ? name[piece.size()] : u'\0';
+    return following == u'\0' || following == u' ' || following == u'=' || following == u'/' ||
+           following == u'[';
+}
+
 XmlDocument::XmlDocument() {
     setDocument({});
 }
@@ -41,21 +52,28 @@ void XmlDocument::resetCursor() {
 void XmlDocument::setDocument(plat::WStringView source) {
     freeIndex = 1;
     resetCursor();
-    text.assign(source.substr(0, source.find(u'\0')));
-    int32_t root = 0;
-    if (text.size() > size_t(kMaxLength)) {
+    attributes.clear();
+    if (source.size() > size_t(kMaxLength)) {
         setError(u"Document too large");
-        text.clear();
+        source = {};
     }
-    const size_t wanted = text.size() / 64 + 8;
+    if (source.size() > textCapacity) {
+        text = std::make_unique_for_overwrite<char16_t[]>(source.size());
+        textCapacity = source.size();
+    }
+    textLength = int32_t(unitscan::copyUntilNul(source.data(), source.size(), text.get()));
+    const size_t wanted = size_t(textLength) / 64 + 8;
     if (elements.size() < wanted) elements.resize(wanted);
+    attributes.reserve(wanted);
     elements[0] = {};
-    if (!text.empty()) root = parseElement(0, 1);
+    int32_t root = 0;
+    if (textLength > 0) root = parseElement(0, 1);
     if (root > 0) {
         elements[0].firstChild = root;
     } else {
         elements[0] = {};
         freeIndex = 1;
+        attributes.clear();
     }
     resetCursor();
 }
@@ -118,9 +136,20 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
         elements[size_t(x)].startOpen = open;
         elements[size_t(parent)].endOpen = open;
         XmlToken token;
-        token.next = open + 1;
-        if (!nextToken(token)) return setError(u"Abrupt end within tag");
-        if (token.quoted) return setError(u"Tag starts with quote");
+        const char16_t next = open + 1 < length() ? at(open + 1) : u'\0';
+        if (next == u'/') {  // the parent's end tag
+            --freeIndex;
+            return 0;
+        }
+        if (next != u'\0' && !isDelimiter(next) && next != u'"' && next != u'\'') {
+            token.start = open + 1;  // a name right after "<", as nextToken would read it
+            token.next = bareEnd(open + 2);
+            token.end = token.next - 1;
+        } else {
+            token.next = open + 1;
+            if (!nextToken(token)) return setError(u"Abrupt end within tag");
+            if (token.quoted) return setError(u"Tag starts with quote");
+        }
         const char16_t first = at(token.start);
         if (first == u'?' || first == u'!') {
             XmlToken special;
@@ -133,19 +162,92 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
             --freeIndex;
             return 0;
         }
-        int32_t close = token.next;
-        if (!findChar(close, u'>')) return setError(u"End of tag not found");
+        XmlElementPos& e = elements[size_t(x)];
+        e.nameStart = token.start;
+        e.nameLength = token.end - token.start + 1;
+        // The tag ends at the first ">" after its name, even one inside a quoted value.
+        // A tag named ">" ("<>") ends its own attribute tokens.
+        const bool bareClose = token.start == token.end && first == u'>';
+        int32_t close = bareClose ? -1 : indexAttributes(x, token.next);
+        if (bareClose) e.firstAttribute = int32_t(attributes.size());
+        if (close < 0) {
+            close = token.next;
+            if (!findChar(close, u'>')) return setError(u"End of tag not found");
+        }
         elements[size_t(x)].startClose = close;
         return 1;
     }
 }
 
+// The attribute tokens of the start tag from `from` (token 1 on; the tag name is token 0)
+// up to an unquoted "/", ">" or "?", read as nextToken reads them: every other bare token
+// but "=" is a name, and the quoted token two places after a name is its value. Quotes are
+// respected here, so a quoted ">" does not end the tokens although it ends the tag.
+// Returns the first ">" met when that is certainly the tag's first one, else -1.
+int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
+    const char16_t* const base = text.get();
+    const char16_t* const end = base + length();
+    const int32_t first = int32_t(attributes.size());
+    int32_t nameTwoBack = -1, nameOneBack = -1;  // attributes of tokens n - 2 and n - 1
+    int32_t close = -1;
+    for (const char16_t* p = base + from;;) {
+        while (p < end && isWhitespace(*p)) ++p;
+        if (p == end) break;
+        const char16_t c = *p;
+        int32_t name = -1;
+        if (c == u'"' || c == u'\'') {
+            const char16_t* const value = p + 1;
+            const char16_t* quote = nullptr;
+            if (close < 0) {
+                quote = unitscan::findEither(value, end, c, u'>');
+                if (quote != end && *quote == u'>') {
+                    close = int32_t(quote - base);
+                    quote = unitscan::find(quote, end, c);
+                }
+            } else {
+                quote = unitscan::find(value, end, c);
+            }
+            if (nameTwoBack >= 0) {
+                XmlAttributePos& a = attributes[size_t(nameTwoBack)];
+                a.valueStart = int32_t(value - base);
+                a.valueLength = int32_t(quote - value);
+            }
+            p = quote == end ? end : quote + 1;
+        } else if (isDelimiter(c)) {
+            if (c == u'/' || c == u'>' || c == u'?') {
+                if (c == u'>' && close < 0) close = int32_t(p - base);
+                break;
+            }
+            if (c != u'=') {
+                name = int32_t(attributes.size());
+                attributes.push_back({int32_t(p - base), 1, 0, 0});
+            }
+            ++p;
+        } else {
+            const char16_t* const stop = base + bareEnd(int32_t(p - base) + 1);
+            name = int32_t(attributes.size());
+            attributes.push_back({int32_t(p - base), int32_t(stop - p), 0, 0});
+            p = stop;
+        }
+        nameTwoBack = nameOneBack;
+        nameOneBack = name;
+    }
+    elements[size_t(x)].firstAttribute = first;
+    elements[size_t(x)].attributeCount = int32_t(attributes.size()) - first;
+    return close;
+}
+
 // Checks the end tag that begins at record x's endOpen and records its ">".
 int32_t XmlDocument::parseEndTag(int32_t x) {
-    XmlToken name;
-    name.next = elements[size_t(x)].startOpen + 1;
-    nextToken(name);
-    const plat::WStringView tagName = tokenText(name);
+    const plat::WStringView tagName = nameAt(x);
+    // The common "</name>": read as the tokens "/", the name and ">" would be.
+    const int32_t open = elements[size_t(x)].endOpen;
+    const int32_t closeAt = open + 2 + int32_t(tagName.size());
+    if (closeAt < length() && at(open + 1) == u'/' && at(closeAt) == u'>' &&
+        textAt(open + 2, int32_t(tagName.size())) == tagName) {
+        elements[size_t(x)].endClose = closeAt;
+        return x;
+    }
     XmlToken token;
     token.next = elements[size_t(x)].endOpen + 1;
     for (int count = 1; nextToken(token); ++count) {
@@ -153,7 +255,7 @@ int32_t XmlDocument::parseEndTag(int32_t x) {
         const plat::WStringView piece = tokenText(token);
         if (count == 1 && !isSingle(piece, u'/'))
             return setError(u"Expecting end tag of element %s", tagName);
-        if (count == 2 && !matchName(token, tagName))
+        if (count == 2 && !matchName(piece, tagName))
             return setError(u"End tag does not correspond to %s", tagName);
         if (isSingle(piece, u'>')) {
             elements[size_t(x)].endClose = token.start;
@@ -217,20 +319,16 @@ bool XmlDocument::nextToken(XmlToken& token) const {
         return true;
     }
     token.start = position;
-    const int32_t n = length();
-    while (position < n && !isDelimiter(at(position))) ++position;
+    position = bareEnd(position);
     if (position == token.start) ++position;
     token.end = position - 1;
     token.next = position;
     return true;
 }
 
-bool XmlDocument::matchName(const XmlToken& token, plat::WStringView name) const {
-    const plat::WStringView piece = tokenText(token);
-    if (piece.size() > name.size() || name.compare(0, piece.size(), piece) != 0) return false;
-    const char16_t following = piece.size() < name.size() ? name[piece.size()] : u'\0';
-    return following == u'\0' || following == u' ' || following == u'=' || following == u'/' ||
-           following == u'[';
+int32_t XmlDocument::bareEnd(int32_t position) const {
+    const char16_t* base = text.get();
+    return int32_t(unitscan::findLowStop(base + position, base + length(), isDelimiter) - base);
 }
 
 bool XmlDocument::skipWhitespace(int32_t& position) const {
@@ -239,19 +337,25 @@ bool XmlDocument::skipWhitespace(int32_t& position) const {
     return position < n;
 }
 
+plat::WStringView XmlDocument::textAt(int32_t start, int32_t count) const {
+    return count > 0 ? plat::WStringView(text.get() + start, size_t(count)) : plat::WStringView();
+}
+
 plat::WStringView XmlDocument::tokenText(const XmlToken& token) const {
-    if (token.end < token.start) return {};
-    return plat::WStringView(text).substr(size_t(token.start), size_t(token.end - token.start + 1));
+    return textAt(token.start, token.end - token.start + 1);
 }
 
 bool XmlDocument::findChar(int32_t& position, char16_t c) const {
-    const size_t found = text.find(c, size_t(std::min(position, length())));
-    position = found == plat::WString::npos ? length() : int32_t(found);
-    return found != plat::WString::npos;
+    const char16_t* base = text.get();
+    const int32_t from = std::min(position, length());
+    position = int32_t(unitscan::find(base + from, base + length(), c) - base);
+    return position < length();
 }
 
 bool XmlDocument::findText(int32_t& position, plat::WStringView what) const {
-    const size_t found = text.find(what, size_t(std::min(position, length())));
-    position = found == plat::WString::npos ? length() : int32_t(found);
-    return found != plat::WString::npos;
+    const char16_t* base = text.get();
+    const int32_t from = std::min(position, length());
+    position =
+        int32_t(unitscan::findText(base + from, base + length(), what.data(), what.size()) - base);
+    return position < length();
 }

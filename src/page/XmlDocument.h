@@ -3,9 +3,14 @@
 // (next sibling, into, out of) and values are cut out of the stored text on demand. Only
 // elements are indexed: text, comments, CDATA, processing instructions and declarations are
 // skipped, and text is reachable only as the content of a leaf element.
+//
+// While it scans, the reader also notes where each element's name and each attribute's
+// name and value lie (one flat array for all attributes), so names, end tags and attribute
+// look-ups never tokenise a start tag again.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Str.h"
@@ -20,6 +25,20 @@ struct XmlElementPos {
     int32_t parent = 0;  // 0 = the document
     int32_t firstChild = 0;
     int32_t nextSibling = 0;
+    // Noted by the scan: the tag name and the element's attributes in the attribute index.
+    int32_t nameStart = 0;
+    int32_t nameLength = 0;
+    int32_t firstAttribute = 0;
+    int32_t attributeCount = 0;
+};
+
+// One bare token of a start tag after the tag name (an attribute name) and the quoted token
+// two places after it, its value (empty when there is none).
+struct XmlAttributePos {
+    int32_t nameStart = 0;
+    int32_t nameLength = 0;
+    int32_t valueStart = 0;
+    int32_t valueLength = 0;
 };
 
 // One token of a scan: inclusive positions, the next scan position, whether it was quoted
@@ -73,27 +92,34 @@ class XmlDocument {
   private:
     int32_t parseElement(int32_t parent, int depth);
     int32_t parseStartTag(int32_t parent, int32_t x);
+    int32_t indexAttributes(int32_t x, int32_t from);
     int32_t parseEndTag(int32_t x);
     int32_t findChildElement(int32_t parent, int32_t position, plat::WStringView name) const;
-    plat::WString getTagNameAt(int32_t index) const;
+    plat::WStringView nameAt(int32_t index) const;
     plat::WString decodeText(int32_t start, int32_t end) const;
     int32_t setError(const char16_t* message, plat::WStringView name = {});
     int32_t newElement();
     bool nextToken(XmlToken& token) const;
-    bool findAttribute(XmlToken& token, int32_t index, plat::WStringView name) const;
+    // The first delimiter from `position` on (the end of a bare token), or the end.
+    int32_t bareEnd(int32_t position) const;
+    static bool matchName(plat::WStringView piece, plat::WStringView name);
     int skipSpecialNode(XmlToken& token) const;
-    bool matchName(const XmlToken& token, plat::WStringView name) const;
     bool skipWhitespace(int32_t& position) const;
     plat::WStringView tokenText(const XmlToken& token) const;
+    plat::WStringView textAt(int32_t start, int32_t count) const;
     bool findChar(int32_t& position, char16_t c) const;
     bool findText(int32_t& position, plat::WStringView what) const;
-    char16_t at(int32_t position) const { return text[size_t(position)]; }
-    int32_t length() const { return int32_t(text.size()); }
+    char16_t at(int32_t position) const { return text[position]; }
+    int32_t length() const { return textLength; }
     void resetCursor();
 
-    plat::WString text;
+    // The document text, a copy without its terminating NUL.
+    std::unique_ptr<char16_t[]> text;
+    size_t textCapacity = 0;
+    int32_t textLength = 0;
     plat::WString errorText;
     std::vector<XmlElementPos> elements;
+    std::vector<XmlAttributePos> attributes;
     int32_t parentIndex = 0;
     int32_t currentIndex = 0;
     int32_t childIndex = 0;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "page/XmlDocument.h"
+#include "util/UnitScan.h"
 
 namespace {
 
@@ -26,11 +27,8 @@ int32_t XmlDocument::findChildElement(int32_t parent, int32_t position,
     int32_t candidate = position != 0 ? elements[size_t(position)].nextSibling
                                       : elements[size_t(parent)].firstChild;
     if (name.empty()) return candidate;
-    for (; candidate != 0; candidate = elements[size_t(candidate)].nextSibling) {
-        XmlToken token;
-        token.next = elements[size_t(candidate)].startOpen + 1;
-        if (nextToken(token) && matchName(token, name)) return candidate;
-    }
+    for (; candidate != 0; candidate = elements[size_t(candidate)].nextSibling)
+        if (matchName(nameAt(candidate), name)) return candidate;
     return 0;
 }
 
@@ -62,78 +60,55 @@ bool XmlDocument::outOfElement() {
     return true;
 }
 
-plat::WString XmlDocument::getTagNameAt(int32_t index) const {
+plat::WStringView XmlDocument::nameAt(int32_t index) const {
     if (index == 0) return {};
-    XmlToken token;
-    token.next = elements[size_t(index)].startOpen + 1;
-    nextToken(token);
-    return plat::WString(tokenText(token));
+    const XmlElementPos& e = elements[size_t(index)];
+    return textAt(e.nameStart, e.nameLength);
 }
 
 plat::WString XmlDocument::getTagName() const {
-    return currentIndex != 0 ? getTagNameAt(currentIndex) : plat::WString();
+    return plat::WString(nameAt(currentIndex));
 }
 
-// Token 0 is the tag name; a value is the quoted token two places after its name.
-bool XmlDocument::findAttribute(XmlToken& result, int32_t index, plat::WStringView name) const {
-    XmlToken token;
-    token.next = elements[size_t(index)].startOpen + 1;
-    int matched = -1;
-    for (int number = 0; nextToken(token); ++number) {
-        if (token.quoted) {
-            if (matched >= 0 && number == matched + 2) {
-                result = token;
-                return true;
-            }
-            continue;
-        }
-        const plat::WStringView piece = tokenText(token);
-        if (piece.size() == 1 && (piece[0] == u'/' || piece[0] == u'>' || piece[0] == u'?'))
-            return false;
-        if (piece.size() == 1 && piece[0] == u'=') continue;
-        if (number >= 1 && matched < 0) {
-            if (name.empty()) {
-                result = token;
-                return true;
-            }
-            if (matchName(token, name)) matched = number;
-        }
-    }
-    return false;
-}
-
+// The first attribute name of the start tag that matches decides; with no name, the first
+// attribute name is the answer itself.
 plat::WString XmlDocument::getAttributeAt(int32_t index, plat::WStringView name) const {
     if (index == 0 || !onElement) return {};
-    XmlToken value;
-    if (!findAttribute(value, index, name)) return {};
-    return decodeText(value.start, value.end);
+    const XmlElementPos& e = elements[size_t(index)];
+    const XmlAttributePos* a = attributes.data() + e.firstAttribute;
+    for (const XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
+        if (name.empty()) return decodeText(a->nameStart, a->nameStart + a->nameLength - 1);
+        if (matchName(textAt(a->nameStart, a->nameLength), name))
+            return decodeText(a->valueStart, a->valueStart + a->valueLength - 1);
+    }
+    return {};
 }
 
 plat::WString XmlDocument::decodeText(int32_t start, int32_t end) const {
     if (end < start) return {};
-    const plat::WStringView range =
-        plat::WStringView(text).substr(size_t(start), size_t(end - start + 1));
-    size_t amp = range.find(u'&');
-    if (amp == plat::WStringView::npos) return plat::WString(range);
+    const char16_t* p = text.get() + start;
+    const char16_t* const stop = text.get() + end + 1;
+    const char16_t* amp = unitscan::find(p, stop, u'&');
+    if (amp == stop) return plat::WString(p, stop);
     plat::WString out;
-    out.reserve(range.size());
-    size_t done = 0;
-    while (amp != plat::WStringView::npos) {
-        out.append(range.substr(done, amp - done));
+    out.reserve(size_t(stop - p));
+    while (amp != stop) {
+        out.append(p, amp);
+        const plat::WStringView rest(amp + 1, size_t(stop - amp - 1));
         char16_t decoded = u'&';
         size_t used = 1;
         for (const Entity& e : kEntities) {
-            if (range.compare(amp + 1, e.name.size(), e.name) == 0) {
+            if (rest.starts_with(e.name)) {
                 decoded = e.value;
                 used += e.name.size();
                 break;
             }
         }
         out.push_back(decoded);
-        done = amp + used;
-        amp = range.find(u'&', done);
+        p = amp + used;
+        amp = unitscan::find(p, stop, u'&');
     }
-    out.append(range.substr(done));
+    out.append(p, stop);
     return out;
 }
 
@@ -144,10 +119,9 @@ plat::WString XmlDocument::getDataAt(int32_t index) const {
     int32_t position = e.startClose + 1;
     skipWhitespace(position);
     constexpr plat::WStringView kOpen = u"<![CDATA[";
-    if (e.endOpen - position >= 12 && text.compare(size_t(position), kOpen.size(), kOpen) == 0) {
+    if (e.endOpen - position >= 12 && textAt(position, int32_t(kOpen.size())) == kOpen) {
         const int32_t inner = position + int32_t(kOpen.size());
-        const plat::WStringView rest =
-            plat::WStringView(text).substr(size_t(inner), size_t(e.endOpen - inner));
+        const plat::WStringView rest = textAt(inner, e.endOpen - inner);
         const size_t close = rest.find(u"]]>");
         if (close != plat::WStringView::npos) return plat::WString(rest.substr(0, close));
     }
