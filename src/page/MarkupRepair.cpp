@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <vector>
 
+#include "util/UnitScan.h"
+
 namespace {
 
 using View = plat::WStringView;
 constexpr size_t npos = View::npos;
 constexpr View kTextBreak = u"</text><text>";
+
+// Block searches (see UnitScan.h) with string_view's conventions.
+size_t findUnit(View v, char16_t c, size_t from) {
+    if (from >= v.size()) return npos;
+    const char16_t* end = v.data() + v.size();
+    const char16_t* at = unitscan::find(v.data() + from, end, c);
+    return at == end ? npos : size_t(at - v.data());
+}
+
+size_t findText(View v, View what, size_t from) {
+    if (from >= v.size()) return npos;
+    const char16_t* end = v.data() + v.size();
+    const char16_t* at = unitscan::findText(v.data() + from, end, what.data(), what.size());
+    return at == end ? npos : size_t(at - v.data());
+}
 
 bool isSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -62,10 +79,10 @@ struct Record {
 
 // Reads the record whose "<" is at `open`; `next` is the "<" after its content (or the end).
 bool readRecord(View src, size_t open, Record& r, size_t& next) {
-    const size_t gt = src.find(u'>', open + 1);
+    const size_t gt = findUnit(src, u'>', open + 1);
     if (gt == npos) return false;
     r.startTag = trimView(src.substr(open, gt - open + 1));
-    next = src.find(u'<', gt + 1);
+    next = findUnit(src, u'<', gt + 1);
     if (next == npos) next = src.size();
     r.content = trimView(src.substr(gt + 1, next - gt - 1));
     r.endTag.clear();
@@ -90,7 +107,7 @@ class TextElementReader {
         Record first;
         size_t pos = 0;
         if (!readRecord(src, open, first, pos)) return Outcome::Unchanged;
-        end = src.find(u'>', open) + 1;
+        end = findUnit(src, u'>', open) + 1;
         if (first.endTag.empty()) return Outcome::Unchanged;
         records.push_back(first);
         std::vector<size_t> stack{0};
@@ -106,7 +123,7 @@ class TextElementReader {
                 stack.pop_back();
                 pos += endTag.size();
                 if (stack.empty()) break;
-                const size_t lt = std::min(src.find(u'<', pos), src.size());
+                const size_t lt = std::min(findUnit(src, u'<', pos), src.size());
                 records[closed].tail = trimView(src.substr(pos, lt - pos));
                 pos = lt;
             } else {
@@ -169,18 +186,24 @@ bool opensBody(View head) {
 }  // namespace
 
 plat::WString preprocessMarkup(View page) {
-    plat::WString work(page);
-    plat::replaceAll(work, u"&nbsp;", u" ");
-    const size_t first = work.find(u'<');
-    if (first == npos) return work;
-    const View src = View(work).substr(first);
+    // The text is copied only when a "&nbsp;" has to go; the repair writes one new text.
+    plat::WString spaced;
+    View work = page;
+    if (findText(page, u"&nbsp;", 0) != npos) {
+        spaced.assign(page);
+        plat::replaceAll(spaced, u"&nbsp;", u" ");
+        work = spaced;
+    }
+    const size_t first = findUnit(work, u'<', 0);
+    if (first == npos) return plat::WString(work);
+    const View src = work.substr(first);
     plat::WString out;
     out.reserve(src.size() + src.size() / 8);
     bool body = false;
     for (size_t open = 0;;) {
         size_t after = 0;
         if (src.compare(open, 4, u"<!--") == 0) {
-            const size_t close = src.find(u"-->", open + 4);
+            const size_t close = findText(src, u"-->", open + 4);
             if (close == npos) {
                 out.append(src.substr(open));
                 break;
@@ -188,7 +211,7 @@ plat::WString preprocessMarkup(View page) {
             after = close + 3;
             out.append(src.substr(open, after - open));
         } else {
-            const size_t gt = src.find(u'>', open + 1);
+            const size_t gt = findUnit(src, u'>', open + 1);
             if (gt == npos) {
                 out.append(src.substr(open));
                 break;
@@ -206,7 +229,7 @@ plat::WString preprocessMarkup(View page) {
             }
             if (outcome != Outcome::Rewritten) out.append(src.substr(open, after - open));
         }
-        const size_t lt = src.find(u'<', after);
+        const size_t lt = findUnit(src, u'<', after);
         if (lt == npos) {
             out.append(src.substr(after));
             break;

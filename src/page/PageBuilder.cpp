@@ -41,9 +41,7 @@ void PageBuilder::dropOrphanItems() {
 }
 
 plat::WString PageBuilder::decodePageText(std::string_view utf8) {
-    const std::optional<std::string> gb = convertCodePage(utf8, plat::CP_UTF8, plat::CP_GBK);
-    if (!gb) return {};
-    return plat::multiByteToWide(plat::CP_ACP, *gb);
+    return plat::utf8ThroughCodePage(utf8, plat::CP_GBK);
 }
 
 int PageBuilder::parsePage(const char* pageText, PageContext* engine, const plat::WString& hostPort,

@@ -66,7 +66,7 @@ class PageBuilder {
     static plat::WString decodePageText(std::string_view utf8);
     // "@name;" and "@Encode-name;" references to page variables, replaced by their values
     // (escaped, so that a value is always text and never markup).
-    plat::WString expandVariables(plat::WStringView text) const;
+    plat::WString expandVariables(plat::WString page) const;
 
     // --- style sheets ---
     // A "class" value: a comma list of page rules, or one inline "name:value" property.

@@ -5,6 +5,7 @@
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
 #include "util/TextUtils.h"
+#include "util/UnitScan.h"
 #include "util/UrlUtils.h"
 
 namespace {
@@ -41,10 +42,13 @@ void appendEscaped(plat::WString& out, plat::WStringView value) {
 
 }  // namespace
 
-plat::WString PageBuilder::expandVariables(plat::WStringView text) const {
+plat::WString PageBuilder::expandVariables(plat::WString page) const {
     constexpr size_t npos = plat::WStringView::npos;
-    size_t at = text.find(u'@');
-    if (at == npos || !browser) return plat::WString(text);
+    const char16_t* end = page.data() + page.size();
+    const char16_t* first = unitscan::find(page.data(), end, u'@');
+    if (first == end || !browser) return page;
+    const plat::WStringView text = page;
+    size_t at = size_t(first - page.data());
     plat::WString result;
     result.reserve(text.size());
     size_t done = 0;  // text before this is in the result

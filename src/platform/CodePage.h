@@ -20,4 +20,10 @@ enum : unsigned { CP_ACP = 0, CP_GBK = 936, CP_BIG5 = 950, CP_UTF8 = 65001 };
 WString multiByteToWide(unsigned codePage, std::string_view bytes, bool* ok = nullptr);
 std::string wideToMultiByte(unsigned codePage, WStringView text, bool* ok = nullptr);
 
+// UTF-8 text as it reads after a conversion to a DBCS page and back to wide text, as
+// multiByteToWide(page, wideToMultiByte(page, fromUtf8(text))) gives it, in one pass: ASCII
+// passes straight through, other characters through a table filled once. 65001 gives
+// fromUtf8; another unsupported page an empty text.
+WString utf8ThroughCodePage(std::string_view utf8, unsigned codePage);
+
 }  // namespace plat

@@ -48,8 +48,15 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-// Decodes one sequence starting at s[i]; advances i past the longest valid prefix, so
-// that a bad sequence yields exactly one replacement (the "maximal subpart" rule).
+bool isTrimmed(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+bool isCrtSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+}  // namespace
+
 uint32_t decodeUtf8(std::string_view s, size_t& i) {
     const uint8_t c = uint8_t(s[i++]);
     if (c < 0x80) return c;
@@ -79,15 +86,6 @@ uint32_t decodeUtf8(std::string_view s, size_t& i) {
     }
     return cp;
 }
-
-bool isTrimmed(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-bool isCrtSpace(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-}  // namespace
 
 WString fromUtf8(std::string_view utf8) {
     WString out;

@@ -16,6 +16,9 @@ using WStringView = std::u16string_view;
 // Conversions between UTF-8 / ASCII byte text and UTF-16. Malformed UTF-8 gives U+FFFD
 // for each bad sequence; lone surrogates in UTF-16 become U+FFFD in UTF-8.
 WString fromUtf8(std::string_view utf8);
+// The code point of the UTF-8 sequence at s[i] (i < size); i moves past the longest valid
+// prefix, so that a bad sequence yields exactly one U+FFFD (the "maximal subpart" rule).
+uint32_t decodeUtf8(std::string_view s, size_t& i);
 std::string toUtf8(WStringView text);
 // Each byte taken as one character (Latin-1); for literals and protocol text.
 WString fromLatin1(std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +107,38 @@ TEST(CodePage, UnencodableTextBecomesQuestionMarks) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(plat::wideToMultiByte(c.page, c.text), c.bytes);
     }
+}
+
+// The one-pass round trip of UTF-8 text through a DBCS page is the two conversions, for
+// every character of the BMP (each in text, so block edges and ASCII runs are crossed), for
+// characters beyond it and for bad UTF-8.
+TEST(CodePage, Utf8ThroughAPageEqualsBothConversions) {
+    const auto twoConversions = [](std::string_view utf8, unsigned page) {
+        return plat::multiByteToWide(page, plat::wideToMultiByte(page, plat::fromUtf8(utf8)));
+    };
+    for (unsigned page : {CP_GBK, CP_BIG5}) {
+        std::string all;
+        for (uint32_t c = 1; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            all += plat::toUtf8(WString(1, char16_t(c)));
+            if (c % 7 == 0) all += "<a x='1'>";
+        }
+        const WString ours = plat::utf8ThroughCodePage(all, page);
+        const WString theirs = twoConversions(all, page);
+        const auto [a, b] = std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end());
+        EXPECT_TRUE(a == ours.end() && b == theirs.end())
+            << "page " << page << " at unit " << (a - ours.begin()) << ": "
+            << (a == ours.end() ? -1 : int(*a)) << " for " << (b == theirs.end() ? -1 : int(*b));
+        for (std::string_view odd : {"x\xF0\x9F\x98\x80y", "a\xE4\xB8",
+                                     "\xFF\xC0\x80"
+                                     "b",
+                                     "\xED\xA0\x80", "\xE4\xB8\xADz\xE4", ""}) {
+            SCOPED_TRACE(std::string(odd));
+            EXPECT_EQ(plat::utf8ThroughCodePage(odd, page), twoConversions(odd, page));
+        }
+    }
+    EXPECT_EQ(plat::utf8ThroughCodePage("\xE4\xB8\xAD", CP_UTF8), u"中");
+    EXPECT_EQ(plat::utf8ThroughCodePage("abc", 1252), u"");
 }
 
 TEST(CodePage, UnsupportedPageGivesNothing) {
