@@ -50,7 +50,10 @@ plat::WString absoluteSource(const plat::WString& source, const plat::WString& b
 }  // namespace
 
 ImagePtr PageBuilder::fileImage(const plat::WString& source) {
-    return contains(source, kFileScheme) ? loadImage(resourcePath(source)) : nullptr;
+    if (!contains(source, kFileScheme)) return nullptr;
+    auto [it, fresh] = filePictures.try_emplace(source);
+    if (fresh) it->second = loadImage(resourcePath(source));
+    return it->second;
 }
 
 void PageBuilder::loadItemImage(Item* item, const plat::WString& source) {

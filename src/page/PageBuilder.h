@@ -157,8 +157,9 @@ class PageBuilder {
     // page and address.
     void loadItemImage(Item* item, const plat::WString& source);
     // The picture of the resource folder that a "file://" source names (the text after the
-    // scheme, "/" read as "\"); null for other sources and pictures that do not load.
-    static ImagePtr fileImage(const plat::WString& source);
+    // scheme, "/" read as "\"); null for other sources and pictures that do not load. Read
+    // once per page build and source (`filePictures`), shared by every item that names it.
+    ImagePtr fileImage(const plat::WString& source);
     // The page font as the font of a style and of its focused sub-style (when there is one).
     void applyPageFont(Style* style) const;
     // The link a "text" or "img" inside an "a" becomes: the innermost link's target, script
@@ -222,6 +223,9 @@ class PageBuilder {
     bool downloadsOk = true;  // no "down" of this page failed ("save" of "sys-tempver")
     // The "http://" pictures fetched while this page is built (null: the fetch failed).
     std::map<plat::WString, ImagePtr> imageQueue;
+    // The "file://" pictures read while this page is built, by source (null: none), so
+    // that a file named by many items is read and decoded once.
+    std::map<plat::WString, ImagePtr> filePictures;
 
   private:
     void readRootAttributes(XmlDocument& doc);

@@ -197,6 +197,31 @@ TEST_F(BasicTags, ServerPicturesWaitForChannelThreeAndFilePicturesLoadAtOnce) {
     EXPECT_EQ(as<ImageItem>(items[2])->altText, u"image");
 }
 
+// Within one build a picture file is read once, whoever names it; the next page reads it
+// again, so a file changed in between shows.
+TEST_F(BasicTags, AFileNamedByManyItemsIsOnePicturePerPage) {
+    resource("images/a.png", png(0xFF0000, 8, 8));
+    const std::string page =
+        "<img src='file://images/a.png'/><a href='u'><img src='file://images/a.png'/></a>"
+        "<grilmenu><c img='file://images/a.png' icon='file://images/a.png'/></grilmenu>"
+        "<img src='file://images/none.png'/><img src='file://images/none.png'/>";
+    auto items = body(page);
+    ASSERT_EQ(items.size(), 5u);
+    const ImagePtr first = as<ImageItem>(items[0])->picture;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(as<HyperlinkItem>(items[1])->image, first);
+    EXPECT_EQ(as<GridMenuItem>(items[2])->images[0], first);
+    EXPECT_EQ(as<GridMenuItem>(items[2])->icons[0], first);
+    EXPECT_FALSE(as<ImageItem>(items[3])->picture);
+
+    resource("images/a.png", png(0x0000FF, 3, 3));
+    std::unique_ptr<Screen> previous = std::move(screen);
+    items = body(page);
+    ASSERT_EQ(items.size(), 5u);
+    ASSERT_TRUE(as<ImageItem>(items[0])->picture);
+    EXPECT_EQ(as<ImageItem>(items[0])->picture->width(), 3);
+}
+
 TEST_F(BasicTags, ImageLinksAreFetchedOnceAgainstThePageBase) {
     ctx.base = u"http://h:80/a/";
     ctx.files["http://h:80/a/p.png"] = png(0x0000FF);
