@@ -46,9 +46,8 @@ bool fontconfigMatch(FcConfig* config, const char* pattern, FaceSource& out) {
     return ok;
 }
 
-// The font files to try, best first: QD_FONT, the Debian CJK font, then what fontconfig
-// offers for Chinese and for any text.
-std::vector<FaceSource> candidateSources() {
+// The font files to try first: QD_FONT, then the Debian CJK font.
+std::vector<FaceSource> configuredSources() {
     std::vector<FaceSource> list;
     if (const char* env = std::getenv("QD_FONT"); env && *env) {
         if (fileExists(env))
@@ -57,6 +56,13 @@ std::vector<FaceSource> candidateSources() {
             std::fprintf(stderr, "QD_FONT: no font file at %s, using the default font\n", env);
     }
     if (fileExists(kCjkFontPath)) list.push_back(FaceSource{kCjkFontPath, 0});
+    return list;
+}
+
+// What fontconfig offers for Chinese and for any text; asked only when no configured file
+// opens, since loading its configuration costs more than the rest of the start-up.
+std::vector<FaceSource> fontconfigSources() {
+    std::vector<FaceSource> list;
     if (FcConfig* config = FcInitLoadConfigAndFonts()) {
         FaceSource fc;
         if (fontconfigMatch(config, "WenQuanYi Zen Hei:lang=zh-cn", fc)) list.push_back(fc);
@@ -69,8 +75,10 @@ std::vector<FaceSource> candidateSources() {
 struct FontRegistry {
     std::mutex mu;
     bool resolved = false;
+    bool askedFontconfig = false;
     bool warnedQdFont = false;
     std::vector<FaceSource> sources;  // the first one that opened is moved to the front
+    std::map<std::pair<std::string, int>, std::shared_ptr<SharedFace>> faces;  // kept
     std::map<std::tuple<int, int, bool, bool, WString, int>, FontPtr> cache;
 };
 
@@ -79,15 +87,20 @@ FontRegistry& registry() {
     return r;
 }
 
-// Opens the font from the first usable source; call with the registry lock held.
-std::shared_ptr<FreeTypeFont> openFont(FontRegistry& reg, const LogFont& lf) {
-    if (!reg.resolved) {
-        reg.sources = candidateSources();
-        reg.resolved = true;
-    }
+// The shared face of a source, opened on first use (a file that does not open is asked
+// again next time); call with the registry lock held.
+std::shared_ptr<SharedFace> faceOf(FontRegistry& reg, const FaceSource& source) {
+    std::shared_ptr<SharedFace>& face = reg.faces[{source.path, source.index}];
+    if (!face) face = SharedFace::open(source);
+    return face;
+}
+
+// The font from the first usable source of reg.sources from `from` on; call with the
+// registry lock held.
+std::shared_ptr<FreeTypeFont> openFrom(FontRegistry& reg, const LogFont& lf, size_t from) {
     const char* env = std::getenv("QD_FONT");
-    for (size_t i = 0; i < reg.sources.size(); ++i) {
-        auto font = FreeTypeFont::open(lf, reg.sources[i]);
+    for (size_t i = from; i < reg.sources.size(); ++i) {
+        auto font = FreeTypeFont::open(lf, faceOf(reg, reg.sources[i]));
         if (!font && env && reg.sources[i].path == env && !reg.warnedQdFont) {
             reg.warnedQdFont = true;
             std::fprintf(stderr, "QD_FONT: %s is not a usable font, using the default font\n", env);
@@ -99,6 +112,22 @@ std::shared_ptr<FreeTypeFont> openFont(FontRegistry& reg, const LogFont& lf) {
             }
             return font;
         }
+    }
+    return nullptr;
+}
+
+// Opens the font from the first usable source; call with the registry lock held.
+std::shared_ptr<FreeTypeFont> openFont(FontRegistry& reg, const LogFont& lf) {
+    if (!reg.resolved) {
+        reg.sources = configuredSources();
+        reg.resolved = true;
+    }
+    if (auto font = openFrom(reg, lf, 0)) return font;
+    if (!reg.askedFontconfig) {
+        reg.askedFontconfig = true;
+        const size_t known = reg.sources.size();
+        for (FaceSource& s : fontconfigSources()) reg.sources.push_back(std::move(s));
+        if (auto font = openFrom(reg, lf, known)) return font;
     }
     static bool warned = false;
     if (!warned) std::fprintf(stderr, "no usable font file found; text will not be drawn\n");

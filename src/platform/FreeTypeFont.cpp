@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -39,13 +40,35 @@ int roundDiv(long long num, long long den) {
 
 }  // namespace
 
-std::shared_ptr<FreeTypeFont> FreeTypeFont::open(const LogFont& lf, const FaceSource& source) {
-    std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(lf));
-    {
+std::shared_ptr<SharedFace> SharedFace::open(const FaceSource& source) {
+    std::shared_ptr<SharedFace> shared(new SharedFace);
+    std::lock_guard<std::mutex> lock(libraryMutex());
+    FT_Library lib = library();
+    if (!lib || FT_New_Face(lib, source.path.c_str(), source.index, &shared->face_) != 0) {
+        shared->face_ = nullptr;
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(shared->face_) || shared->face_->units_per_EM == 0) return nullptr;
+    return shared;
+}
+
+SharedFace::~SharedFace() {
+    if (face_) {
         std::lock_guard<std::mutex> lock(libraryMutex());
-        FT_Library lib = library();
-        if (!lib || FT_New_Face(lib, source.path.c_str(), source.index, &font->face_) != 0) {
-            font->face_ = nullptr;
+        FT_Done_Face(face_);
+    }
+}
+
+std::shared_ptr<FreeTypeFont> FreeTypeFont::open(const LogFont& lf,
+                                                 std::shared_ptr<SharedFace> face) {
+    if (!face) return nullptr;
+    std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(lf));
+    font->face_ = face->face();
+    font->shared_ = std::move(face);
+    {
+        std::lock_guard<std::mutex> lock(font->shared_->lock);
+        if (FT_New_Size(font->face_, &font->size_) != 0) {
+            font->size_ = nullptr;
             return nullptr;
         }
     }
@@ -64,9 +87,9 @@ std::shared_ptr<FreeTypeFont> FreeTypeFont::faceless(const LogFont& lf) {
 }
 
 FreeTypeFont::~FreeTypeFont() {
-    if (face_) {
-        std::lock_guard<std::mutex> lock(libraryMutex());
-        FT_Done_Face(face_);
+    if (size_) {
+        std::lock_guard<std::mutex> lock(shared_->lock);
+        FT_Done_Size(size_);
     }
 }
 
@@ -74,7 +97,8 @@ FreeTypeFont::~FreeTypeFont() {
 // height (ascent + descent from the OS/2 "win" metrics), 0 the system font's cell height.
 bool FreeTypeFont::setUp() {
     FT_Face f = face_;
-    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return false;
+    std::unique_lock<std::mutex> faceLock(shared_->lock);
+    if (FT_Activate_Size(size_) != 0) return false;
     scale_ = screenScale();
     long asc = f->ascender, desc = -f->descender;
     long xAvg = 0;
@@ -109,10 +133,8 @@ bool FreeTypeFont::setUp() {
     boldSynth_ = lf_.weight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD);
     boldStrength_ = std::max(64L, em64 / 16);
     emSize64_ = em64;
-    if (lf_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC)) {
-        FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
-        FT_Set_Transform(f, &shear, nullptr);
-    }
+    italicShear_ = lf_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
+    faceLock.unlock();
     std::lock_guard<std::mutex> lock(mu_);
     if (tm_.aveCharWidth == 0) tm_.aveCharWidth = std::max(1, glyph(U'x').advance);
     return true;
@@ -127,6 +149,10 @@ void FreeTypeFont::load(char32_t cp, Glyph& g) const {
         return;
     }
     FT_Face f = face_;
+    std::lock_guard<std::mutex> faceLock(shared_->lock);
+    FT_Activate_Size(size_);
+    FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+    FT_Set_Transform(f, italicShear_ ? &shear : nullptr, nullptr);
     if (FT_Load_Char(f, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) {
         g.advance = tm_.aveCharWidth;
         return;
@@ -162,7 +188,10 @@ void FreeTypeFont::load(char32_t cp, Glyph& g) const {
 const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
     if (cp < 256) {
         Glyph& g = low_[cp];
-        if (!g.loaded) load(cp, g);
+        if (!g.loaded) {
+            load(cp, g);
+            noteAdvance(cp, g.advance);
+        }
         return g;
     }
     auto it = cache_.find(cp);
@@ -170,19 +199,48 @@ const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
     if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
     Glyph& g = cache_[cp];
     load(cp, g);
+    noteAdvance(cp, g.advance);
     return g;
+}
+
+int FreeTypeFont::knownAdvance(char16_t c) const {
+    const AdvanceBlock* block = advances_[c >> 8].load(std::memory_order_acquire);
+    return block ? (*block)[c & 0xFF].load(std::memory_order_relaxed) : -1;
+}
+
+void FreeTypeFont::noteAdvance(char32_t cp, int advance) const {
+    if (cp >= 0x10000 || advance < 0 || advance > INT16_MAX) return;
+    std::unique_ptr<AdvanceBlock>& block = advanceBlocks_[cp >> 8];
+    if (!block) {
+        block = std::make_unique<AdvanceBlock>();
+        for (std::atomic<int16_t>& a : *block) a.store(-1, std::memory_order_relaxed);
+        advances_[cp >> 8].store(block.get(), std::memory_order_release);
+    }
+    (*block)[cp & 0xFF].store(int16_t(advance), std::memory_order_relaxed);
 }
 
 int FreeTypeFont::charWidth(char16_t c) const {
     const char32_t cp = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
+    if (const int known = knownAdvance(char16_t(cp)); known >= 0) return known;
     std::lock_guard<std::mutex> lock(mu_);
     return glyph(cp).advance;
 }
 
+// Known advances are added up without a lock; the first character not yet measured takes
+// the lock once for the rest of the string.
 Size FreeTypeFont::textExtent(WStringView text) const {
     int width = 0;
-    std::lock_guard<std::mutex> lock(mu_);
-    forEachCodePoint(text, [&](char32_t cp) { width += glyph(cp).advance; });
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const int known = c >= 0xD800 && c <= 0xDFFF ? -1 : knownAdvance(c);
+        if (known < 0) break;
+        width += known;
+    }
+    if (i < text.size()) {
+        std::lock_guard<std::mutex> lock(mu_);
+        forEachCodePoint(text.substr(i), [&](char32_t cp) { width += glyph(cp).advance; });
+    }
     return Size{width, tm_.height};
 }
 

@@ -2,6 +2,8 @@
 // layer: the rest of the system uses plat::Font.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/Dc.h"
 
 struct FT_FaceRec_;
+struct FT_SizeRec_;
 
 namespace plat {
 
@@ -20,10 +23,29 @@ struct FaceSource {
     int index = 0;
 };
 
+// A font file's face, opened once and shared by the fonts of every size made from it, so
+// that what FreeType learns about a face (the auto-hinter's analysis of its scripts, which
+// walks the whole character map) is learnt once. One thread at a time uses it, under `lock`.
+class SharedFace {
+  public:
+    // Null when the file cannot be opened or its face is no scalable font.
+    static std::shared_ptr<SharedFace> open(const FaceSource& source);
+    ~SharedFace();
+    SharedFace(const SharedFace&) = delete;
+    SharedFace& operator=(const SharedFace&) = delete;
+
+    FT_FaceRec_* face() const { return face_; }
+    std::mutex lock;
+
+  private:
+    SharedFace() = default;
+    FT_FaceRec_* face_ = nullptr;
+};
+
 class FreeTypeFont final : public Font {
   public:
-    // Opens the face at the logical font's size; null when the file cannot be used.
-    static std::shared_ptr<FreeTypeFont> open(const LogFont& lf, const FaceSource& source);
+    // The face at the logical font's size; null when the face cannot take it.
+    static std::shared_ptr<FreeTypeFont> open(const LogFont& lf, std::shared_ptr<SharedFace> face);
     // A font without a face: it measures (half the cell height per character) and paints
     // nothing. Used only when no font file can be opened at all.
     static std::shared_ptr<FreeTypeFont> faceless(const LogFont& lf);
@@ -54,13 +76,19 @@ class FreeTypeFont final : public Font {
     // Glyph of a code point; call with mu_ held. The reference is valid until the next call.
     const Glyph& glyph(char32_t cp) const;
     void load(char32_t cp, Glyph& g) const;
+    // The advance of a BMP character measured before, else -1; needs no lock.
+    int knownAdvance(char16_t c) const;
+    void noteAdvance(char32_t cp, int advance) const;  // with mu_ held
     void blit(Bitmap& target, const Rect& clip, int penX, int baseline, const Glyph& g,
               uint32_t px) const;
 
     LogFont lf_;
     TextMetrics tm_;
-    FT_FaceRec_* face_ = nullptr;
+    std::shared_ptr<SharedFace> shared_;
+    FT_FaceRec_* face_ = nullptr;  // shared_'s face, used under its lock
+    FT_SizeRec_* size_ = nullptr;  // this font's size of the face
     bool boldSynth_ = false;
+    bool italicShear_ = false;
     long boldStrength_ = 0;                             // 26.6
     long emSize64_ = 0;                                 // 26.6
     int underlineOffset_ = 1, underlineThickness_ = 1;  // below the baseline, pixels
@@ -70,6 +98,11 @@ class FreeTypeFont final : public Font {
     mutable Glyph low_[256];  // Latin-1, the common case, without hashing
     mutable std::unordered_map<char32_t, Glyph> cache_;
     static constexpr size_t kMaxCachedGlyphs = 2048;
+    // Advances of the BMP characters measured so far, in blocks of 256 made on first use
+    // (-1: not yet measured): measuring a string takes no lock and no hash look-up.
+    using AdvanceBlock = std::array<std::atomic<int16_t>, 256>;
+    mutable std::array<std::atomic<AdvanceBlock*>, 256> advances_{};
+    mutable std::array<std::unique_ptr<AdvanceBlock>, 256> advanceBlocks_;
 };
 
 // Code points of UTF-16 text, lone surrogates as U+FFFD.

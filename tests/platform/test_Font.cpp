@@ -119,6 +119,19 @@ TEST(Font, HighResolutionScreenDoublesTheSystemFontAndItsAdvances) {
     EXPECT_GT(ink.height(), 20) << "glyphs are drawn at the large size, not stretched";
 }
 
+// Fonts of one file share its face: each glyph is still made at its own font's size and
+// slant, whichever font used the face last. Fresh heights, so no glyph is cached yet.
+TEST(Font, FontsOfOneFileKeepTheirOwnSizeAndSlant) {
+    const auto small = Font::create(logFont(-13));
+    const auto large = Font::create(logFont(-39));
+    const auto slanted = Font::create(LogFont{-39, 400, true, false, u"宋体"});
+    EXPECT_GT(large->charWidth(u'M'), 2 * small->charWidth(u'W'));  // small measured after
+    EXPECT_LT(small->textExtent(u"国").cx * 2, large->textExtent(u"国").cx);
+    const Rect italicInk = inkBox(painted(slanted, 10, 0, u"l"), kWhite);
+    const Rect uprightInk = inkBox(painted(large, 40, 0, u"l"), kWhite);  // after the slant
+    EXPECT_LT(uprightInk.right - uprightInk.left, italicInk.right - italicInk.left);
+}
+
 TEST(Font, OddCharactersMeasureSafely) {
     const auto f = plat::defaultFont();
     EXPECT_EQ(f->charWidth(0xD800), f->charWidth(0xFFFD));  // lone surrogate
