@@ -1,7 +1,11 @@
 // The SDL2 backend: a desktop window showing the phone's screen, zoomed by an integer
 // factor. The keyboard stands in for the phone's keys, the mouse for the stylus, the
 // window's focus for activation. The only file that includes SDL.
+//
+// The SDL library is opened when this backend is made, not linked: it pulls some fifty
+// libraries (sound, X11, Wayland) whose loading would double a headless start-up.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +20,72 @@
 namespace plat {
 
 namespace {
+
+// clang-format off
+#define QD_SDL_FUNCTIONS(X)                                                                    \
+    X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)      \
+    X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                    \
+    X(SDL_GetDesktopDisplayMode) X(SDL_GetDisplayUsableBounds) X(SDL_GetError)                 \
+    X(SDL_GetMouseState) X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_QuitSubSystem)            \
+    X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint)                   \
+    X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+// clang-format on
+
+struct SdlLibrary {
+#define QD_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    QD_SDL_FUNCTIONS(QD_SDL_POINTER)
+#undef QD_SDL_POINTER
+    bool loaded = false;
+};
+
+SdlLibrary sdlLibrary;
+
+// Opens the library once; false (with the reason) when it or one of its functions is missing.
+bool loadSdl(std::string* error) {
+    if (sdlLibrary.loaded) return true;
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        if (error) *error = std::string("cannot load SDL2: ") + dlerror();
+        return false;
+    }
+    SdlLibrary loaded;
+#define QD_SDL_LOAD(name)                                                 \
+    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    if (!loaded.name) {                                                   \
+        if (error) *error = "SDL2 lacks " #name;                          \
+        return false;                                                     \
+    }
+    QD_SDL_FUNCTIONS(QD_SDL_LOAD)
+#undef QD_SDL_LOAD
+    loaded.loaded = true;
+    sdlLibrary = loaded;
+    return true;
+}
+
+// From here on every SDL call goes through the opened library (a call left out here would
+// name the unlinked library and fail to link).
+#define QD_SDL_REDIRECT(name) sdlLibrary.name
+#define SDL_CreateRenderer QD_SDL_REDIRECT(SDL_CreateRenderer)
+#define SDL_CreateTexture QD_SDL_REDIRECT(SDL_CreateTexture)
+#define SDL_CreateWindow QD_SDL_REDIRECT(SDL_CreateWindow)
+#define SDL_DestroyRenderer QD_SDL_REDIRECT(SDL_DestroyRenderer)
+#define SDL_DestroyTexture QD_SDL_REDIRECT(SDL_DestroyTexture)
+#define SDL_DestroyWindow QD_SDL_REDIRECT(SDL_DestroyWindow)
+#define SDL_GetCurrentVideoDriver QD_SDL_REDIRECT(SDL_GetCurrentVideoDriver)
+#define SDL_GetDesktopDisplayMode QD_SDL_REDIRECT(SDL_GetDesktopDisplayMode)
+#define SDL_GetDisplayUsableBounds QD_SDL_REDIRECT(SDL_GetDisplayUsableBounds)
+#define SDL_GetError QD_SDL_REDIRECT(SDL_GetError)
+#define SDL_GetMouseState QD_SDL_REDIRECT(SDL_GetMouseState)
+#define SDL_InitSubSystem QD_SDL_REDIRECT(SDL_InitSubSystem)
+#define SDL_PollEvent QD_SDL_REDIRECT(SDL_PollEvent)
+#define SDL_QuitSubSystem QD_SDL_REDIRECT(SDL_QuitSubSystem)
+#define SDL_RenderClear QD_SDL_REDIRECT(SDL_RenderClear)
+#define SDL_RenderCopy QD_SDL_REDIRECT(SDL_RenderCopy)
+#define SDL_RenderPresent QD_SDL_REDIRECT(SDL_RenderPresent)
+#define SDL_SetHint QD_SDL_REDIRECT(SDL_SetHint)
+#define SDL_StartTextInput QD_SDL_REDIRECT(SDL_StartTextInput)
+#define SDL_UpdateTexture QD_SDL_REDIRECT(SDL_UpdateTexture)
+#define SDL_WaitEventTimeout QD_SDL_REDIRECT(SDL_WaitEventTimeout)
 
 using Kind = InputEvent::Kind;
 
@@ -270,6 +340,7 @@ void SdlBackend::windowEvent(const SDL_WindowEvent& w, std::deque<InputEvent>& o
 }  // namespace
 
 std::unique_ptr<Backend> createSdlBackend(Size screen, int zoom, std::string* error) {
+    if (!loadSdl(error)) return nullptr;
     auto b = std::make_unique<SdlBackend>(screen, zoom);
     if (!b->open(error)) return nullptr;
     return b;
