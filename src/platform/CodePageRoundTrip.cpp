@@ -1,11 +1,14 @@
 // UTF-8 text through a DBCS code page and back in one pass. Every character has one fixed
-// round trip (the conversions are stateless), so the round trip of each BMP character is
-// kept in a table, filled one block of 256 characters at a time with two conversions of
-// the whole block, on the block's first use.
+// round trip (the conversions are stateless), so the round trip of each BMP character met
+// is kept in a table. The characters a text brings that the table lacks are converted
+// together after the pass, with two conversions for all of them, and filled in.
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/CodePage.h"
 
@@ -16,59 +19,84 @@
 namespace plat {
 namespace {
 
-// Between the characters of a block while it is converted: an ASCII unit no DBCS
-// character's bytes contain, so the converted block splits back into its characters.
+// Between the characters of a batch while it is converted: an ASCII unit no DBCS
+// character's bytes contain, so the converted batch splits back into its characters.
 constexpr char16_t kSeparator = 0x01;
-// In a table: the character's round trip is not one unit, so it is converted alone.
-constexpr char16_t kConvertAlone = 0;
+// In a table: not converted yet (no character but NUL, which is ASCII, is looked up).
+constexpr char16_t kUnknown = 0;
+// In a table: the round trip is not one unit; `longer` holds it.
+constexpr char16_t kLonger = 0xFFFF;
+
+// A character not yet in the table: where its unit goes in the output.
+struct Pending {
+    size_t at;
+    char16_t c;
+};
 
 class RoundTripTable {
   public:
     explicit RoundTripTable(unsigned codePage) : page_(codePage) {}
 
-    const char16_t* block(unsigned high) {
-        if (const char16_t* b = blocks_[high].load(std::memory_order_acquire)) return b;
-        std::lock_guard<std::mutex> guard(lock_);
-        if (const char16_t* b = blocks_[high].load(std::memory_order_relaxed)) return b;
-        made_[high] = make(high);
-        blocks_[high].store(made_[high].get(), std::memory_order_release);
-        return made_[high].get();
+    char16_t lookup(char16_t c) const {
+        const Block* b = blocks_[c >> 8].load(std::memory_order_acquire);
+        return b ? (*b)[c & 0xFF].load(std::memory_order_relaxed) : kUnknown;
     }
 
-    void appendAlone(WString& out, char16_t c) const {
-        out += multiByteToWide(page_, wideToMultiByte(page_, WStringView(&c, 1)));
+    // Converts the pending characters the table lacks and writes every pending unit.
+    void resolve(const std::vector<Pending>& pending, WString& out) {
+        std::lock_guard<std::mutex> guard(lock_);
+        WString batch;
+        for (const Pending& p : pending) {
+            if (lookup(p.c) != kUnknown) continue;
+            entry(p.c).store(kLonger, std::memory_order_relaxed);  // taken into this batch
+            batch.push_back(p.c);
+            batch.push_back(kSeparator);
+        }
+        const WString back = multiByteToWide(page_, wideToMultiByte(page_, batch));
+        size_t start = 0;
+        for (size_t k = 0; k < batch.size(); k += 2) {
+            start = std::min(start, back.size());
+            const size_t end = std::min(back.find(kSeparator, start), back.size());
+            const WStringView result = WStringView(back).substr(start, end - start);
+            if (result.size() == 1 && result[0] != kLonger && result[0] != kUnknown)
+                entry(batch[k]).store(result[0], std::memory_order_relaxed);
+            else
+                longer_[batch[k]] = WString(result);
+            start = end + 1;
+        }
+        WString rebuilt;
+        size_t done = 0;
+        for (const Pending& p : pending) {
+            const char16_t c = lookup(p.c);
+            if (c != kLonger) {
+                out[p.at] = c;
+                continue;
+            }
+            // A round trip of another length than one: the text is written again.
+            rebuilt.append(out, done, p.at - done).append(longer_[p.c]);
+            done = p.at + 1;
+        }
+        if (done > 0) out = rebuilt.append(out, done);
     }
 
   private:
-    std::unique_ptr<char16_t[]> make(unsigned high) const {
-        auto table = std::make_unique<char16_t[]>(256);
-        if (high >= 0xD8 && high <= 0xDF) {  // lone surrogates: no character of any page
-            for (int i = 0; i < 256; ++i) table[i] = u'?';
-            return table;
+    using Block = std::array<std::atomic<char16_t>, 256>;
+
+    std::atomic<char16_t>& entry(char16_t c) {
+        std::unique_ptr<Block>& block = made_[c >> 8];
+        if (!block) {
+            block = std::make_unique<Block>();
+            for (auto& e : *block) e.store(kUnknown, std::memory_order_relaxed);
+            blocks_[c >> 8].store(block.get(), std::memory_order_release);
         }
-        WString block;
-        block.reserve(512);
-        // ASCII passes unchanged, and its 0x01 would be taken for the separator.
-        const auto isAscii = [high](unsigned low) { return high == 0 && low < 0x80; };
-        for (unsigned low = 0; low < 256; ++low) {
-            block.push_back(isAscii(low) ? u'A' : char16_t(high << 8 | low));
-            block.push_back(kSeparator);
-        }
-        const WString back = multiByteToWide(page_, wideToMultiByte(page_, block));
-        size_t start = 0;
-        for (unsigned low = 0; low < 256; ++low) {
-            const size_t end = back.find(kSeparator, start);
-            const bool single = end != WString::npos && end == start + 1;
-            table[low] = isAscii(low) ? char16_t(low) : single ? back[start] : kConvertAlone;
-            start = end == WString::npos ? back.size() : end + 1;
-        }
-        return table;
+        return (*block)[c & 0xFF];
     }
 
     const unsigned page_;
     std::mutex lock_;
-    std::array<std::atomic<const char16_t*>, 256> blocks_{};
-    std::array<std::unique_ptr<char16_t[]>, 256> made_;
+    std::array<std::atomic<Block*>, 256> blocks_{};
+    std::array<std::unique_ptr<Block>, 256> made_;
+    std::map<char16_t, WString> longer_;
 };
 
 RoundTripTable* tableFor(unsigned codePage) {
@@ -89,6 +117,7 @@ class Output {
     }
     void advance(size_t n) { used_ += n; }
     void push(char16_t c) { *room(1) = c, ++used_; }
+    size_t size() const { return out_.size() + used_; }
     WString& text() {
         flush();
         return out_;
@@ -131,8 +160,7 @@ WString utf8ThroughCodePage(std::string_view utf8, unsigned codePage) {
     RoundTripTable* table = tableFor(codePage);
     if (!table) return codePage == CP_UTF8 ? fromUtf8(utf8) : WString();
     Output out(utf8.size());
-    const char16_t* block = nullptr;
-    unsigned blockHigh = 0x100;
+    std::vector<Pending> pending;
     for (size_t i = 0; i < utf8.size();) {
         i += copyAscii(utf8, i, out);
         if (i >= utf8.size()) break;
@@ -141,14 +169,17 @@ WString utf8ThroughCodePage(std::string_view utf8, unsigned codePage) {
             out.push(u'?');
             continue;
         }
-        if ((cp >> 8) != blockHigh) block = table->block(blockHigh = cp >> 8);
-        const char16_t c = block[cp & 0xFF];
-        if (c != kConvertAlone)
-            out.push(c);
-        else
-            table->appendAlone(out.text(), char16_t(cp));
+        if (cp >= 0xD800 && cp <= 0xDFFF) {  // cannot come from UTF-8; no page holds one
+            out.push(u'?');
+            continue;
+        }
+        const char16_t c = table->lookup(char16_t(cp));
+        if (c == kUnknown || c == kLonger) pending.push_back({out.size(), char16_t(cp)});
+        out.push(c);
     }
-    return out.take();
+    WString text = out.take();
+    if (!pending.empty()) table->resolve(pending, text);
+    return text;
 }
 
 }  // namespace plat
