@@ -104,13 +104,14 @@ class TextElementReader {
     // Reads the text element at `open`. `end` is where the walk goes on: after its end tag,
     // or after its start tag when a nested tag has no ">".
     Outcome read(size_t open, size_t& end) {
+        records.clear();
         Record first;
         size_t pos = 0;
         if (!readRecord(src, open, first, pos)) return Outcome::Unchanged;
         end = findUnit(src, u'>', open) + 1;
         if (first.endTag.empty()) return Outcome::Unchanged;
         records.push_back(first);
-        std::vector<size_t> stack{0};
+        stack.assign(1, 0);
         bool nested = false;
         while (!stack.empty() && pos < src.size()) {
             if (records[stack.back()].endTag.empty()) {
@@ -129,7 +130,7 @@ class TextElementReader {
             } else {
                 Record r;
                 if (!readRecord(src, pos, r, pos)) return Outcome::Unchanged;
-                r.textOwner = nearestTextRecord(stack);
+                r.textOwner = nearestTextRecord();
                 records.push_back(r);
                 stack.push_back(records.size() - 1);
                 nested = true;
@@ -156,7 +157,7 @@ class TextElementReader {
     }
 
   private:
-    int nearestTextRecord(const std::vector<size_t>& stack) const {
+    int nearestTextRecord() const {
         for (size_t i = stack.size(); i-- > 0;)
             if (isTextEnd(records[stack[i]].endTag)) return int(stack[i]);
         return -1;
@@ -169,6 +170,7 @@ class TextElementReader {
 
     View src;
     std::vector<Record> records;
+    std::vector<size_t> stack;  // open records, innermost last
 };
 
 // At most seven characters after "<", and none past the tag's ">": what the walk looks at
@@ -181,6 +183,15 @@ View tagHead(View src, size_t open) {
 
 bool opensBody(View head) {
     return contains(head, u"body") || contains(head, u"by");
+}
+
+// Whether a tag head names a text element: "text" or "tx" anywhere in it.
+bool namesText(View head) {
+    for (size_t i = 0; i + 1 < head.size(); ++i) {
+        if (head[i] != u't') continue;
+        if (head[i + 1] == u'x' || head.substr(i).starts_with(u"text")) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -200,6 +211,7 @@ plat::WString preprocessMarkup(View page) {
     plat::WString out;
     out.reserve(src.size() + src.size() / 8);
     bool body = false;
+    TextElementReader reader(src);
     for (size_t open = 0;;) {
         size_t after = 0;
         if (src.compare(open, 4, u"<!--") == 0) {
@@ -217,12 +229,10 @@ plat::WString preprocessMarkup(View page) {
                 break;
             }
             const View head = tagHead(src, open);
-            if (opensBody(head)) body = true;
+            if (!body && opensBody(head)) body = true;
             after = gt + 1;
             Outcome outcome = Outcome::Unchanged;
-            if (body && !head.starts_with(u'/') &&
-                (contains(head, u"text") || contains(head, u"tx"))) {
-                TextElementReader reader(src);
+            if (body && !head.starts_with(u'/') && namesText(head)) {
                 outcome = reader.read(open, after);
                 if (outcome == Outcome::Cancel) return plat::WString(page);
                 if (outcome == Outcome::Rewritten) reader.write(out);
@@ -235,7 +245,7 @@ plat::WString preprocessMarkup(View page) {
             break;
         }
         // The tag after the gap decides, so text just before "<body>" is body text too.
-        if (src.compare(lt, 4, u"<!--") != 0 && opensBody(tagHead(src, lt))) body = true;
+        if (!body && src.compare(lt, 4, u"<!--") != 0 && opensBody(tagHead(src, lt))) body = true;
         const View gap = src.substr(after, lt - after);
         if (body && !isBlank(gap))
             wrapLooseText(gap, out);
