@@ -34,10 +34,12 @@ bool isSingle(plat::WStringView token, char16_t c) {
 // A token matches a name when it is the name's beginning and the name goes on with nothing,
 // a blank, "=", "/" or "[". Case-sensitive.
 bool XmlDocument::matchName(plat::WStringView piece, plat::WStringView name) {
-    if (piece.size() > name.size() || name.compare(0, piece.size(), piece) != 0) return false;
+    if (piece.size() > name.size()) return false;
     const char16_t following = piece.size() < name.size() ? name[piece.size()] : u'\0';
-    return following == u'\0' || following == u' ' || following == u'=' || following == u'/' ||
-           following == u'[';
+    if (following != u'\0' && following != u' ' && following != u'=' && following != u'/' &&
+        following != u'[')
+        return false;
+    return std::equal(piece.begin(), piece.end(), name.begin());
 }
 
 XmlDocument::XmlDocument() {

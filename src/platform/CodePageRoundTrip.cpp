@@ -164,7 +164,17 @@ WString utf8ThroughCodePage(std::string_view utf8, unsigned codePage) {
     for (size_t i = 0; i < utf8.size();) {
         i += copyAscii(utf8, i, out);
         if (i >= utf8.size()) break;
-        const uint32_t cp = decodeUtf8(utf8, i);
+        uint32_t cp = 0;
+        const auto b0 = uint8_t(utf8[i]);
+        if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && utf8.size() - i >= 3 &&
+            (uint8_t(utf8[i + 1]) & 0xC0) == 0x80 && (uint8_t(utf8[i + 2]) & 0xC0) == 0x80) {
+            // Three bytes with no overlong or surrogate form: most Chinese text.
+            cp = (b0 & 0x0Fu) << 12 | (uint8_t(utf8[i + 1]) & 0x3Fu) << 6 |
+                 (uint8_t(utf8[i + 2]) & 0x3Fu);
+            i += 3;
+        } else {
+            cp = decodeUtf8(utf8, i);
+        }
         if (cp >= 0x10000) {  // no DBCS page holds a character beyond the BMP
             out.push(u'?');
             continue;

@@ -1,5 +1,7 @@
 #include "util/TextWrap.h"
 
+#include <algorithm>
+
 namespace {
 
 // Units that are skipped at the start of a line. Tabs and carriage returns are dropped
@@ -51,6 +53,11 @@ WStringList wrapLines(plat::WStringView text, const plat::Font& font, int firstW
 }  // namespace
 
 void indentText(plat::WString& text, int indent) {
+    // Nothing to indent, skip or drop: the text stays as it is.
+    if (indent <= 0 && (text.empty() || !isSkippedAtLineStart(text[0])) &&
+        std::none_of(text.begin(), text.end(),
+                     [](char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n'; }))
+        return;
     const plat::WString pad(size_t(indent > 0 ? indent : 0) * 2, u' ');
     plat::WString out = pad;
     out.reserve(text.size() + pad.size() * 2);
