@@ -210,48 +210,48 @@ plat::WString preprocessMarkup(View page) {
     const View src = work.substr(first);
     plat::WString out;
     out.reserve(src.size() + src.size() / 8);
+    // What is left as it stands goes over in long runs: src before `copied` is in out.
+    size_t copied = 0;
+    const auto copyUpTo = [&](size_t end) {
+        out.append(src.substr(copied, end - copied));
+        copied = end;
+    };
     bool body = false;
     TextElementReader reader(src);
     for (size_t open = 0;;) {
         size_t after = 0;
         if (src.compare(open, 4, u"<!--") == 0) {
             const size_t close = findText(src, u"-->", open + 4);
-            if (close == npos) {
-                out.append(src.substr(open));
-                break;
-            }
+            if (close == npos) break;
             after = close + 3;
-            out.append(src.substr(open, after - open));
         } else {
             const size_t gt = findUnit(src, u'>', open + 1);
-            if (gt == npos) {
-                out.append(src.substr(open));
-                break;
-            }
+            if (gt == npos) break;
             const View head = tagHead(src, open);
             if (!body && opensBody(head)) body = true;
             after = gt + 1;
-            Outcome outcome = Outcome::Unchanged;
             if (body && !head.starts_with(u'/') && namesText(head)) {
-                outcome = reader.read(open, after);
+                const Outcome outcome = reader.read(open, after);
                 if (outcome == Outcome::Cancel) return plat::WString(page);
-                if (outcome == Outcome::Rewritten) reader.write(out);
+                if (outcome == Outcome::Rewritten) {
+                    copyUpTo(open);
+                    reader.write(out);
+                    copied = after;
+                }
             }
-            if (outcome != Outcome::Rewritten) out.append(src.substr(open, after - open));
         }
         const size_t lt = findUnit(src, u'<', after);
-        if (lt == npos) {
-            out.append(src.substr(after));
-            break;
-        }
+        if (lt == npos) break;
         // The tag after the gap decides, so text just before "<body>" is body text too.
         if (!body && src.compare(lt, 4, u"<!--") != 0 && opensBody(tagHead(src, lt))) body = true;
         const View gap = src.substr(after, lt - after);
-        if (body && !isBlank(gap))
+        if (body && !isBlank(gap)) {
+            copyUpTo(after);
             wrapLooseText(gap, out);
-        else
-            out.append(gap);
+            copied = lt;
+        }
         open = lt;
     }
+    copyUpTo(src.size());
     return out;
 }

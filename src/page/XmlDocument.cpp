@@ -114,7 +114,11 @@ int32_t XmlDocument::parseElement(int32_t parent, int depth) {
     int32_t scan = close;
     int32_t previous = 0;
     for (;;) {
-        elements[size_t(x)].endOpen = scan + 1;
+        // The next "<": when it opens the end tag, no child record is made to find it.
+        int32_t open = scan + 1;
+        const bool found = findChar(open, u'<');
+        elements[size_t(x)].endOpen = found ? open : scan + 1;
+        if (found && open + 1 < length() && at(open + 1) == u'/') break;
         const int32_t child = parseElement(x, depth + 1);
         if (child < 0) return -1;
         if (child == 0) break;
@@ -181,6 +185,17 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
     }
 }
 
+// The closing quote of a value from `value` on (or the end); a ">" inside it is the tag's
+// first one when none was met before.
+const char16_t* XmlDocument::quotedEnd(const char16_t* value, const char16_t* end, char16_t quote,
+                                       int32_t& close) const {
+    if (close >= 0) return unitscan::find(value, end, quote);
+    const char16_t* at = unitscan::findEither(value, end, quote, u'>');
+    if (at == end || *at == quote) return at;
+    close = int32_t(at - text.get());
+    return unitscan::find(at, end, quote);
+}
+
 // The attribute tokens of the start tag from `from` (token 1 on; the tag name is token 0)
 // up to an unquoted "/", ">" or "?", read as nextToken reads them: every other bare token
 // but "=" is a name, and the quoted token two places after a name is its value. Quotes are
@@ -199,16 +214,7 @@ int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
         int32_t name = -1;
         if (c == u'"' || c == u'\'') {
             const char16_t* const value = p + 1;
-            const char16_t* quote = nullptr;
-            if (close < 0) {
-                quote = unitscan::findEither(value, end, c, u'>');
-                if (quote != end && *quote == u'>') {
-                    close = int32_t(quote - base);
-                    quote = unitscan::find(quote, end, c);
-                }
-            } else {
-                quote = unitscan::find(value, end, c);
-            }
+            const char16_t* quote = quotedEnd(value, end, c, close);
             if (nameTwoBack >= 0) {
                 XmlAttributePos& a = attributes[size_t(nameTwoBack)];
                 a.valueStart = int32_t(value - base);
@@ -230,6 +236,16 @@ int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
             name = int32_t(attributes.size());
             attributes.push_back({int32_t(p - base), int32_t(stop - p), 0, 0});
             p = stop;
+            if (end - p >= 2 && p[0] == u'=' && (p[1] == u'"' || p[1] == u'\'')) {
+                // name="value": the three tokens at once, as the loop would read them.
+                const char16_t* const value = p + 2;
+                const char16_t* quote = quotedEnd(value, end, p[1], close);
+                attributes.back().valueStart = int32_t(value - base);
+                attributes.back().valueLength = int32_t(quote - value);
+                p = quote == end ? end : quote + 1;
+                nameTwoBack = nameOneBack = -1;
+                continue;
+            }
         }
         nameTwoBack = nameOneBack;
         nameOneBack = name;

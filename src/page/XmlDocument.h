@@ -93,6 +93,8 @@ class XmlDocument {
     int32_t parseElement(int32_t parent, int depth);
     int32_t parseStartTag(int32_t parent, int32_t x);
     int32_t indexAttributes(int32_t x, int32_t from);
+    const char16_t* quotedEnd(const char16_t* value, const char16_t* end, char16_t quote,
+                              int32_t& close) const;
     int32_t parseEndTag(int32_t x);
     int32_t findChildElement(int32_t parent, int32_t position, plat::WStringView name) const;
     plat::WStringView nameAt(int32_t index) const;
