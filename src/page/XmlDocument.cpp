@@ -64,10 +64,15 @@ void XmlDocument::setDocument(plat::WStringView source) {
         textCapacity = source.size();
     }
     textLength = int32_t(unitscan::copyUntilNul(source.data(), source.size(), text.get()));
-    const size_t wanted = size_t(textLength) / 64 + 8;
-    if (elements.size() < wanted) elements.resize(wanted);
-    attributes.reserve(wanted);
+    // The index is sized from the text (a record per 16 characters: markup pages are dense,
+    // and growing copies the whole index); a record is written only when its element is met.
+    const size_t wanted = size_t(textLength) / 16 + 8;
+    if (elementCapacity < wanted) {
+        elements = std::make_unique_for_overwrite<XmlElementPos[]>(wanted);
+        elementCapacity = wanted;
+    }
     elements[0] = {};
+    attributes.reserve(size_t(textLength) / 32 + 8);
     int32_t root = 0;
     if (textLength > 0) root = parseElement(0, 1);
     if (root > 0) {
@@ -80,16 +85,28 @@ void XmlDocument::setDocument(plat::WStringView source) {
     resetCursor();
 }
 
+// The index grows by half when it runs out.
 int32_t XmlDocument::newElement() {
-    if (size_t(freeIndex) == elements.size()) elements.resize(elements.size() * 3 / 2);
+    if (size_t(freeIndex) == elementCapacity) {
+        const size_t grown = elementCapacity + elementCapacity / 2;
+        auto larger = std::make_unique_for_overwrite<XmlElementPos[]>(grown);
+        std::copy(elements.get(), elements.get() + freeIndex, larger.get());
+        elements = std::move(larger);
+        elementCapacity = grown;
+    }
+    elements[size_t(freeIndex)] = {};
     return freeIndex++;
+}
+
+void XmlDocument::releaseElement() {
+    if (freeIndex > 1) --freeIndex;
 }
 
 int32_t XmlDocument::setError(const char16_t* message, plat::WStringView name) {
     errorText = message;
     const size_t at = errorText.find(u"%s");
     if (!name.empty() && at != plat::WString::npos) errorText.replace(at, 2, name);
-    if (freeIndex > 1) --freeIndex;
+    releaseElement();
     return -1;
 }
 
@@ -97,7 +114,6 @@ int32_t XmlDocument::setError(const char16_t* message, plat::WStringView name) {
 int32_t XmlDocument::parseElement(int32_t parent, int depth) {
     const int32_t x = newElement();
     XmlElementPos& fresh = elements[size_t(x)];
-    fresh = {};
     fresh.startOpen = elements[size_t(parent)].endOpen;
     fresh.parent = parent;
     const int32_t started = parseStartTag(parent, x);
@@ -144,7 +160,7 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
         XmlToken token;
         const char16_t next = open + 1 < length() ? at(open + 1) : u'\0';
         if (next == u'/') {  // the parent's end tag
-            --freeIndex;
+            releaseElement();
             return 0;
         }
         if (next != u'\0' && !isDelimiter(next) && next != u'"' && next != u'\'') {
@@ -165,7 +181,7 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
             continue;
         }
         if (first == u'/') {
-            --freeIndex;
+            releaseElement();
             return 0;
         }
         XmlElementPos& e = elements[size_t(x)];

@@ -15,21 +15,22 @@
 
 #include "platform/Str.h"
 
-// Character positions of one element in the document text.
+// Character positions of one element in the document text (plain values: the index
+// writes each record once, when its element is met; `{}` gives a record of zeros).
 struct XmlElementPos {
-    int32_t startOpen = 0;   // "<" of the start tag
-    int32_t startClose = 0;  // ">" of the start tag
-    int32_t endOpen = 0;     // "<" of the end tag; "/" of "/>" for an empty element
-    int32_t endClose = 0;    // ">" of the end tag; startClose for an empty element
-    int32_t reserved = 0;
-    int32_t parent = 0;  // 0 = the document
-    int32_t firstChild = 0;
-    int32_t nextSibling = 0;
+    int32_t startOpen;   // "<" of the start tag
+    int32_t startClose;  // ">" of the start tag
+    int32_t endOpen;     // "<" of the end tag; "/" of "/>" for an empty element
+    int32_t endClose;    // ">" of the end tag; startClose for an empty element
+    int32_t reserved;
+    int32_t parent;  // 0 = the document
+    int32_t firstChild;
+    int32_t nextSibling;
     // Noted by the scan: the tag name and the element's attributes in the attribute index.
-    int32_t nameStart = 0;
-    int32_t nameLength = 0;
-    int32_t firstAttribute = 0;
-    int32_t attributeCount = 0;
+    int32_t nameStart;
+    int32_t nameLength;
+    int32_t firstAttribute;
+    int32_t attributeCount;
 };
 
 // One bare token of a start tag after the tag name (an attribute name) and the quoted token
@@ -101,6 +102,7 @@ class XmlDocument {
     plat::WString decodeText(int32_t start, int32_t end) const;
     int32_t setError(const char16_t* message, plat::WStringView name = {});
     int32_t newElement();
+    void releaseElement();
     bool nextToken(XmlToken& token) const;
     // The first delimiter from `position` on (the end of a bare token), or the end.
     int32_t bareEnd(int32_t position) const;
@@ -120,7 +122,8 @@ class XmlDocument {
     size_t textCapacity = 0;
     int32_t textLength = 0;
     plat::WString errorText;
-    std::vector<XmlElementPos> elements;
+    std::unique_ptr<XmlElementPos[]> elements;  // records 0 to freeIndex - 1 are in use
+    size_t elementCapacity = 0;
     std::vector<XmlAttributePos> attributes;
     int32_t parentIndex = 0;
     int32_t currentIndex = 0;
