@@ -53,17 +53,17 @@ bool isTextEnd(View endTag) {
 
 // Loose body text as text elements, one per line; a first line feed is dropped.
 void wrapLooseText(View gap, plat::WString& out) {
-    plat::WString inner;
-    inner.reserve(gap.size() + 16);
+    out.append(u"<text>");
+    const size_t inner = out.size();
     for (size_t i = !gap.empty() && gap[0] == u'\n' ? 1 : 0; i < gap.size(); ++i) {
         if (gap[i] == u'\n')
-            inner.append(kTextBreak);
+            out.append(kTextBreak);
         else
-            inner.push_back(gap[i]);
+            out.push_back(gap[i]);
     }
-    if (inner.size() > kTextBreak.size() && View(inner).ends_with(kTextBreak))
-        inner.resize(inner.size() - kTextBreak.size());
-    out.append(u"<text>").append(inner).append(u"</text>");
+    if (out.size() - inner > kTextBreak.size() && View(out).ends_with(kTextBreak))
+        out.resize(out.size() - kTextBreak.size());
+    out.append(u"</text>");
 }
 
 // One tag inside a text element: {start tag, the text after it, its end tag}, and the text

@@ -50,7 +50,7 @@ Item* PageBuilder::textTag(XmlDocument& doc, bool nested) {
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const plat::WString tip = getAttr(doc, u"tip");
     const plat::WString content = doc.getData();
-    if (plat::trim(content).empty()) return nullptr;
+    if (content.find_first_not_of(u" \t\r\n") == plat::WString::npos) return nullptr;  // blank
     Item* item = nullptr;
     if (!linkStack.empty()) {
         item = linkedItem(content, styleClass);

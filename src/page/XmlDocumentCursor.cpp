@@ -76,8 +76,11 @@ plat::WString XmlDocument::getAttributeAt(int32_t index, plat::WStringView name)
     if (index == 0 || !onElement) return {};
     const XmlElementPos& e = elements[size_t(index)];
     const XmlAttributePos* a = attributes.data() + e.firstAttribute;
+    if (name.empty())
+        return e.attributeCount > 0 ? decodeText(a->nameStart, a->nameStart + a->nameLength - 1)
+                                    : plat::WString();
     for (const XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
-        if (name.empty()) return decodeText(a->nameStart, a->nameStart + a->nameLength - 1);
+        if (text[a->nameStart] != name[0]) continue;  // the common miss, before matchName
         if (matchName(textAt(a->nameStart, a->nameLength), name))
             return decodeText(a->valueStart, a->valueStart + a->valueLength - 1);
     }

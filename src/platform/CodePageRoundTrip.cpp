@@ -141,13 +141,16 @@ size_t copyAscii(std::string_view s, size_t i, Output& out) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     while (s.size() - i >= 16) {
+        // All 16 bytes are widened; only those before the first non-ASCII one are kept.
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        if (_mm_movemask_epi8(v) != 0) break;
         char16_t* dst = out.room(16);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(v, zero));
-        out.advance(16);
-        i += 16;
+        const int mask = _mm_movemask_epi8(v);
+        const size_t ascii = mask ? size_t(__builtin_ctz(unsigned(mask))) : 16;
+        out.advance(ascii);
+        i += ascii;
+        if (ascii < 16) return i - from;
     }
 #endif
     for (; i < s.size() && uint8_t(s[i]) < 0x80; ++i) out.push(char16_t(uint8_t(s[i])));
