@@ -54,7 +54,7 @@ void XmlDocument::resetCursor() {
 void XmlDocument::setDocument(plat::WStringView source) {
     freeIndex = 1;
     resetCursor();
-    attributes.clear();
+    attributeCount = 0;
     if (source.size() > size_t(kMaxLength)) {
         setError(u"Document too large");
         source = {};
@@ -72,7 +72,11 @@ void XmlDocument::setDocument(plat::WStringView source) {
         elementCapacity = wanted;
     }
     elements[0] = {};
-    attributes.reserve(size_t(textLength) / 32 + 8);
+    const size_t attributesWanted = size_t(textLength) / 32 + 8;
+    if (attributeCapacity < attributesWanted) {
+        attributes = std::make_unique_for_overwrite<XmlAttributePos[]>(attributesWanted);
+        attributeCapacity = attributesWanted;
+    }
     int32_t root = 0;
     if (textLength > 0) root = parseElement(0, 1);
     if (root > 0) {
@@ -80,7 +84,7 @@ void XmlDocument::setDocument(plat::WStringView source) {
     } else {
         elements[0] = {};
         freeIndex = 1;
-        attributes.clear();
+        attributeCount = 0;
     }
     resetCursor();
 }
@@ -96,6 +100,19 @@ int32_t XmlDocument::newElement() {
     }
     elements[size_t(freeIndex)] = {};
     return freeIndex++;
+}
+
+// A name token of a start tag, without a value yet; the table grows by half.
+int32_t XmlDocument::newAttribute(int32_t start, int32_t length) {
+    if (size_t(attributeCount) == attributeCapacity) {
+        const size_t grown = attributeCapacity + attributeCapacity / 2;
+        auto larger = std::make_unique_for_overwrite<XmlAttributePos[]>(grown);
+        std::copy(attributes.get(), attributes.get() + attributeCount, larger.get());
+        attributes = std::move(larger);
+        attributeCapacity = grown;
+    }
+    attributes[size_t(attributeCount)] = {start, length, 0, 0};
+    return attributeCount++;
 }
 
 void XmlDocument::releaseElement() {
@@ -145,6 +162,15 @@ int32_t XmlDocument::parseElement(int32_t parent, int depth) {
         scan = elements[size_t(child)].endClose;
         previous = child;
     }
+    // The common "</name>", read as the tokens "/", the name and ">" would be.
+    XmlElementPos& e = elements[size_t(x)];
+    const char16_t* t = text.get();
+    const int32_t closeAt = e.endOpen + 2 + e.nameLength;
+    if (closeAt < length() && t[e.endOpen + 1] == u'/' && t[closeAt] == u'>' &&
+        std::equal(t + e.endOpen + 2, t + closeAt, t + e.nameStart)) {
+        e.endClose = closeAt;
+        return x;
+    }
     return parseEndTag(x);
 }
 
@@ -191,7 +217,7 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
         // A tag named ">" ("<>") ends its own attribute tokens.
         const bool bareClose = token.start == token.end && first == u'>';
         int32_t close = bareClose ? -1 : indexAttributes(x, token.next);
-        if (bareClose) e.firstAttribute = int32_t(attributes.size());
+        if (bareClose) e.firstAttribute = attributeCount;
         if (close < 0) {
             close = token.next;
             if (!findChar(close, u'>')) return setError(u"End of tag not found");
@@ -220,7 +246,7 @@ const char16_t* XmlDocument::quotedEnd(const char16_t* value, const char16_t* en
 int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
     const char16_t* const base = text.get();
     const char16_t* const end = base + length();
-    const int32_t first = int32_t(attributes.size());
+    const int32_t first = attributeCount;
     int32_t nameTwoBack = -1, nameOneBack = -1;  // attributes of tokens n - 2 and n - 1
     int32_t close = -1;
     for (const char16_t* p = base + from;;) {
@@ -243,21 +269,19 @@ int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
                 break;
             }
             if (c != u'=') {
-                name = int32_t(attributes.size());
-                attributes.push_back({int32_t(p - base), 1, 0, 0});
+                name = newAttribute(int32_t(p - base), 1);
             }
             ++p;
         } else {
             const char16_t* const stop = base + bareEnd(int32_t(p - base) + 1);
-            name = int32_t(attributes.size());
-            attributes.push_back({int32_t(p - base), int32_t(stop - p), 0, 0});
+            name = newAttribute(int32_t(p - base), int32_t(stop - p));
             p = stop;
             if (end - p >= 2 && p[0] == u'=' && (p[1] == u'"' || p[1] == u'\'')) {
                 // name="value": the three tokens at once, as the loop would read them.
                 const char16_t* const value = p + 2;
                 const char16_t* quote = quotedEnd(value, end, p[1], close);
-                attributes.back().valueStart = int32_t(value - base);
-                attributes.back().valueLength = int32_t(quote - value);
+                attributes[size_t(name)].valueStart = int32_t(value - base);
+                attributes[size_t(name)].valueLength = int32_t(quote - value);
                 p = quote == end ? end : quote + 1;
                 nameTwoBack = nameOneBack = -1;
                 continue;
@@ -267,21 +291,13 @@ int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
         nameOneBack = name;
     }
     elements[size_t(x)].firstAttribute = first;
-    elements[size_t(x)].attributeCount = int32_t(attributes.size()) - first;
+    elements[size_t(x)].attributeCount = attributeCount - first;
     return close;
 }
 
 // Checks the end tag that begins at record x's endOpen and records its ">".
 int32_t XmlDocument::parseEndTag(int32_t x) {
     const plat::WStringView tagName = nameAt(x);
-    // The common "</name>": read as the tokens "/", the name and ">" would be.
-    const int32_t open = elements[size_t(x)].endOpen;
-    const int32_t closeAt = open + 2 + int32_t(tagName.size());
-    if (closeAt < length() && at(open + 1) == u'/' && at(closeAt) == u'>' &&
-        textAt(open + 2, int32_t(tagName.size())) == tagName) {
-        elements[size_t(x)].endClose = closeAt;
-        return x;
-    }
     XmlToken token;
     token.next = elements[size_t(x)].endOpen + 1;
     for (int count = 1; nextToken(token); ++count) {

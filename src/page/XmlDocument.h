@@ -36,10 +36,10 @@ struct XmlElementPos {
 // One bare token of a start tag after the tag name (an attribute name) and the quoted token
 // two places after it, its value (empty when there is none).
 struct XmlAttributePos {
-    int32_t nameStart = 0;
-    int32_t nameLength = 0;
-    int32_t valueStart = 0;
-    int32_t valueLength = 0;
+    int32_t nameStart;
+    int32_t nameLength;
+    int32_t valueStart;
+    int32_t valueLength;
 };
 
 // One token of a scan: inclusive positions, the next scan position, whether it was quoted
@@ -103,6 +103,7 @@ class XmlDocument {
     int32_t setError(const char16_t* message, plat::WStringView name = {});
     int32_t newElement();
     void releaseElement();
+    int32_t newAttribute(int32_t start, int32_t length);
     bool nextToken(XmlToken& token) const;
     // The first delimiter from `position` on (the end of a bare token), or the end.
     int32_t bareEnd(int32_t position) const;
@@ -124,7 +125,9 @@ class XmlDocument {
     plat::WString errorText;
     std::unique_ptr<XmlElementPos[]> elements;  // records 0 to freeIndex - 1 are in use
     size_t elementCapacity = 0;
-    std::vector<XmlAttributePos> attributes;
+    std::unique_ptr<XmlAttributePos[]> attributes;  // 0 to attributeCount - 1 are in use
+    size_t attributeCapacity = 0;
+    int32_t attributeCount = 0;
     int32_t parentIndex = 0;
     int32_t currentIndex = 0;
     int32_t childIndex = 0;

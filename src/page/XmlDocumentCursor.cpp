@@ -75,7 +75,7 @@ plat::WString XmlDocument::getTagName() const {
 plat::WString XmlDocument::getAttributeAt(int32_t index, plat::WStringView name) const {
     if (index == 0 || !onElement) return {};
     const XmlElementPos& e = elements[size_t(index)];
-    const XmlAttributePos* a = attributes.data() + e.firstAttribute;
+    const XmlAttributePos* a = attributes.get() + e.firstAttribute;
     if (name.empty())
         return e.attributeCount > 0 ? decodeText(a->nameStart, a->nameStart + a->nameLength - 1)
                                     : plat::WString();
