@@ -162,12 +162,13 @@ int32_t XmlDocument::parseElement(int32_t parent, int depth) {
         scan = elements[size_t(child)].endClose;
         previous = child;
     }
-    // The common "</name>", read as the tokens "/", the name and ">" would be.
+    // The common "</name>", read as the tokens "/", the name and ">" would be (not for the
+    // tag named ">", whose name token is already the end tag's ">").
     XmlElementPos& e = elements[size_t(x)];
     const char16_t* t = text.get();
     const int32_t closeAt = e.endOpen + 2 + e.nameLength;
     if (closeAt < length() && t[e.endOpen + 1] == u'/' && t[closeAt] == u'>' &&
-        std::equal(t + e.endOpen + 2, t + closeAt, t + e.nameStart)) {
+        t[e.nameStart] != u'>' && std::equal(t + e.endOpen + 2, t + closeAt, t + e.nameStart)) {
         e.endClose = closeAt;
         return x;
     }

@@ -205,4 +205,15 @@ TEST(XmlDocument, ElementPositions) {
     EXPECT_EQ(b.parent, 1);
 }
 
+// "<>" names a tag ">". In its end tag the name token is already the closing ">", so
+// "</>>" ends at the first ">" (a shortcut for "</name>" once ended it at the second).
+TEST(XmlDocument, TheTagNamedByItsBracketEndsAtTheNameOfItsEndTag) {
+    XmlDocument doc;
+    doc.setDocument(u"<>>t</>>");
+    ASSERT_EQ(doc.elementCount(), 1);
+    EXPECT_EQ(doc.elementAt(1).startClose, 2);
+    EXPECT_EQ(doc.elementAt(1).endOpen, 4);
+    EXPECT_EQ(doc.elementAt(1).endClose, 6);
+}
+
 }  // namespace
