@@ -132,12 +132,38 @@ WString decodeDbcs(Page page, std::string_view bytes, bool& ok) {
     return wide;
 }
 
+// glibc's iconv drops the Unicode tag characters (U+E0000 to U+E007F, pairs of 0xDB40 and
+// 0xDC00-0xDC7F) that a page lacks instead of reporting them; they become "?" like any other
+// character the page lacks.
+bool isTagPair(WStringView text, size_t i) {
+    return text[i] == 0xDB40 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+           text[i + 1] <= 0xDC7F;
+}
+
+WString withoutTagCharacters(WStringView text) {
+    WString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isTagPair(text, i)) {
+            out.push_back(u'?');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 std::string encodeDbcs(Page page, WStringView text, bool& ok) {
     std::string bytes;
     if (allAscii(text)) {
         bytes.reserve(text.size());
         for (char16_t c : text) bytes.push_back(static_cast<char>(c));
         return bytes;
+    }
+    if (text.find(char16_t(0xDB40)) != WStringView::npos) {
+        const WString plain = withoutTagCharacters(text);
+        if (plain.size() != text.size()) return encodeDbcs(page, plain, ok);
     }
     iconv_t cd = converters.get(page, false);
     if (cd == reinterpret_cast<iconv_t>(-1)) return ok = false, bytes;

@@ -98,9 +98,10 @@ TEST(CodePage, UnencodableTextBecomesQuestionMarks) {
         {CP_GBK, WString(u"a") + char16_t(0xD800) + u"b", "a?b"},  // lone high surrogate
         {CP_GBK, WString(u"a") + char16_t(0xDC00), "a?"},          // lone low surrogate
         {CP_GBK, WString(u"中") + char16_t(0xD83D), "\xD6\xD0?"},  // high surrogate at the end
-        {CP_GBK, u"x\U0001F600y", "x?y"},  // one "?" for a pair the page cannot hold
-        {CP_GBK, u"\u0E01", "?"},          // Thai is not in 936
-        {CP_BIG5, u"中国", "\xA4\xA4?"},   // simplified 国 is not in Big5
+        {CP_GBK, u"x\U0001F600y", "x?y"},   // one "?" for a pair the page cannot hold
+        {CP_BIG5, u"x\U000E0041y", "x?y"},  // a tag character too (iconv drops those)
+        {CP_GBK, u"\u0E01", "?"},           // Thai is not in 936
+        {CP_BIG5, u"中国", "\xA4\xA4?"},    // simplified 国 is not in Big5
         {CP_UTF8, WString(1, char16_t(0xD800)), "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
