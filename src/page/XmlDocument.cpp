@@ -266,7 +266,10 @@ int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
             p = quote == end ? end : quote + 1;
         } else if (isDelimiter(c)) {
             if (c == u'/' || c == u'>' || c == u'?') {
-                if (c == u'>' && close < 0) close = int32_t(p - base);
+                // No ">" came before (none is in a bare token), so one here or right after
+                // a "/" or "?" is the tag's first.
+                if (close < 0 && c == u'>') close = int32_t(p - base);
+                if (close < 0 && end - p >= 2 && p[1] == u'>') close = int32_t(p + 1 - base);
                 break;
             }
             if (c != u'=') {
@@ -397,6 +400,7 @@ plat::WStringView XmlDocument::tokenText(const XmlToken& token) const {
 }
 
 bool XmlDocument::findChar(int32_t& position, char16_t c) const {
+    if (position >= 0 && position < length() && at(position) == c) return true;  // often
     const char16_t* base = text.get();
     const int32_t from = std::min(position, length());
     position = int32_t(unitscan::find(base + from, base + length(), c) - base);
