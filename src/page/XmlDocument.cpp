@@ -176,8 +176,9 @@ int32_t XmlDocument::parseElement(int32_t parent, int depth) {
 }
 
 // Finds the start tag of record x from the parent's scan position, skipping special
-// nodes: 1 when found, 0 at the parent's end tag, -1 after an error.
-int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
+// nodes: 1 when found, 0 at the parent's end tag, -1 after an error. It and the scans it
+// makes are inlined into parseElement: the calls cost more than the work of a small tag.
+[[gnu::always_inline]] inline int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
     int32_t position = elements[size_t(parent)].endOpen;
     for (;;) {
         int32_t open = position;
@@ -230,8 +231,10 @@ int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
 
 // The closing quote of a value from `value` on (or the end); a ">" inside it is the tag's
 // first one when none was met before.
-const char16_t* XmlDocument::quotedEnd(const char16_t* value, const char16_t* end, char16_t quote,
-                                       int32_t& close) const {
+[[gnu::always_inline]] inline const char16_t* XmlDocument::quotedEnd(const char16_t* value,
+                                                                     const char16_t* end,
+                                                                     char16_t quote,
+                                                                     int32_t& close) const {
     if (close >= 0) return unitscan::find(value, end, quote);
     const char16_t* at = unitscan::findEither(value, end, quote, u'>');
     if (at == end || *at == quote) return at;
@@ -244,7 +247,7 @@ const char16_t* XmlDocument::quotedEnd(const char16_t* value, const char16_t* en
 // but "=" is a name, and the quoted token two places after a name is its value. Quotes are
 // respected here, so a quoted ">" does not end the tokens although it ends the tag.
 // Returns the first ">" met when that is certainly the tag's first one, else -1.
-int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
+[[gnu::always_inline]] inline int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
     const char16_t* const base = text.get();
     const char16_t* const end = base + length();
     const int32_t first = attributeCount;
@@ -380,7 +383,7 @@ bool XmlDocument::nextToken(XmlToken& token) const {
     return true;
 }
 
-int32_t XmlDocument::bareEnd(int32_t position) const {
+[[gnu::always_inline]] inline int32_t XmlDocument::bareEnd(int32_t position) const {
     const char16_t* base = text.get();
     return int32_t(unitscan::findLowStop(base + position, base + length(), isDelimiter) - base);
 }
@@ -399,7 +402,7 @@ plat::WStringView XmlDocument::tokenText(const XmlToken& token) const {
     return textAt(token.start, token.end - token.start + 1);
 }
 
-bool XmlDocument::findChar(int32_t& position, char16_t c) const {
+[[gnu::always_inline]] inline bool XmlDocument::findChar(int32_t& position, char16_t c) const {
     if (position >= 0 && position < length() && at(position) == c) return true;  // often
     const char16_t* base = text.get();
     const int32_t from = std::min(position, length());

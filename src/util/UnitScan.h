@@ -122,6 +122,13 @@ inline size_t copyUntilNul(const char16_t* src, size_t n, char16_t* dst) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    for (; n - i >= 16; i += 16) {
+        const __m128i a = detail::load(src + i), b = detail::load(src + i + 8);
+        const __m128i nul = _mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        if (_mm_movemask_epi8(nul)) break;  // the block of 8 below finds it
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), b);
+    }
     for (; n - i >= 8; i += 8) {
         const __m128i v = detail::load(src + i);
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, zero));
