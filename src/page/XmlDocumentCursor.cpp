@@ -22,8 +22,8 @@ constexpr std::array<Entity, 5> kEntities = {{
 
 }  // namespace
 
-int32_t XmlDocument::findChildElement(int32_t parent, int32_t position,
-                                      plat::WStringView name) const {
+[[gnu::noinline]] int32_t XmlDocument::findChildElement(int32_t parent, int32_t position,
+                                                        plat::WStringView name) const {
     int32_t candidate = position != 0 ? elements[size_t(position)].nextSibling
                                       : elements[size_t(parent)].firstChild;
     if (name.empty()) return candidate;
@@ -33,7 +33,10 @@ int32_t XmlDocument::findChildElement(int32_t parent, int32_t position,
 }
 
 bool XmlDocument::findElement(plat::WStringView name) {
-    const int32_t found = findChildElement(parentIndex, currentIndex, name);
+    // The walk of every child (no name) needs no search.
+    const int32_t found = !name.empty()       ? findChildElement(parentIndex, currentIndex, name)
+                          : currentIndex != 0 ? elements[size_t(currentIndex)].nextSibling
+                                              : elements[size_t(parentIndex)].firstChild;
     if (found == 0) return false;
     currentIndex = found;
     childIndex = 0;
