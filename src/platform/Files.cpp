@@ -207,6 +207,16 @@ bool writeFileAtomic(WStringView path, std::string_view bytes) {
     return true;
 }
 
+bool appendToFile(WStringView path, std::string_view bytes) {
+    std::string target = hostPath(path);
+    if (target.empty()) return false;
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && writeAll(fd, bytes) && fsync(fd) == 0;
+    return (close(fd) == 0) && ok;
+}
+
 bool removeFile(WStringView path) {
     std::string host = hostPath(path);
     return !host.empty() && unlink(host.c_str()) == 0;

@@ -30,6 +30,9 @@ std::optional<std::string> readWholeHostFile(const std::string& hostPath, size_t
 // target, so the target holds either the old or the new content, never a part. The folder
 // must exist. An existing target keeps its permission bits.
 bool writeFileAtomic(WStringView path, std::string_view bytes);
+// Appends the bytes to a regular file (made when missing) with one write and syncs it, so
+// records of several writers never interleave. The folder must exist.
+bool appendToFile(WStringView path, std::string_view bytes);
 // Removes a file (not a folder).
 bool removeFile(WStringView path);
 // Renames a file, replacing a file of the new name.

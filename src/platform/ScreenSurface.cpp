@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/Dialog.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ShellServices.h"
 
@@ -94,6 +95,7 @@ std::string screenDump() {
     }
     std::string text = hook ? hook() : std::string();
     if (!text.empty() && text.back() != '\n') text += '\n';
+    text += describeDialogs();
     text += MessageBoxes::instance().describeOpen();
     text += describeNotifications();
     text += describeTaskBar();
