@@ -94,6 +94,24 @@ bool BrowserSettings::saveSettings(SettingsMap& map) {
     return ConfigStore::saveFile(map, resourceFolder() + ConfigStore::kUserFileName);
 }
 
+bool BrowserSettings::resetApplicationData() {
+    if (!configLoaded) return false;
+    const plat::WString path = resourceFolder() + ConfigStore::kUserFileName;
+    const plat::WString defaults = resourceFolder() + ConfigStore::kDefaultsFileName;
+    bool ok = ConfigStore::save(saved, path, ConfigStore::kSectionLimit, SettingSection::kData,
+                                true, defaults);
+    return ConfigStore::save(saved, path, ConfigStore::kSectionLimit, SettingSection::kRegInfo,
+                             true, defaults) &&
+           ok;
+}
+
+void BrowserSettings::resetTrafficCounters() {
+    for (SettingsMap* map : {&running, &saved})
+        for (const char16_t* key : {u"sys-sentcounth", u"sys-recvcounth"})
+            putSetting(*map, key, u"0.00K", SettingSection::kRegInfo);
+    if (transport) transport->resetTraffic();
+}
+
 void BrowserSettings::setSetting(plat::WStringView name, const plat::WString& value, int section,
                                  bool reloadSites, plat::WStringView mode) {
     plat::WString key = normalizeSettingKey(name);

@@ -36,6 +36,12 @@ class BrowserSettings {
     // Saves a map to "QDConfig.ini" (and the traffic file); skipped when the settings
     // could not be loaded, so that a missing defaults file does not wipe the user's files.
     bool saveSettings(SettingsMap& map);
+    // "clearapp": the saved map written twice with the reset flag, without its data and
+    // then its traffic section; every key with a default gets it back.
+    bool resetApplicationData();
+    // "resetnetdata": both traffic counters "0.00K" in the running and the saved map
+    // (written at exit) and this run's counters of the session 0.
+    void resetTrafficCounters();
     // The configuration step is done: what runs is what will be saved.
     void takeRunningAsSaved();
     // At exit, before the saved map is written: the running map emptied and this run's

@@ -120,7 +120,8 @@ class PageBrowser : public EventListener,
     DataBlock waitForSyncAnswer(int timeoutMs, const CancelCell& cell);
     RequestTables& requestTables() { return requests; }
     const std::shared_ptr<Transport>& getTransport() const override { return transport; }
-    QDException& errors() { return errorCollector; }
+    QDException& errors() override { return errorCollector; }
+    CommandListener* pageCommandListener() override { return this; }
 
     // --- pages and the history (PageBrowserHistory.cpp) ---
     // Builds a page of the markup; null when it cannot be built.

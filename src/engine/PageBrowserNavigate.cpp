@@ -147,8 +147,11 @@ void PageBrowser::navigate(const plat::WString& url, int screenId, int mode, boo
             else
                 QDException::showLatchedError(false, true, 0, u"");
         }
+    } else if (startsWithNoCase(resolved, u"tel://")) {
+        actionGroups.phone().dial(resolved);
+    } else if (startsWithNoCase(resolved, u"sms://")) {
+        actionGroups.phone().sendSms(resolved);
     }
-    // "tel://" and "sms://" are the phone services' and are not opened here.
     lastUrl = resolved;
 }
 

@@ -37,6 +37,10 @@ bool closeMessageBox(WStringView caption, int result) {
     return MessageBoxes::instance().closeByCaption(caption, result);
 }
 
+bool isMessageBoxOpen(WStringView caption, WStringView text) {
+    return MessageBoxes::instance().isOpen(caption, text);
+}
+
 int closeAllMessageBoxes() {
     return MessageBoxes::instance().closeAll();
 }

@@ -24,6 +24,8 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 int messageBox(Window* owner, WStringView text, WStringView caption, unsigned type);
 // Closes the open box with that caption as if answered with `result`; false when none.
 bool closeMessageBox(WStringView caption, int result);
+// Whether a box with that caption and text has been asked for and not answered yet.
+bool isMessageBoxOpen(WStringView caption, WStringView text);
 // Closes every open box of this program as if cancelled (IDCANCEL; IDNO for Yes/No; IDOK
 // for MB_OK) and returns how many it closed.
 int closeAllMessageBoxes();

@@ -59,6 +59,13 @@ bool MessageBoxes::closeByCaption(WStringView caption, int result) {
     return found && answer(found, result);
 }
 
+bool MessageBoxes::isOpen(WStringView caption, WStringView text) {
+    std::lock_guard lock(mutex_);
+    for (auto& b : boxes_)
+        if (!b->answered && b->info.caption == caption && b->info.text == text) return true;
+    return false;
+}
+
 int MessageBoxes::closeAll() {
     std::vector<std::shared_ptr<BoxState>> open;
     {

@@ -35,6 +35,7 @@ class MessageBoxes {
     // False when the box was answered already.
     bool answer(const std::shared_ptr<BoxState>& box, int result);
     bool closeByCaption(WStringView caption, int result);
+    bool isOpen(WStringView caption, WStringView text);
     int closeAll();
     // Answers the newest open box; false when none is open.
     bool answerTop(bool affirmative);

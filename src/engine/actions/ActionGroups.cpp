@@ -8,7 +8,7 @@ ActionGroups::ActionGroups(PageBrowser& engine, EngineHost& shell)
     : navigation(engine),
       page(engine, engine, shell),
       tables(engine),
-      phoneSystem(engine),
+      phoneSystem(engine, shell),
       settings(engine) {
     navigation.registerIn(table);
     page.registerIn(table);

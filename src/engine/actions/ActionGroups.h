@@ -22,6 +22,8 @@ class ActionGroups {
     ActionGroups& operator=(const ActionGroups&) = delete;
 
     const ActionHandlers& handlers() const { return table; }
+    // Where navigate sends "sms://" and "tel://" addresses.
+    PhoneSystemActions& phone() { return phoneSystem; }
 
   private:
     NavigationActions navigation;

@@ -1,5 +1,23 @@
 #include "engine/actions/PhoneSystemActions.h"
 
+#include <atomic>
+#include <memory>
+
+#include "engine/EngineGlobals.h"
+#include "engine/EngineHost.h"
+#include "engine/actions/FieldAccess.h"
+#include "platform/ContactChooser.h"
+#include "platform/MessageBox.h"
+#include "platform/Phone.h"
+#include "platform/ShellServices.h"
+#include "platform/Thread.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+#include "ui/FrameMessage.h"
+#include "ui/Screen.h"
+#include "util/QDException.h"
+#include "util/TextUtils.h"
+
 namespace {
 
 using P = PhoneSystemActions;
@@ -13,19 +31,130 @@ constexpr ActionBinding<P> kBindings[] = {
     {ActionId::ExitApp, &P::doExitApp},
 };
 
+// How long the SMS thread waits for the "sending" box before it shows its result, which
+// takes that box's place.
+constexpr int kSendingBoxWaitMs = 2000;
+
+// Digits with an optional "+" first, and at least one digit ("+" alone is no number).
+bool isDialable(plat::WStringView text) {
+    return isPhoneNumber(text) && text != u"+";
+}
+
 }  // namespace
 
 void PhoneSystemActions::registerIn(ActionHandlers& table) {
     table.add(*this, kBindings);
 }
 
-void PhoneSystemActions::doGetValueToSms(const plat::WString&) {}
-void PhoneSystemActions::doGetOutLookToID(const plat::WString&) {}
-void PhoneSystemActions::doOpenSystemBrowser(const plat::WString&) {}
-void PhoneSystemActions::doSpeedTest(const plat::WString&) {}
-void PhoneSystemActions::doMinApp(const plat::WString&) {}
+void PhoneSystemActions::endProgress() {
+    if (Screen* s = engine.currentScreen()) s->endProgress(-2);
+}
+
+// --- text messages and calls ---
+
+void PhoneSystemActions::sendSms(const plat::WString& address) {
+    plat::WString rest = address.size() > 6 ? address.substr(6) : plat::WString();
+    size_t hash = rest.find(u'#');
+    plat::WString recipients = hash == plat::WString::npos ? plat::WString() : rest.substr(0, hash);
+    plat::WString message = hash == plat::WString::npos ? address : rest.substr(hash + 1);
+    endProgress();
+    bool anyNumber = false;
+    for (const plat::WString& r : splitTopLevel(u'.', recipients)) anyNumber |= isDialable(r);
+    // A page may not send messages behind the user's back.
+    if (anyNumber &&
+        shell.messageBox(plat::format(u"是否向 %s 发送短信？\n%s", recipients, message),
+                         kInfoCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+        return;
+    auto sendingAnswered = std::make_shared<std::atomic<bool>>(false);
+    if (!engine.startThread([this, recipients, message, sendingAnswered] {
+            smsThreadProc(recipients, message, sendingAnswered.get());
+        }))
+        return;
+    shell.messageBox(kSendingText, kInfoCaption, plat::MB_OK);
+    *sendingAnswered = true;
+}
+
+void PhoneSystemActions::smsThreadProc(const plat::WString& recipients,
+                                       const plat::WString& message,
+                                       const std::atomic<bool>* sendingAnswered) {
+    int sent = 0, failed = 0;
+    plat::WString failedList;
+    for (const plat::WString& r : splitTopLevel(u'.', recipients)) {
+        if (isDialable(r) && plat::sendTextSms(false, true, u"", r, message)) {
+            ++sent;
+            continue;
+        }
+        ++failed;
+        if (!failedList.empty()) failedList += u";";
+        failedList += r;
+    }
+    plat::WString result = failed == 0
+                               ? plat::format(u"成功发送 %d 条短信。", sent)
+                               : plat::format(u"成功发送 %d 条短信，有 %d 条未发送成功（%s）", sent,
+                                              failed, failedList);
+    // The result replaces the "sending" box, so it must come after that one.
+    for (int waited = 0; sendingAnswered && waited < kSendingBoxWaitMs && !*sendingAnswered &&
+                         !plat::isMessageBoxOpen(kInfoCaption, kSendingText);
+         waited += 10)
+        plat::sleepMs(10);
+    shell.messageBox(result, kInfoCaption, plat::MB_OK);
+}
+
+void PhoneSystemActions::dial(const plat::WString& address) {
+    plat::WString number = address.size() > 6 ? address.substr(6) : plat::WString();
+    // Only a phone number is dialled; anything else is ignored without a message.
+    if (!isDialable(number)) return;
+    endProgress();
+    if (shell.messageBox(plat::format(u"是否拨打 %s？", number), u"提示",
+                         plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+        return;
+    if (!plat::makePhoneCall(number, u""))
+        shell.messageBox(u"网络忙，请尝试手动拨打", u"提示", plat::MB_OK);
+}
+
+void PhoneSystemActions::doGetValueToSms(const plat::WString& call) {
+    WStringList pieces = splitTopLevel(u',', bracketedArgument(call));
+    if (pieces.size() != 2) return;
+    Inputable* field = textFieldOf(engine.findItemById(pieces[1]));
+    if (!field) return;
+    engine.navigate(u"sms://" + field->getValue() + u"#" + pieces[0], engine.currentScreenId(), 0,
+                    true, 1, 0);
+}
+
+void PhoneSystemActions::doGetOutLookToID(const plat::WString& call) {
+    plat::WString id = bracketedArgument(call);
+    std::optional<plat::Contact> contact = plat::chooseContact();
+    if (!contact) return;
+    // The page may have changed while the chooser was open: look the field up afterwards.
+    Inputable* field = textFieldOf(engine.findItemById(id));
+    if (!field) return;
+    plat::WString value = field->getValue();
+    if (!value.empty() && value.back() != u'.') value += u".";
+    field->setValue(value + contact->number);
+}
+
+// --- the device ---
+
+void PhoneSystemActions::doOpenSystemBrowser(const plat::WString& call) {
+    plat::WString address = namedArgument(call, ActionId::OpenSystemBrowser);
+    // Only web addresses, and never through a shell.
+    if (!plat::openUrl(address)) {
+        engine.errors().setError(10, u"自动升级失败");
+        return;
+    }
+    if (plat::Window* main = plat::mainWindow())
+        main->sendMessage(kFrameMessage, kFrameFullScreen, 0);
+    restoreFullScreen = true;
+}
+
+void PhoneSystemActions::doMinApp(const plat::WString&) {
+    if (plat::Window* main = plat::mainWindow())
+        main->sendMessage(plat::WM_SYSCOMMAND, plat::SC_MINIMIZE, 0);
+}
 
 // No question is asked.
 void PhoneSystemActions::doExitApp(const plat::WString&) {
     engine.saveAndExit();
 }
+
+void PhoneSystemActions::doSpeedTest(const plat::WString&) {}

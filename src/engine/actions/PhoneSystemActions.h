@@ -1,12 +1,25 @@
-// The phone and system actions: text messages and contacts ("GetValueToSms",
-// "GetOutLookToID"), the device's own browser ("opensystembrowser"), the speed test
-// ("speedtest"), minimising ("minapp") and ending the program ("exitapp"). Only "exitapp"
-// acts yet; the others wait for the phone services and the speed test.
+// The phone and system actions: text messages ("sms://" addresses, "GetValueToSms") sent by
+// an SmsThread, calls ("tel://" addresses), the contact chooser ("GetOutLookToID"), the
+// device's own browser ("opensystembrowser"), the server speed test ("speedtest"),
+// minimising ("minapp") and ending the program ("exitapp").
+//
+// A page never sends a message or places a call without the user's Yes, and only to
+// phone numbers (digits, "+" first allowed).
 #pragma once
 
+#include <atomic>
+#include <functional>
+
 #include "engine/ActionTable.h"
+#include "engine/RequestTables.h"
 #include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
+
+class BrowserSettings;
+class BrowserSites;
+class CommandListener;
+class EngineHost;
+class QDException;
 
 class PhoneSystemActions {
   public:
@@ -15,10 +28,30 @@ class PhoneSystemActions {
       public:
         // Saves everything and ends the program.
         virtual void saveAndExit() = 0;
+        // Starts a worker thread the engine counts.
+        virtual bool startThread(std::function<void()> entry) = 0;
+        virtual BrowserSettings& settings() = 0;
+        virtual BrowserSites& sites() = 0;
+        virtual QDException& errors() = 0;
+        // Shows a page (the history takes it).
+        virtual void showPage(PageRecord* page, int screenId, int mode,
+                              const CancelCell& cancelCell) = 0;
+        // The engine as the command listener of the pages it makes.
+        virtual CommandListener* pageCommandListener() = 0;
     };
 
-    explicit PhoneSystemActions(Host& engine) : engine(engine) {}
+    // Boxes are the shell's.
+    PhoneSystemActions(Host& engine, EngineHost& shell) : engine(engine), shell(shell) {}
     void registerIn(ActionHandlers& table);
+
+    // "sms://" recipients "." separated, "#", the message.
+    void sendSms(const plat::WString& address);
+    // "tel://" number.
+    void dial(const plat::WString& address);
+    // The SmsThread's body: sends to each recipient and shows the result once the
+    // "sending" box is open or answered (`sendingAnswered`; null: at once).
+    void smsThreadProc(const plat::WString& recipients, const plat::WString& message,
+                       const std::atomic<bool>* sendingAnswered);
 
     void doGetValueToSms(const plat::WString& call);
     void doGetOutLookToID(const plat::WString& call);
@@ -27,6 +60,12 @@ class PhoneSystemActions {
     void doMinApp(const plat::WString& call);
     void doExitApp(const plat::WString& call);
 
+    static constexpr char16_t kSendingText[] = u"短信发送中...在此过程中您可以继续其他操作";
+    static constexpr char16_t kInfoCaption[] = u"信息提示";
+
   private:
+    void endProgress();
+
     Host& engine;
+    EngineHost& shell;
 };

@@ -1,6 +1,5 @@
 // The settings actions: storing a field's value ("save"), the font size ("setfont"), the
 // traffic counters ("resetnetdata") and the reset of the application data ("clearapp").
-// They accept their calls without acting yet.
 #pragma once
 
 #include "engine/ActionTable.h"
@@ -29,5 +28,5 @@ class SettingsActions {
     void doClearApp(const plat::WString& call);
 
   private:
-    [[maybe_unused]] Host& engine;
+    Host& engine;
 };
