@@ -2,6 +2,7 @@
 #include "engine/Transport.h"
 #include "net/ConnMgrConnection.h"
 #include "net/NetConnection.h"
+#include "platform/Phone.h"
 #include "util/QDException.h"
 
 namespace {
@@ -26,8 +27,13 @@ class NetTransportServices : public TransportServices {
         return std::make_unique<NetTransport>(listener);
     }
     bool connectInternet() override { return ::connectInternet(); }
-    // The platform has no telephony here: the identity is not known.
-    bool readPhoneIdentity(PhoneIdentity&) override { return false; }
+    bool readPhoneIdentity(PhoneIdentity& identity) override {
+        plat::PhoneIdentity id;
+        if (!plat::readPhoneIdentity(id)) return false;
+        identity = PhoneIdentity{id.manufacturer, id.model, id.revision, id.serialNumber,
+                                 id.subscriberNumber};
+        return true;
+    }
     void releaseDataConnection() override { deleteConnMgrConnection(); }
 };
 

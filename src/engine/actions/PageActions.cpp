@@ -2,11 +2,16 @@
 
 #include "engine/BrowserVariables.h"
 #include "engine/EngineHost.h"
+#include "page/StyleSheet.h"
 #include "platform/MessageBox.h"
+#include "ui/Command.h"
 #include "ui/Container.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Display.h"
 #include "ui/Inputable.h"
 #include "ui/Screen.h"
 #include "util/TextUtils.h"
+#include "widgets/Alert.h"
 
 namespace {
 
@@ -27,6 +32,11 @@ constexpr ActionBinding<P> kBindings[] = {
 };
 
 }  // namespace
+
+PageActions::PageActions(Host& engine, EventListener& events, EngineHost& shell)
+    : engine(engine), events(events), shell(shell) {}
+
+PageActions::~PageActions() = default;
 
 void PageActions::registerIn(ActionHandlers& table) {
     table.add(*this, kBindings);
@@ -89,11 +99,22 @@ void PageActions::doKeyboardInput(const plat::WString& call) {
 
 // --- asking the user ---
 
-// The alert screen is a widget of its own that this engine does not have yet; the call's
-// form is checked and nothing is shown.
+// The message type is read and has no effect.
 void PageActions::doAlert(const plat::WString& call) {
     WStringList pieces = splitString(u',', namedArgument(call, ActionId::Alert));
     if (pieces.size() != 2 && pieces.size() != 3) return;
+    Display* display = theDisplay();
+    if (!display) return;
+    Style* style = createAlertStyle();
+    StyleSheet::applyRule(style, u"body");
+    Style* textStyle = createStringItemStyle();
+    StyleSheet::applyRule(textStyle, u"text");
+    auto next = std::make_unique<Alert>(u"警告", pieces[0], nullptr, 0, style, textStyle);
+    if (!alertBack) alertBack = std::make_unique<Command>(u"返", Command::CANCEL, 0);
+    next->addCommand(alertBack.get());
+    // Back to the page, also from an alert over an alert (the older one goes).
+    Alert::setCurrent(display, next.get(), engine.currentScreen());
+    alert = std::move(next);
 }
 
 void PageActions::doConfirm(const plat::WString& call) {

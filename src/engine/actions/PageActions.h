@@ -3,11 +3,15 @@
 // "confirm") and choosing a script by a memory variable ("switchforward").
 #pragma once
 
+#include <memory>
+
 #include "engine/ActionTable.h"
 #include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
+class Alert;
 class BrowserVariables;
+class Command;
 class EngineHost;
 class EventListener;
 class Item;
@@ -24,8 +28,8 @@ class PageActions {
     };
 
     // The keypad reports to `events`; questions are the shell's message boxes.
-    PageActions(Host& engine, EventListener& events, EngineHost& shell)
-        : engine(engine), events(events), shell(shell) {}
+    PageActions(Host& engine, EventListener& events, EngineHost& shell);
+    ~PageActions();
     void registerIn(ActionHandlers& table);
 
     void doSubmit(const plat::WString& call);
@@ -44,4 +48,7 @@ class PageActions {
     Host& engine;
     EventListener& events;
     EngineHost& shell;
+    // The last alert shown and its "返" command; the next alert replaces them.
+    std::unique_ptr<Alert> alert;
+    std::unique_ptr<Command> alertBack;
 };
