@@ -19,6 +19,10 @@
 class HttpClient;
 class QDException;
 
+// A content type of the gateway's own WAP page ("vnd.wap.wml", case ignored): the gateway
+// answered instead of the server, and the GET is made once more.
+bool isGatewayPage(const std::string& contentType);
+
 struct NetTraffic {
     double bytesSent = 0;
     double bytesReceived = 0;

@@ -8,7 +8,13 @@
 #include "platform/CodePage.h"
 #include "platform/Time.h"
 
-namespace {
+bool NetConnection::connectProxy(HttpClient& client) {
+    std::string host;
+    int port = 0;
+    if (!gatewayFor(carrierName(), host, port)) return false;  // a carrier without a gateway
+    if (!client.create()) return client.isConnected();
+    return client.connect(host, port);
+}
 
 // Gateways answer some first requests with a page of their own.
 bool isGatewayPage(const std::string& contentType) {
@@ -16,16 +22,6 @@ bool isGatewayPage(const std::string& contentType) {
     for (char& ch : lower)
         if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
     return lower.find("vnd.wap.wml") != std::string::npos;
-}
-
-}  // namespace
-
-bool NetConnection::connectProxy(HttpClient& client) {
-    std::string host;
-    int port = 0;
-    if (!gatewayFor(carrierName(), host, port)) return false;  // a carrier without a gateway
-    if (!client.create()) return client.isConnected();
-    return client.connect(host, port);
 }
 
 bool NetConnection::httpGet(Core& core, const plat::WString& url, std::vector<uint8_t>& body,
