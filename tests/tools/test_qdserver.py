@@ -226,6 +226,10 @@ class DirectTest(ServerCase):
         probe = self.ask(sock, PROBE_PATH)
         self.assertEqual(probe.request_id, 0)
         self.assertGreater(len(probe.data), 0)
+        self.server.service.router.probe.delay = 0.3
+        start = time.monotonic()
+        self.ask(sock, PROBE_PATH)
+        self.assertGreaterEqual(time.monotonic() - start, 0.29)
 
     def test_form_result_echoes_the_fields(self):
         sock = self.connect()
@@ -345,6 +349,9 @@ class FaultTest(ServerCase):
         self.assertTrue(command("mode sleepy").startswith("error"))
         self.assertTrue(command("compression gzip").startswith("error"))
         self.assertEqual(command("compression rotate"), "ok")
+        self.assertEqual(command("probedelay 250"), "ok")
+        self.assertEqual(self.server.service.router.probe.delay, 0.25)
+        self.assertTrue(command("probedelay -1").startswith("error"))
         self.assertEqual(command("quit"), "ok")
         self.assertTrue(self.server.quit_event.is_set())
 

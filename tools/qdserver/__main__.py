@@ -36,6 +36,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--log", type=Path, help="request log, one JSON line per request")
     p.add_argument("--split-delay", type=float, default=0.2, help="pause between split pieces (s)")
     p.add_argument("--seed", type=int, help="seed of the garbage bytes")
+    p.add_argument("--probe-delay", type=int, default=0,
+                   help="milliseconds the speed-test probe's answer waits")
     return p.parse_args(argv)
 
 
@@ -48,6 +50,7 @@ def main(argv: list[str] | None = None) -> int:
     except (OSError, ValueError) as exc:
         print(f"qdserver: {exc}", file=sys.stderr)
         return 1
+    server.service.router.probe.delay = max(0, args.probe_delay) / 1000.0
     signal.signal(signal.SIGTERM, lambda *_: server.quit_event.set())
     server.start()
     print(json.dumps(dict(server.ports, pid=os.getpid())), flush=True)

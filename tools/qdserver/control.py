@@ -2,6 +2,7 @@
 
     mode NAME [COUNT]    set the fault mode (see faults.py)     -> ok | error ...
     compression NAME     stored, zlib, lzss or rotate            -> ok | error ...
+    probedelay MS        the speed-test probe's answer waits MS ms -> ok | error ...
     status               -> {"mode": ..., "remaining": ..., "compression": ..., "requests": n}
     quit                 -> ok, then the server stops
 """
@@ -45,6 +46,11 @@ class ControlServer(TcpServer):
                 self.service.faults.set(args[0], count)
             elif verb == "compression" and len(args) == 1:
                 self.service.set_compression(args[0])
+            elif verb == "probedelay" and len(args) == 1:
+                delay = int(args[0])
+                if delay < 0:
+                    raise ValueError("negative delay")
+                self.service.router.probe.delay = delay / 1000.0
             elif verb == "status" and not args:
                 status = self.service.faults.status()
                 status.update(compression=self.service.compression,

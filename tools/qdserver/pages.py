@@ -2,7 +2,7 @@
 
 Routing of a request path, first match wins:
 1. the speed-test probe "/vela_k1/CheckNetServlet": a small frame (its content is not
-   read by the client, only that one arrives);
+   read by the client, only that one arrives), sent after the router's probe delay;
 2. generated routes (the form result page; data-channel answers are added here with
    `Router.add_route`, a function from the request to an `Answer`);
 3. pictures of the page folders (".png", ".gif", ".jpg", ".jpeg", ".bmp"): their bytes on
@@ -14,6 +14,7 @@ Routing of a request path, first match wins:
 
 from __future__ import annotations
 
+import time
 from dataclasses import dataclass
 from pathlib import Path
 from typing import Callable
@@ -89,11 +90,24 @@ def probe_answer(req: Request) -> Answer:
     return page_answer(req, b"ok", "probe")
 
 
+class ProbeRoute:
+    """The probe, answered after `delay` seconds, so that sites of one test differ in speed."""
+
+    def __init__(self) -> None:
+        self.delay = 0.0
+
+    def __call__(self, req: Request) -> Answer:
+        if self.delay > 0:
+            time.sleep(self.delay)
+        return probe_answer(req)
+
+
 class Router:
     def __init__(self, store: PageStore):
         self.store = store
+        self.probe = ProbeRoute()
         self.routes: dict[str, Callable[[Request], Answer]] = {
-            PROBE_PATH: probe_answer,
+            PROBE_PATH: self.probe,
             RESULT_PATH: result_page,
         }
 

@@ -134,6 +134,10 @@ class ServerProcess:
     def set_mode(self, mode: str, count: int | None = None) -> None:
         self.control(f"mode {mode}" + ("" if count is None else f" {count}"))
 
+    def set_probe_delay(self, ms: int) -> None:
+        """The speed-test probe of this server answers after ms milliseconds."""
+        self.control(f"probedelay {ms}")
+
     def set_compression(self, name: str) -> None:
         self.control(f"compression {name}")
 

@@ -3,9 +3,13 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/BrowserSettings.h"
+#include "engine/BrowserSites.h"
 #include "engine/EngineGlobals.h"
 #include "engine/EngineHost.h"
 #include "engine/actions/FieldAccess.h"
+#include "engine/speedtest/NetScanDlg.h"
+#include "net/NetGlobals.h"
 #include "platform/ContactChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/Phone.h"
@@ -41,6 +45,11 @@ bool isDialable(plat::WStringView text) {
 }
 
 }  // namespace
+
+PhoneSystemActions::PhoneSystemActions(Host& engine, EngineHost& shell)
+    : engine(engine), shell(shell) {}
+
+PhoneSystemActions::~PhoneSystemActions() = default;
 
 void PhoneSystemActions::registerIn(ActionHandlers& table) {
     table.add(*this, kBindings);
@@ -157,4 +166,34 @@ void PhoneSystemActions::doExitApp(const plat::WString&) {
     engine.saveAndExit();
 }
 
-void PhoneSystemActions::doSpeedTest(const plat::WString&) {}
+// --- the speed test ---
+
+void PhoneSystemActions::doSpeedTest(const plat::WString& call) {
+    BrowserSettings& settings = engine.settings();
+    plat::WString siteText = settings.getSetting(u"sys-last-choice");
+    if (plat::equalsNoCase(settings.getSetting(u"sys-hostset-mode"), u"1"))
+        siteText = settings.getSetting(u"sys-curhost");
+    SiteEntry defaultSite;
+    defaultSite.parse(siteText);
+    SpeedTestContext context;
+    context.mode = recordedTransportMode.load();
+    context.carrierName = carrierName();
+    context.sites = &engine.sites();
+    context.messageBox = [this](plat::WStringView text, plat::WStringView caption, unsigned type) {
+        return shell.messageBox(text, caption, type);
+    };
+    if (plat::equalsNoCase(namedArgument(call, ActionId::SpeedTest), u"new")) {
+        showSpeedTestPage(defaultSite, context);
+        return;
+    }
+    if (!scanDialog) scanDialog = std::make_unique<NetScanDlg>();
+    if (scanDialog->isRunning()) return;
+    scanDialog->init(defaultSite, engine.sites().getCurrentSite(), engine.sites().getSiteList(),
+                     context);
+    plat::Window* main = plat::mainWindow();
+    if (main) main->sendMessage(kFrameMessage, kFrameFullScreen, 0);
+    scanDialog->doModal();
+    if (main) main->sendMessage(kFrameMessage, kFrameFullScreen, 1);
+}
+
+void PhoneSystemActions::showSpeedTestPage(const SiteEntry&, const SpeedTestContext&) {}

@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "engine/ActionTable.h"
 #include "engine/RequestTables.h"
+#include "engine/SiteEntry.h"
 #include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
@@ -19,7 +21,9 @@ class BrowserSettings;
 class BrowserSites;
 class CommandListener;
 class EngineHost;
+class NetScanDlg;
 class QDException;
+struct SpeedTestContext;
 
 class PhoneSystemActions {
   public:
@@ -41,7 +45,8 @@ class PhoneSystemActions {
     };
 
     // Boxes are the shell's.
-    PhoneSystemActions(Host& engine, EngineHost& shell) : engine(engine), shell(shell) {}
+    PhoneSystemActions(Host& engine, EngineHost& shell);
+    ~PhoneSystemActions();
     void registerIn(ActionHandlers& table);
 
     // "sms://" recipients "." separated, "#", the message.
@@ -65,7 +70,10 @@ class PhoneSystemActions {
 
   private:
     void endProgress();
+    // The in-page test ("speedtest(new)") as a page of its own.
+    void showSpeedTestPage(const SiteEntry& defaultSite, const SpeedTestContext& context);
 
     Host& engine;
     EngineHost& shell;
+    std::unique_ptr<NetScanDlg> scanDialog;  // made at its first use, kept
 };
