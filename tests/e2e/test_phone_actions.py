@@ -1,0 +1,129 @@
+"""The phone, system and speed-test actions in the real client, headless, against the
+simulated server: the speed test over two sites of different delay, whose faster site the
+user makes the default; an "sms://" link that writes the outbox; a "tel://" link that writes
+the call log; "alert" with its "返"; "exitapp", which saves and ends."""
+
+from __future__ import annotations
+
+import re
+import tempfile
+import unittest
+from pathlib import Path
+
+from qdclient import Client, server_settings
+from qdserver.testing import ServerProcess
+
+PAGE = """<qdml><head title="电话服务"/><body>
+<text>电话与系统功能</text>
+<button caption="测速" onclick="speedtest()"/>
+<a href="sms://13800000000.13900000000#你好，行情提醒">发送短信</a>
+<a href="tel://10086">拨打电话</a>
+<button caption="提醒" onclick="alert(请注意投资风险,1)"/>
+<button caption="退出" onclick="exitapp"/>
+</body></qdml>
+"""
+
+
+class PhoneActionsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pages = tempfile.TemporaryDirectory()
+        Path(cls.pages.name, "phone.qdml").write_text(PAGE, encoding="utf-8")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.pages.cleanup()
+
+    def assertCleanRun(self, run):
+        self.assertFalse(run.timed_out, run.stderr)
+        self.assertEqual(run.sanitizer_errors, [], run.stderr)
+        self.assertEqual(run.returncode, 0, run.stderr)
+
+    def server(self, probe_delay_ms: int = 0) -> ServerProcess:
+        return ServerProcess(pages=[Path(self.pages.name)],
+                             extra_args=["--probe-delay", str(probe_delay_ms)])
+
+    def test_speed_test_picks_the_faster_site_and_saves_it(self):
+        with self.server(600) as slow, self.server(20) as fast:
+            slow_site, fast_site = slow.site_text("慢站"), fast.site_text("快站")
+            # The client starts on the slow site (the last choice), so the dialog lists it
+            # first and the faster one second.
+            settings = server_settings(slow, **{"sys-initpath": "/phone.qdml",
+                                                "sys-cm-iplist": f"{slow_site},{fast_site}",
+                                                "sys-last-choice": slow_site})
+            with Client(settings) as client:
+                run = client.run([
+                    "until 电话与系统功能 20000",
+                    "key enter",  # the focused button: speedtest()
+                    "until 默认主站: 5000",
+                    f"shot {client.path('dialog.png')}",
+                    "key right", "key right", "key enter",  # "测速"
+                    "until 测速完成 20000",
+                    f"dump {client.path('measured.txt')}",
+                    "answer ok",
+                    f"shot {client.path('measured.png')}",
+                    # The second line, then "设为默认".
+                    "key left", "key left", "key down", "key right", "key enter",
+                    "until 作为默认主站 5000",
+                    "answer yes",
+                    "until 默认主站:快站 5000",
+                    "key right", "key right", "key enter",  # "退出"
+                    "until 电话与系统功能 5000",
+                ], timeout=90, env={"QD_BOX_DEFAULT": "wait"})
+                self.assertCleanRun(run)
+                dump = client.dump_text("measured.txt")
+                lines = re.findall(r'^    "(.*)"$', dump, re.M)
+                self.assertEqual(len(lines), 2, dump)
+                self.assertTrue(lines[0].startswith("当前站点( 慢站 )："), dump)
+                self.assertTrue(lines[1].startswith("主站( 快站 )："), dump)
+                slow_ms, fast_ms = (int(line.split("：")[1]) for line in lines)
+                self.assertGreaterEqual(slow_ms, 550)
+                self.assertLess(fast_ms, slow_ms)
+                self.assertIn("测速完成", run.box_texts())
+                self.assertIn("是否在下次启动时使用 快站 作为默认主站？", run.box_texts())
+                self.assertEqual(client.settings()["sys-last-choice"], fast_site)
+                for server in (slow, fast):
+                    probes = [r for r in server.requests() if r["path"] == "/vela_k1/CheckNetServlet"]
+                    self.assertEqual(len(probes), 1)
+                    self.assertEqual(probes[0]["transport"], "direct")
+
+    def test_sms_call_alert_and_exit(self):
+        with self.server() as server:
+            settings = server_settings(server, **{"sys-initpath": "/phone.qdml"})
+            with Client(settings) as client:
+                run = client.run([
+                    "until 电话与系统功能 20000",
+                    "key down", "key enter",  # the SMS link
+                    "wait 1500",
+                    "key down", "key enter",  # the call link
+                    "wait 500",
+                    "key down", "key enter",  # alert
+                    'until "screen Alert" 5000',
+                    f"dump {client.path('alert.txt')}",
+                    f"shot {client.path('alert.png')}",
+                    "key f2",  # "返"
+                    "until 电话与系统功能 5000",
+                    "key down", "key enter",  # exitapp
+                    "wait 5000",
+                ], timeout=60)
+                self.assertCleanRun(run)
+                boxes = run.box_texts()
+                self.assertIn("是否向 13800000000.13900000000 发送短信？\\n你好，行情提醒", boxes)
+                self.assertIn("成功发送 2 条短信。", boxes)
+                outbox = (client.data_dir / "SmsOutbox.txt").read_text(encoding="utf-8")
+                self.assertEqual([line.split("\t")[1:] for line in outbox.splitlines()],
+                                 [["13800000000", "你好，行情提醒"], ["13900000000", "你好，行情提醒"]])
+                self.assertIn("是否拨打 10086？", boxes)
+                calls = (client.data_dir / "CallLog.txt").read_text(encoding="utf-8")
+                self.assertEqual([line.split("\t")[1:] for line in calls.splitlines()],
+                                 [["10086", ""]])
+                alert = client.dump_text("alert.txt")
+                self.assertIn('softkeys "" "返"', alert)
+                self.assertIn("请注意投资风险", alert)
+                # The exit saved the settings and the traffic counters.
+                self.assertIn("sys-sentcounth", client.traffic())
+                self.assertIn("cli-machine", client.settings())
+
+
+if __name__ == "__main__":
+    unittest.main()
