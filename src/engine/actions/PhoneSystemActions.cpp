@@ -168,7 +168,7 @@ void PhoneSystemActions::doExitApp(const plat::WString&) {
 
 // --- the speed test ---
 
-void PhoneSystemActions::doSpeedTest(const plat::WString& call) {
+void PhoneSystemActions::doSpeedTest(const plat::WString&) {
     BrowserSettings& settings = engine.settings();
     plat::WString siteText = settings.getSetting(u"sys-last-choice");
     if (plat::equalsNoCase(settings.getSetting(u"sys-hostset-mode"), u"1"))
@@ -182,10 +182,8 @@ void PhoneSystemActions::doSpeedTest(const plat::WString& call) {
     context.messageBox = [this](plat::WStringView text, plat::WStringView caption, unsigned type) {
         return shell.messageBox(text, caption, type);
     };
-    if (plat::equalsNoCase(namedArgument(call, ActionId::SpeedTest), u"new")) {
-        showSpeedTestPage(defaultSite, context);
-        return;
-    }
+    // "speedtest(new)" asks for the in-page test, a page of the form widgets; until those
+    // exist here the dialog serves it too.
     if (!scanDialog) scanDialog = std::make_unique<NetScanDlg>();
     if (scanDialog->isRunning()) return;
     scanDialog->init(defaultSite, engine.sites().getCurrentSite(), engine.sites().getSiteList(),
@@ -195,5 +193,3 @@ void PhoneSystemActions::doSpeedTest(const plat::WString& call) {
     scanDialog->doModal();
     if (main) main->sendMessage(kFrameMessage, kFrameFullScreen, 1);
 }
-
-void PhoneSystemActions::showSpeedTestPage(const SiteEntry&, const SpeedTestContext&) {}

@@ -70,8 +70,6 @@ class PhoneSystemActions {
 
   private:
     void endProgress();
-    // The in-page test ("speedtest(new)") as a page of its own.
-    void showSpeedTestPage(const SiteEntry& defaultSite, const SpeedTestContext& context);
 
     Host& engine;
     EngineHost& shell;
