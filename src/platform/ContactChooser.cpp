@@ -16,7 +16,8 @@ std::optional<Contact> chooseContact() {
 ContactChooser::ContactChooser(std::vector<Contact> contacts) : contacts_(std::move(contacts)) {}
 
 bool ContactChooser::onInitDialog() {
-    if (!addControl(list_, u"LISTBOX", u"", kList) || !addControl(ok_, u"BUTTON", u"确定", kOk) ||
+    if (!addControl(heading_, u"STATIC", title(), 0) ||
+        !addControl(list_, u"LISTBOX", u"", kList) || !addControl(ok_, u"BUTTON", u"确定", kOk) ||
         !addControl(cancel_, u"BUTTON", u"取消", kCancel))
         return false;
     std::vector<WString> lines;
@@ -31,7 +32,9 @@ void ContactChooser::layoutControls(const Rect& c) {
     const int k = screenScale(), gap = 6 * k;
     const int buttonHeight = systemFontHeight() + 10 * k, buttonWidth = 70 * k;
     const int buttonTop = c.bottom - gap - buttonHeight;
-    list_.move(Rect{gap, gap, c.right - gap, buttonTop - gap});
+    const int listTop = gap + systemFontHeight() + gap;
+    heading_.move(Rect{gap, gap, c.right - gap, listTop - gap});
+    list_.move(Rect{gap, listTop, c.right - gap, buttonTop - gap});
     const int left = (c.width() - 2 * buttonWidth - gap) / 2;
     ok_.move(Rect{left, buttonTop, left + buttonWidth, buttonTop + buttonHeight});
     cancel_.move(Rect{left + buttonWidth + gap, buttonTop, left + 2 * buttonWidth + gap,

@@ -1,5 +1,6 @@
 // The contact chooser (the contact store's choose-contact service): a dialog listing the
-// contacts of the contacts file (Phone.h) by name and number. User-interface thread.
+// contacts of the contacts file (Phone.h) by name and number under a heading of its own
+// (the task bar may be hidden). User-interface thread.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,7 @@ class ContactChooser : public Dialog {
   private:
     std::vector<Contact> contacts_;
     std::optional<Contact> chosen_;
+    StaticText heading_;
     ListBox list_;
     PushButton ok_, cancel_;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 
@@ -34,6 +35,15 @@ bool appendRecord(const WString& path, std::initializer_list<WStringView> fields
     return appendToFile(path, line);
 }
 
+// UTF-8; a line that is not (a file saved in the device's code page) is read as GBK.
+WString decodeLine(std::string_view bytes) {
+    WString text = fromUtf8(bytes);
+    if (text.find(u'\uFFFD') == WString::npos) return text;
+    bool ok = true;
+    WString gbk = multiByteToWide(CP_GBK, bytes, &ok);
+    return ok ? gbk : text;
+}
+
 // The lines of a UTF-8 file (a leading byte-order mark skipped), each trimmed.
 std::optional<std::vector<WString>> readLines(const WString& path, size_t maxBytes) {
     std::optional<std::string> bytes = readWholeFile(path, maxBytes);
@@ -45,7 +55,7 @@ std::optional<std::vector<WString>> readLines(const WString& path, size_t maxByt
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        WString line = trim(fromUtf8(text.substr(start, end - start)));
+        WString line = trim(decodeLine(text.substr(start, end - start)));
         if (!line.empty() && line[0] != u'#') lines.push_back(std::move(line));
         start = end + 1;
     }

@@ -107,6 +107,11 @@ TEST_F(PhoneTest, ContactsAreReadInFileOrder) {
     EXPECT_EQ(c[0].number, u"13800000000");
     EXPECT_EQ(c[1].name, u"A=B");
     EXPECT_EQ(c[1].number, u"139");
+    // A file saved in the device's code page reads as well.
+    writeHostFile(tmp / "data/Contacts.txt", "\xD5\xC5\xC8\xFD = 138\n");
+    c = plat::readContacts();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].name, u"张三");
 }
 
 }  // namespace
