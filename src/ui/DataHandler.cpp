@@ -1,5 +1,7 @@
 #include "ui/DataHandler.h"
 
+#include <algorithm>
+
 void DataChannelMap::insert(int channel, std::shared_ptr<DataHandler> handler) {
     insertList(channel, std::make_shared<const DataHandlerList>(1, std::move(handler)));
 }
@@ -14,6 +16,18 @@ void DataChannelMap::erase(int channel) {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = channels_.find(channel);
     if (it == channels_.end()) return;
+    dropped = std::move(it->second);
+    channels_.erase(it);
+}
+
+void DataChannelMap::eraseHandler(int channel, const DataHandler* handler) {
+    std::shared_ptr<const DataHandlerList> dropped;  // released outside the lock
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = channels_.find(channel);
+    if (it == channels_.end() || !it->second) return;
+    const DataHandlerList& list = *it->second;
+    if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == handler; }))
+        return;
     dropped = std::move(it->second);
     channels_.erase(it);
 }

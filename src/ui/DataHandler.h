@@ -34,6 +34,9 @@ class DataChannelMap {
     void insertList(int channel, std::shared_ptr<const DataHandlerList> list);
     // Removes the channel's whole entry.
     void erase(int channel);
+    // Removes the channel's entry only when it is the one holding `handler`, so a widget
+    // that goes takes no other widget's registration with it.
+    void eraseHandler(int channel, const DataHandler* handler);
     bool contains(int channel) const;
     // Forgets every entry (the exit path).
     void clear();

@@ -80,6 +80,38 @@ void Display::paintIntoBackBuffer(const plat::Rect& client) {
     current->paint(backGraphics.get());
 }
 
+void Display::repaintRect(const plat::Rect& r) {
+    plat::call([&] {
+        if (!current || !backGraphics || !backDc || !backValid) return;
+        if (painting) {
+            repaintPending = true;
+            return;
+        }
+        plat::Rect client = getClientRect();
+        if (client.width() != backRect.width() || client.height() != backRect.height()) {
+            repaintNow();  // the buffer is rebuilt at the new size by a whole paint
+            return;
+        }
+        plat::Rect band = r.intersect(client);
+        if (band.isEmpty()) return;
+        painting = true;
+        ++itemPaints;  // a part of the screen, as an item's paint is
+        backDc->setClipRect(band);
+        backGraphics->reset();
+        backGraphics->setClip(band.left, band.top, band.width(), band.height());
+        current->paint(backGraphics.get());
+        backDc->setClipRect(client);
+        backGraphics->reset();
+        painting = false;
+        if (repaintPending) {
+            repaintPending = false;
+            repaintNow();
+        } else {
+            copyToWindow(band);
+        }
+    });
+}
+
 void Display::copyToWindow(const plat::Rect& band) {
     if (!isCreated() || !backBitmap || band.isEmpty()) return;
     plat::WindowDc dc(*this);

@@ -51,6 +51,10 @@ class Display : public plat::Window {
     // content area keeps off the bars).
     void repaintItemWithin(int x, int y, int leftBorder, int rightBorder, Item* item,
                            const plat::Rect& area);
+    // Paints the current displayable with the clip limited to r and copies only r to the
+    // window: a change that stays inside r costs that much and no more. A repaint asked
+    // for meanwhile is a whole one.
+    void repaintRect(const plat::Rect& r);
     // Lets the screen paint its progress strip and copies the whole back buffer.
     void flushProgress(Screen* s);
     // Lets a keypad paint itself over the back buffer (with top, width) and copies it.

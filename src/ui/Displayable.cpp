@@ -25,3 +25,7 @@ void Canvas::repaint() {
 void Canvas::repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item) {
     if (display) display->repaintItem(x, y, leftBorder, rightBorder, item);
 }
+
+void Canvas::repaintRect(const plat::Rect& r) {
+    if (display) display->repaintRect(r);
+}

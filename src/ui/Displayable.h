@@ -76,4 +76,6 @@ class Canvas : public Displayable {
     void repaint();
     // Paints one item into the back buffer and copies the band below it to the window.
     void repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item);
+    // Repaints only the part of the screen inside r (screen coordinates), now.
+    void repaintRect(const plat::Rect& r);
 };

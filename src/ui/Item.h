@@ -123,6 +123,9 @@ class Item {
     // The items the screen dump lists under an item that is no container (positions relative
     // to its content box); containers list their children anyway.
     virtual std::vector<Item*> dumpChildren() const { return {}; }
+    // Paints what the item shows in the room it reserved in the bar row above the soft
+    // keys (Screen::reserveInfoLineWidth); the screen calls it after the content.
+    virtual void paintReservation(Graphics*) {}
 
     // --- geometry ---
     void layout(int firstLineWidth, int lineWidth);

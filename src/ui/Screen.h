@@ -191,6 +191,7 @@ class Screen : public Canvas, public KeypadListener {
     // painting
     void paintColumn(Graphics* g);
     void paintScrollBar(Graphics* g, int x, int d);
+    void paintInfoLine(Graphics* g);
     void paintKeypad(Graphics* g);
     void paintMenu(Graphics* g);
     void paintStatusBar(Graphics* g);

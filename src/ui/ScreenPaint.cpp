@@ -50,6 +50,7 @@ void Screen::paint(Graphics* g) {
     }
     if (strip) strip->layout(width, width);
     paintColumn(g);
+    if (infoLineShown && !marquee) paintInfoLine(g);
     paintKeypad(g);
     if (menuOpen) paintMenu(g);
     paintStatusBar(g);
@@ -96,6 +97,15 @@ void Screen::paintColumn(Graphics* g) {
     paintScrollBar(g, x, d);
     // The border follows the background's vertical offset below the status bar.
     if (border) border->paint(marginLeft, top + T - bw, d + 2 * bw, f + 2 * bw, g);
+}
+
+// The bar row above the soft keys: its background, then what each item that reserved room
+// in it shows there.
+void Screen::paintInfoLine(Graphics* g) {
+    int T = titleBarHeight, L = uiMetrics().lineHeight;
+    g->getDC()->fillRect(plat::Rect{0, fullHeight - T - L, width, fullHeight - T}, kNoBackground);
+    for (const auto& reservation : infoLineReservations)
+        if (reservation.first->isShown) reservation.first->paintReservation(g);
 }
 
 void Screen::paintScrollBar(Graphics* g, int, int d) {

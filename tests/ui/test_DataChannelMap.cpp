@@ -30,6 +30,20 @@ TEST(DataChannelMap, FirstInsertStaysAndEraseDropsTheWholeEntry) {
     EXPECT_FALSE(map.contains(8));
 }
 
+TEST(DataChannelMap, AHandlerErasesOnlyItsOwnRegistration) {
+    DataChannelMap map;
+    auto a = std::make_shared<CountingHandler>();
+    auto b = std::make_shared<CountingHandler>();
+    map.insert(9, a);
+    map.insert(9, b);  // refused: a stays
+    map.eraseHandler(9, b.get());
+    EXPECT_EQ(map.handlerAt(9, 0), a);
+    map.eraseHandler(8, a.get());  // another channel
+    EXPECT_EQ(map.handlerAt(9, 0), a);
+    map.eraseHandler(9, a.get());
+    EXPECT_FALSE(map.contains(9));
+}
+
 TEST(DataChannelMap, SharedListIsReadAtLookUpAndKeepsAHandlerAlive) {
     DataChannelMap map;
     auto list = std::make_shared<DataHandlerList>();
