@@ -1,0 +1,137 @@
+#include "quotes/IndexListHandler.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "quotes/PacketReader.h"
+#include "quotes/QuoteValues.h"
+
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kCodeColumn = 5;
+constexpr std::size_t kNameEntry = 20, kRecord = 16, kHead = 6;
+
+}  // namespace
+
+plat::WString indexAmount(float amount) {
+    // Unlike formatLargeNumber, small amounts are fractions of 万 too.
+    double scale = 1e-4;
+    plat::WStringView unit = u"万";
+    if (amount >= 1e11) {
+        scale = 1e-11;
+        unit = u"千亿";
+    } else if (amount >= 1e7) {
+        scale = 1e-8;
+        unit = u"亿";
+    }
+    float scaled = static_cast<float>(amount * scale);
+    plat::WString text = formatFixed(scaled, 2, unit);
+    dashIfNearZero(text, scaled, 0.01f);
+    return text;
+}
+
+void indexRow(const plat::WString& name, const plat::WString& code, int32_t value,
+              int32_t reference, float amount, TableRow& cells, std::vector<int32_t>& colours) {
+    int32_t c = int32_t(riseFallColourOf(value, reference));
+    cells.assign(kColumns, {});
+    colours.assign(kColumns, c);
+    cells[0] = name;
+    colours[0] = kHighlightTextColour;
+    if (value == 0) {
+        cells[1] = cells[2] = cells[3] = u"--";
+    } else {
+        cells[1] = formatFixed(static_cast<float>(value * 0.001), 2);
+        // The change of an index without a reference price cannot be given.
+        cells[2] =
+            reference == 0
+                ? u"--"
+                : formatFixed(
+                      static_cast<float>(double(value - int64_t(reference)) / reference) * 100.0, 2,
+                      u"%");
+        cells[3] = formatFixed(static_cast<float>((int64_t(value) - reference) * 0.001), 2);
+    }
+    cells[4] = indexAmount(amount);
+    colours[4] = int32_t(kAmountColour);
+    cells[kCodeColumn] = code;
+    colours[kCodeColumn] = kHighlightTextColour;
+}
+
+IndexListHandler::IndexListHandler(TableModel* model, LargeCapIndex* table)
+    : TableDataHandler(model, table) {
+    channelId = kChannel;
+}
+
+void IndexListHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t length) {
+    markUpdated();
+    if (!target) return;
+    TableUpdate update;
+    if (decode(data.get(), length, update)) install(std::move(update));
+}
+
+bool IndexListHandler::decode(const uint8_t* data, std::size_t length, TableUpdate& update) {
+    PacketReader in(data, length);
+    int16_t type = in.i16();
+    int32_t n = in.count();
+    bool list = type == kListType;
+    if (!in.ok() || !isExactLength(length, kHead, n, list ? kNameEntry + kRecord : kRecord))
+        return false;
+    std::size_t columns = std::size_t(target->getColumnCount());
+    TextMatrix rows;
+    ColourMatrix colours;
+    FlagMatrix flags;
+    std::map<plat::WString, Entry> entries;
+    if (list) {
+        // Names first, then the records whose codes they belong to.
+        for (int32_t i = 0; i < n; ++i) {
+            in.seek(kHead + std::size_t(i) * kNameEntry);
+            plat::WString name = in.fixedWide(16);
+            int32_t reference = in.i32();
+            in.seek(kHead + std::size_t(n) * kNameEntry + std::size_t(i) * kRecord + 2);
+            entries.emplace(in.fixedWide(6), Entry{std::move(name), reference});
+            flags.emplace_back(columns, int16_t(0));
+        }
+        in.seek(kHead + std::size_t(n) * kNameEntry);
+    } else {
+        rows = target->rows();
+        colours = target->colourRows();
+        colours.resize(rows.size(), std::vector<int32_t>(kColumns, kNormalTextColour));
+        flags.assign(rows.size(), std::vector<int16_t>(columns, 0));
+    }
+    const std::map<plat::WString, Entry>& names = list ? entries : indexEntries;
+    // The first row of each code (letter case aside), among the rows the table had.
+    std::unordered_map<plat::WString, std::size_t> rowOf;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (rows[k].size() > kCodeColumn)
+            rowOf.emplace(plat::toLowerAscii(rows[k][kCodeColumn]), k);
+    for (int32_t i = 0; i < n; ++i) {
+        in.skip(2);
+        plat::WString code = in.fixedWide(6);
+        int32_t value = in.i32();
+        float amount = in.f32();
+        auto it = names.find(code);
+        if (!in.ok() || it == names.end() || it->second.name.empty()) return false;
+        TableRow cells;
+        std::vector<int32_t> cellColours;
+        indexRow(it->second.name, code, value, it->second.reference, amount, cells, cellColours);
+        auto found = rowOf.find(plat::toLowerAscii(code));
+        if (found == rowOf.end()) {
+            rows.push_back(std::move(cells));
+            colours.push_back(std::move(cellColours));
+            continue;
+        }
+        std::size_t k = found->second;
+        for (std::size_t c = 0; c < columns && c < cells.size(); ++c)
+            if (c >= rows[k].size() || !plat::equalsNoCase(rows[k][c], cells[c])) flags[k][c] = 1;
+        rows[k] = std::move(cells);
+        colours[k] = std::move(cellColours);
+    }
+    update.data = std::move(rows);
+    update.colours = std::move(colours);
+    update.flags = std::move(flags);
+    if (list) {
+        indexEntries = std::move(entries);
+        target->pageLoaded = 1;
+    }
+    return true;
+}

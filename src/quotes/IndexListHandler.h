@@ -1,0 +1,42 @@
+// The handler of the market index table ("padindex", data channel 7): a packet of type 1040
+// lists the indexes with their names and reference prices and replaces the table; any
+// other type carries new values for known indexes and updates their rows in place,
+// flagging the cells whose text changed.
+//
+// Packet (little-endian): i16 type, i32 count n, then for type 1040 n name entries of 20
+// bytes (16-byte zero-padded name in the device's code page, i32 reference price in
+// thousandths), then n records of 16 bytes (2 unused, 6-byte ASCII code, i32 value in
+// thousandths, f32 amount). The length must be exactly 6 + 36 n (type 1040) or 6 + 16 n.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "quotes/TableDataHandler.h"
+
+class IndexListHandler : public TableDataHandler {
+  public:
+    static constexpr int kChannel = 7;
+    static constexpr int16_t kListType = 1040;
+
+    IndexListHandler(TableModel* model, LargeCapIndex* table);
+    void handle(std::unique_ptr<uint8_t[]> data, std::size_t length) override;
+
+    struct Entry {
+        plat::WString name;
+        int32_t reference = 0;
+    };
+    const std::map<plat::WString, Entry>& entries() const { return indexEntries; }
+
+  private:
+    bool decode(const uint8_t* data, std::size_t length, TableUpdate& update);
+
+    std::map<plat::WString, Entry> indexEntries;  // code -> name and reference price
+};
+
+// An index's amount: 万 below 1e7, 亿 from 1e7, 千亿 from 1e11; "--" below 0.01 of the unit.
+plat::WString indexAmount(float amount);
+// The six cells of an index row and their colours: name, price, change in percent, change,
+// amount, code.
+void indexRow(const plat::WString& name, const plat::WString& code, int32_t value,
+              int32_t reference, float amount, TableRow& cells, std::vector<int32_t>& colours);

@@ -1,0 +1,212 @@
+// The live quote table: registration while shown, requests, timed refreshes, and repainting
+// only what an update changed.
+#include <gtest/gtest.h>
+
+#include "QuoteFixture.h"
+#include "platform/UiThread.h"
+#include "quotes/IndexListHandler.h"
+#include "quotes/LargeCapIndex.h"
+#include "support/ui/FakeTickerClock.h"
+#include "ui/AnimationTicker.h"
+#include "ui/DefaultStyles.h"
+
+namespace {
+
+using quotetest::block;
+using quotetest::GridForm;
+using quotetest::indexPacket;
+using quotetest::IndexQuote;
+using quotetest::Navigation;
+
+const std::vector<IndexQuote> kIndexes = {
+    {"000001", "上证指数", 3041230, 3050120, 2.5e11f},
+    {"399001", "深证成指", 9908170, 9876540, 3.125e11f},
+    {"000300", "沪深300", 3606250, 3621070, 1.5e11f},
+    {"399006", "创业板指", 1998760, 1985430, 8.75e10f},
+    {"000016", "上证50", 2456880, 2456880, 4.5e10f},
+};
+
+LargeCapIndex* indexTable(Navigation* nav, const char16_t* url = u"/quote/index") {
+    auto model = std::make_unique<TableModel>(
+        TextMatrix{}, ColourMatrix{},
+        TableRow{u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"},
+        std::vector<int32_t>{4, 8, 8, 8, 8, 8});
+    auto* table = new LargeCapIndex(u"", std::move(model), 2, createQuoteTableStyle());
+    table->getModel()->setDataHandler(std::make_shared<IndexListHandler>(table->getModel(), table));
+    table->dataUrl = url;
+    table->navigator = nav;
+    return table;
+}
+
+void deliver(LargeCapIndex* table, const std::vector<uint8_t>& packet) {
+    table->getModel()->getDataHandler()->handle(block(packet), packet.size());
+}
+
+class LiveTable : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        plat::initUiThread();
+        plat::runPending();
+        AnimationTicker::setDefaultClockForTest(&clock);
+    }
+    void TearDown() override {
+        other.reset();  // shown on the display of `form`
+        form.reset();
+        dataChannelMap().clear();
+        AnimationTicker::setDefaultClockForTest(nullptr);
+    }
+    LargeCapIndex* showTable(int interval = -1) {
+        form = std::make_unique<GridForm>();
+        table = form->add(indexTable(&nav));
+        table->refreshInterval = interval;
+        form->show();
+        return table;
+    }
+    // Shows another page in place of the table's.
+    void leave() {
+        other = std::make_unique<Form>(u"other", new Style());
+        form->env.display.setCurrent(other.get(), true);
+    }
+    void comeBack() { form->env.show(form->form.get()); }
+    int ticks(int n) {
+        int requests = int(nav.requests.size());
+        for (int i = 0; i < n; ++i) table->tick();
+        return int(nav.requests.size()) - requests;
+    }
+
+    testsupport::FakeTickerClock clock;  // outlives the pages and their tickers
+    Navigation nav;
+    std::unique_ptr<GridForm> form;
+    std::unique_ptr<Form> other;
+    LargeCapIndex* table = nullptr;
+};
+
+TEST_F(LiveTable, WhileShownItsHandlerIsRegisteredAndItsDataRequested) {
+    showTable(5);
+    TableDataHandler* handler = table->getModel()->getDataHandler();
+    EXPECT_EQ(dataChannelMap().handlerAt(IndexListHandler::kChannel, 0).get(), handler);
+    EXPECT_EQ(nav.requests, std::vector<std::string>{"/quote/index 1"});  // the first show
+    EXPECT_EQ(form->form->getTicker()->itemCount(), 1u);
+
+    leave();
+    EXPECT_FALSE(dataChannelMap().contains(IndexListHandler::kChannel));
+    EXPECT_EQ(form->form->getTicker()->itemCount(), 0u);
+
+    comeBack();
+    EXPECT_EQ(dataChannelMap().handlerAt(IndexListHandler::kChannel, 0).get(), handler);
+    EXPECT_EQ(nav.requests.back(), "/quote/index 0");
+    EXPECT_EQ(form->form->getTicker()->itemCount(), 1u);
+}
+
+TEST_F(LiveTable, NoRequestOnTheFirstShowWhenTheMarkupSaysSo) {
+    form = std::make_unique<GridForm>();
+    table = form->add(indexTable(&nav));
+    table->sendRequest = false;
+    form->show();
+    EXPECT_TRUE(nav.requests.empty());
+    leave();
+    comeBack();
+    EXPECT_EQ(nav.requests, std::vector<std::string>{"/quote/index 0"});
+}
+
+TEST_F(LiveTable, HidingATableRemovesOnlyItsOwnRegistration) {
+    showTable();
+    Navigation otherNav;
+    std::unique_ptr<LargeCapIndex> second(indexTable(&otherNav));
+    second->showNotify();  // the channel is taken: the first table keeps it
+    TableDataHandler* first = table->getModel()->getDataHandler();
+    EXPECT_EQ(dataChannelMap().handlerAt(IndexListHandler::kChannel, 0).get(), first);
+    second->hideNotify();
+    EXPECT_EQ(dataChannelMap().handlerAt(IndexListHandler::kChannel, 0).get(), first);
+    second.reset();  // nor does going
+    EXPECT_EQ(dataChannelMap().handlerAt(IndexListHandler::kChannel, 0).get(), first);
+}
+
+TEST_F(LiveTable, ATimedRefreshWaitsForTheLastAnswerAndForItsPage) {
+    showTable(2);
+    ASSERT_EQ(nav.requests.size(), 1u);
+    EXPECT_EQ(ticks(100), 0);  // the first answer is outstanding
+    deliver(table, indexPacket(kIndexes));
+    EXPECT_EQ(ticks(20), 0);  // 2 s
+    EXPECT_EQ(ticks(1), 1);
+    EXPECT_EQ(nav.requests.back(), "/quote/index 0");
+    EXPECT_EQ(ticks(100), 0);
+    deliver(table, indexPacket({}, 1041));  // any packet counts as an answer
+    EXPECT_EQ(ticks(21), 1);
+
+    nav.refreshMode = 1;  // the engine's refresh mode is below the table's minimum
+    deliver(table, indexPacket({}, 1041));
+    EXPECT_EQ(ticks(50), 0);
+    nav.refreshMode = 2;
+
+    leave();  // a table whose page is not current counts but does not ask
+    table->markUpdated();
+    EXPECT_EQ(ticks(50), 0);
+    EXPECT_TRUE(table->dataArrived);
+}
+
+TEST_F(LiveTable, AnIntervalOfZeroOrNoneIsNoTimedRefresh) {
+    for (int interval : {-1, 0}) {
+        SCOPED_TRACE(interval);
+        showTable(interval);
+        EXPECT_EQ(form->form->getTicker()->itemCount(), 0u);
+        deliver(table, indexPacket(kIndexes));
+        EXPECT_EQ(ticks(5), 0);  // not even when ticked
+    }
+}
+
+TEST_F(LiveTable, UpdatesKeepColumnsFromShrinkingAndTheFocusOnTheRows) {
+    showTable();
+    deliver(table, indexPacket(kIndexes));
+    ASSERT_EQ(table->rowCount, 5);
+    table->focusRow = 4;
+    std::vector<int> widths = table->columnWidths;
+    deliver(table, indexPacket({{"000001", "上证", 1, 1, 1.0f}}));  // shorter texts, one row
+    EXPECT_EQ(table->rowCount, 1);
+    EXPECT_EQ(table->focusRow, 0);
+    EXPECT_EQ(table->columnWidths, widths);
+}
+
+TEST_F(LiveTable, TheTableOwnsItsHandlerAndALatePacketReachesNothing) {
+    showTable();
+    std::shared_ptr<TableDataHandler> kept = table->getModel()->sharedDataHandler();
+    other.reset();
+    form.reset();
+    EXPECT_FALSE(dataChannelMap().contains(IndexListHandler::kChannel));
+    EXPECT_EQ(kept->target, nullptr);
+    std::vector<uint8_t> packet = indexPacket(kIndexes);
+    kept->handle(block(packet), packet.size());  // no table, no model: nothing is touched
+}
+
+TEST_F(LiveTable, AnUpdateRepaintsOnlyTheRowsItChanged) {
+    showTable();
+    deliver(table, indexPacket(kIndexes));
+    form->repaint();
+    // Mark a pixel in every row; an update of row 2 must repaint that row alone.
+    plat::Bitmap* screen = const_cast<plat::Bitmap*>(form->env.display.getBackBuffer());
+    const uint32_t mark = plat::Bitmap::toPixel(0xFF00FF);
+    for (int r = 0; r < 5; ++r) {
+        plat::Rect cell = table->cellRect(0, r);
+        screen->setPixel(cell.left + 1, cell.top + 1, mark);
+    }
+    std::vector<IndexQuote> moved = {kIndexes[2]};
+    moved[0].value += 500;
+    deliver(table, indexPacket(moved, 1041));
+    for (int r = 0; r < 5; ++r) {
+        plat::Rect cell = table->cellRect(0, r);
+        EXPECT_EQ(screen->pixel(cell.left + 1, cell.top + 1) == mark, r != 2) << "row " << r;
+    }
+    EXPECT_EQ(table->getModel()->getCellFlag(1, 2), 1);
+    EXPECT_TRUE(form->hasColour(table->cellRect(1, 2), FixTableItem::kUpdateHighlight));
+    EXPECT_FALSE(form->hasColour(table->cellRect(1, 1), FixTableItem::kUpdateHighlight));
+
+    // A packet that changes the layout (a new row) repaints the whole screen.
+    std::vector<IndexQuote> all = kIndexes;
+    all.push_back({"600000", "浦发银行", 7150, 7230, 3.5e8f});
+    deliver(table, indexPacket(all));
+    EXPECT_EQ(table->rowCount, 6);
+    plat::Rect first = table->cellRect(0, 0);
+    EXPECT_NE(screen->pixel(first.left + 1, first.top + 1), mark);
+}
+
+}  // namespace
