@@ -25,6 +25,7 @@ class HyperlinkItem;
 class InlineItem;
 class Item;
 class MarqueeBand;
+class LargeCapIndex;
 class PageContext;
 class PageRecordView;
 class Screen;
@@ -152,6 +153,11 @@ class PageBuilder {
     Item* saveuserTag(XmlDocument& doc, bool nested);
     Item* addrecentTag(XmlDocument& doc, bool nested);
     Item* downTag(XmlDocument& doc, bool nested);
+    // Tables (TableTags.cpp, QuoteTableTags.cpp).
+    Item* simpletableTag(XmlDocument& doc, bool nested);
+    Item* tableTag(XmlDocument& doc, bool nested);
+    Item* padindexTag(XmlDocument& doc, bool nested);
+    void setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table);
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.
