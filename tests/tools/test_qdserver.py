@@ -17,7 +17,7 @@ from pathlib import Path
 TOOLS = Path(os.environ.get("QD_TOOLS", Path(__file__).resolve().parents[2] / "tools"))
 sys.path.insert(0, str(TOOLS))
 
-from qdserver import direct, frames, lzss  # noqa: E402
+from qdserver import direct, frames, lzss, quotes  # noqa: E402
 from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore, Router  # noqa: E402
 from qdserver.request import parse  # noqa: E402
 from qdserver.server import QdServer  # noqa: E402
@@ -260,6 +260,54 @@ class DirectTest(ServerCase):
             self.assertTrue(direct.wait_closed(sock, 2))
 
 
+class QuoteTest(ServerCase):
+    def test_index_list_packets_follow_their_layout(self):
+        secs = [quotes.Security("000001", "上证指数", 3041230, 3050120, 2.5e11),
+                quotes.Security("600000", "浦发银行", 7150, 0, 0.0)]
+        listed = quotes.index_list_packet(secs)
+        self.assertEqual(len(listed), 6 + 36 * 2)
+        self.assertEqual(struct.unpack_from("<hi", listed), (1040, 2))
+        self.assertEqual(listed[6:14].decode("gbk"), "上证指数")
+        self.assertEqual(listed[14:22], bytes(8))  # zero-padded to 16 bytes
+        self.assertEqual(struct.unpack_from("<i", listed, 22), (3041230,))
+        record = listed[6 + 40:6 + 40 + 16]
+        self.assertEqual(record[:8], b"\x00\x00" + b"000001")
+        as_sent = struct.unpack("<if", struct.pack("<if", 3050120, 2.5e11))  # a 32-bit float
+        self.assertEqual(struct.unpack_from("<if", record, 8), as_sent)
+        update = quotes.index_update_packet(secs[1:])
+        self.assertEqual(len(update), 6 + 16)
+        self.assertEqual(struct.unpack_from("<hi", update), (1041, 1))
+        # The cells the table shows for them.
+        self.assertEqual([t for t, _ in quotes.index_row(secs[0])],
+                         ["上证指数", "3050.12", "0.29%", "8.89", "2.50千亿", "000001"])
+        self.assertEqual(quotes.index_row(secs[0])[1][1], quotes.RISE)
+        self.assertEqual([t for t, _ in quotes.index_row(secs[1])][1:5], ["--"] * 4)
+        for amount, text in ((5e3, "0.50万"), (2.5e9, "25.00亿"), (1e-3, "--")):
+            self.assertEqual(quotes.index_amount(amount), text)
+
+    def test_updates_are_pushed_to_connections_that_asked(self):
+        sock = self.connect()
+        listed = self.ask(sock, quotes.INDEX_PATH + "?pageid=4&screenid=2")
+        self.assertEqual((listed.channel, listed.request_id, listed.screen_id), (7, 4, 2))
+        self.assertEqual(struct.unpack_from("<hi", listed.data),
+                         (1040, len(quotes.SAMPLES)))
+        idle = self.connect()  # asked for no quotes: gets no pushes
+        self.ask(idle, "/index.qdml?pageid=1&screenid=1")
+        pushed = self.server.service.push_quotes()
+        self.assertEqual(pushed["sent"], 1)
+        frame = frames.decode(direct.read_answer(sock))
+        self.assertEqual((frame.channel, frame.request_id), (7, 0))
+        moved = pushed["records"]
+        self.assertEqual(struct.unpack_from("<hi", frame.data), (1041, len(moved)))
+        self.assertEqual(frame.data[8:14].decode(), moved[0]["code"])
+        # The next list carries the moved values.
+        again = self.ask(sock, quotes.INDEX_PATH + "?pageid=5&screenid=2")
+        self.assertIn(struct.pack("<i", moved[0]["value"]), again.data)
+        idle.settimeout(0.3)
+        with self.assertRaises(socket.timeout):
+            idle.recv(1)
+
+
 class GatewayTest(ServerCase):
     def test_proxy_get_with_online_host(self):
         head, body = self.proxy_get(
@@ -393,7 +441,9 @@ class SamplePagesTest(unittest.TestCase):
             "tabbody", "page", "tab", "tree", "treeitem", "richtext", "space",
             # the data and state tags
             "session", "save", "memsave", "des", "key", "marqueeUpdate", "add", "addrecent",
-            "stockcode", "saveuser", "autodown", "down"}
+            "stockcode", "saveuser", "autodown", "down",
+            # the tables
+            "table", "simpletable", "th", "tr", "td", "padindex"}
 
     def test_sample_pages_use_known_markup(self):
         pages = sorted(DEFAULT_PAGES.glob("*.qdml"))

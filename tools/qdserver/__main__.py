@@ -38,6 +38,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
     p.add_argument("--seed", type=int, help="seed of the garbage bytes")
     p.add_argument("--probe-delay", type=int, default=0,
                    help="milliseconds the speed-test probe's answer waits")
+    p.add_argument("--push-every", type=float, default=0.0,
+                   help="seconds between pushed quote updates (0: only on the control's push)")
     return p.parse_args(argv)
 
 
@@ -46,7 +48,7 @@ def main(argv: list[str] | None = None) -> int:
     try:
         server = QdServer(args.host, args.direct_port, args.gateway_port, args.control_port,
                           args.pages, args.compression, args.mode, args.mode_count, args.log,
-                          args.split_delay, args.seed, args.stalled_port)
+                          args.split_delay, args.seed, args.stalled_port, args.push_every)
     except (OSError, ValueError) as exc:
         print(f"qdserver: {exc}", file=sys.stderr)
         return 1

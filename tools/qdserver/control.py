@@ -4,6 +4,10 @@
     compression NAME     stored, zlib, lzss or rotate            -> ok | error ...
     probedelay MS        the speed-test probe's answer waits MS ms -> ok | error ...
     status               -> {"mode": ..., "remaining": ..., "compression": ..., "requests": n}
+    push                 one quote update to the subscribed direct connections
+                         -> {"sent": n, "records": [{"code", "name", "value", ...}]}
+    push every SECONDS   a quote update every SECONDS (0 stops)       -> ok | error ...
+    quotes               -> the current quotes: [{"code", "name", "reference", ...}]
     quit                 -> ok, then the server stops
 """
 
@@ -13,6 +17,7 @@ import json
 import socket
 import threading
 
+from . import quotes
 from .service import Service
 from .tcp import TcpServer
 
@@ -56,6 +61,13 @@ class ControlServer(TcpServer):
                 status.update(compression=self.service.compression,
                               requests=self.service.requests)
                 return json.dumps(status)
+            elif verb == "push" and not args:
+                return json.dumps(self.service.push_quotes(), ensure_ascii=False)
+            elif verb == "push" and len(args) == 2 and args[0] == "every":
+                self.service.push_timer.set_interval(float(args[1]))
+            elif verb == "quotes" and not args:
+                return json.dumps(quotes.records_json(self.service.feed.snapshot()),
+                                  ensure_ascii=False)
             elif verb == "quit" and not args:
                 self.quit_event.set()
             else:

@@ -9,6 +9,7 @@ from __future__ import annotations
 
 import socket
 import struct
+import threading
 import time
 
 from .service import DIRECT_LIMIT, Service
@@ -32,17 +33,25 @@ class DirectServer(TcpServer):
         self.split_delay = split_delay
 
     def handle(self, conn: socket.socket, peer: str) -> None:
-        while not self.stopping:
-            (length,) = struct.unpack(">I", recv_exact(conn, 4))
-            if length == 0 or length > MAX_REQUEST:
-                return
-            raw = decode_text(recv_exact(conn, length))
-            if not self._answer(conn, raw, peer):
-                return
+        # Answers and pushed frames share the connection: one is sent at a time.
+        lock = threading.Lock()
+        try:
+            while not self.stopping:
+                (length,) = struct.unpack(">I", recv_exact(conn, 4))
+                if length == 0 or length > MAX_REQUEST:
+                    return
+                raw = decode_text(recv_exact(conn, length))
+                with lock:
+                    if not self._answer(conn, raw, peer, lock):
+                        return
+        finally:
+            self.service.subscriptions.remove(conn)
 
-    def _answer(self, conn: socket.socket, raw: str, peer: str) -> bool:
+    def _answer(self, conn: socket.socket, raw: str, peer: str, lock: threading.Lock) -> bool:
         """Sends the answer in the current fault mode; False closes the connection."""
         req, mode, answer, compression = self.service.handle(raw, "direct", peer)
+        if answer.push_channel is not None and mode == "normal":
+            self.service.subscriptions.add(conn, lock, answer.push_channel)
         if mode == "silent":
             return True
         if mode == "drop":

@@ -35,6 +35,7 @@ PICTURE_SUFFIXES = (".png", ".gif", ".jpg", ".jpeg", ".bmp")
 class Answer:
     kind: str  # "page", "probe", "error", "data": logged with the request
     frame: frames.Frame
+    push_channel: int | None = None  # a direct connection that asked gets this channel's pushes
 
 
 def page_answer(req: Request, markup: str | bytes, kind: str = "page") -> Answer:

@@ -21,7 +21,8 @@ class QdServer:
                  control_port: int = 0, pages: list[Path] | None = None,
                  compression: str = frames.STORED, mode: str = "normal",
                  mode_count: int | None = None, log: Path | None = None,
-                 split_delay: float = 0.2, seed: int | None = None, stalled_port: int = 0):
+                 split_delay: float = 0.2, seed: int | None = None, stalled_port: int = 0,
+                 push_every: float = 0.0):
         self.quit_event = threading.Event()
         self.service = Service(pages or [DEFAULT_PAGES], compression,
                                FaultState(mode, mode_count), RequestLog(log), seed)
@@ -30,6 +31,7 @@ class QdServer:
         self.control = ControlServer(host, control_port, self.service, self.quit_event)
         self.stalled = StalledListener(host, stalled_port)
         self._parts = (self.direct, self.gateway, self.control, self.stalled)
+        self.push_every = push_every
 
     @property
     def ports(self) -> dict[str, int]:
@@ -39,9 +41,11 @@ class QdServer:
     def start(self) -> "QdServer":
         for part in self._parts:
             part.start()
+        self.service.push_timer.set_interval(self.push_every)
         return self
 
     def stop(self) -> None:
+        self.service.push_timer.stop()
         for part in self._parts:
             part.stop()
         self.service.log.close()

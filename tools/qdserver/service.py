@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from . import frames
+from . import frames, push, quotes
 from .faults import FaultState
 from .pages import Answer, PageStore, Router, page_answer, simple_page
 from .request import Request, parse
@@ -54,6 +54,10 @@ class Service:
         self._lock = threading.Lock()
         self.requests = 0
         self.set_compression(compression)
+        self.feed = quotes.QuoteFeed()
+        self.subscriptions = push.Subscriptions()
+        self.push_timer = push.PushTimer(self.push_quotes)
+        self.router.add_route(quotes.INDEX_PATH, quotes.index_route(self.feed))
 
     def set_compression(self, mode: str) -> None:
         if mode not in COMPRESSION_MODES:
@@ -89,6 +93,18 @@ class Service:
         print(f"qdserver: answer for {req.path} exceeds {limit} bytes", file=sys.stderr)
         text = simple_page("页面过大", [f"页面过大：{req.path}"])
         return page_answer(req, text, "error").frame.encode(frames.ZLIB)
+
+    def push_quotes(self) -> dict:
+        """Moves the feed one step and pushes the moved rows to the subscribed connections."""
+        moved = self.feed.step()
+        packet = quotes.index_update_packet(moved)
+        body = push.unsolicited(quotes.CHANNEL_INDEX_LIST, packet).encode(self._count_push())
+        sent = self.subscriptions.send(quotes.CHANNEL_INDEX_LIST, body, push.length_prefixed)
+        return {"sent": sent, "records": quotes.records_json(moved)}
+
+    def _count_push(self) -> str:
+        with self._lock:
+            return next(self._rotation) if self.compression == ROTATE else self.compression
 
     def garbage(self) -> bytes:
         return self.random.randbytes(self.random.randint(frames.MIN_FRAME, 200))

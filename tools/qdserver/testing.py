@@ -144,6 +144,13 @@ class ServerProcess:
     def status(self) -> dict:
         return json.loads(self.control("status"))
 
+    def push(self) -> dict:
+        """One pushed quote update: {"sent": connections, "records": the moved quotes}."""
+        return json.loads(self.control("push"))
+
+    def quotes(self) -> list[dict]:
+        return json.loads(self.control("quotes"))
+
     # -- request log -------------------------------------------------------------
 
     def requests(self) -> list[dict]:

@@ -1,0 +1,195 @@
+"""Quote tables in the real client, headless, against the simulated server: the index list
+page shows the server's packets cell by cell with their colours, highlights what a pushed
+update changed, refreshes on its timer while shown and stops when left; the static table
+moves its focus and pages with the keys and the stylus and raises its cell and row events,
+which reach the server as requests."""
+
+from __future__ import annotations
+
+import re
+import tempfile
+import threading
+import time
+import unittest
+from pathlib import Path
+
+from qdclient import Client, server_settings
+from qdserver import quotes
+from qdserver.testing import ServerProcess
+
+TABLE_PAGE = """<qdml><head title="涨幅榜"/><body>
+<table id="gainers" collock="1" downpage="forward(/page2.qdml)">
+<th><td name="name">名称</td><td>现价</td><td name="code">代码</td></th>
+<tr onclick="forward(/row.qdml?code=600000)"><td>浦发银行</td><td>7.23</td><td
+ onclick="forward(/cell.qdml?code=600000)">600000</td></tr>
+<tr onclick="forward(/row.qdml?code=000001)"><td>平安银行</td><td>11.85</td><td
+ onclick="forward(/cell.qdml?code=000001)">000001</td></tr>
+<tr onclick="forward(/row.qdml?code=600519)"><td>贵州茅台</td><td>1688.00</td><td
+ onclick="forward(/cell.qdml?code=600519)">600519</td></tr>
+</table></body></qdml>"""
+
+
+def item_text(dump: str, kind: str) -> str:
+    """The unescaped text="..." of the first dump line of that item class."""
+    line = next(l for l in dump.splitlines() if l.lstrip().startswith(kind + " "))
+    raw = re.search(r' text="((?:[^"\\]|\\.)*)"', line).group(1)
+    return re.sub(r"\\(.)", lambda m: {"n": "\n"}.get(m.group(1), m.group(1)), raw)
+
+
+def item_box(dump: str, kind: str) -> tuple[int, int, int, int]:
+    line = next(l for l in dump.splitlines() if l.lstrip().startswith(kind + " "))
+    x, y, w, h = map(int, re.search(r"@(-?\d+),(-?\d+) (\d+)x(\d+)", line).groups())
+    return x, y, w, h
+
+
+def grid_rows(text: str) -> list[list[tuple[str, int, bool]]]:
+    """(text, colour, changed) of every cell of a grid's dump text."""
+    rows = []
+    for line in text.splitlines()[1:]:
+        if line.startswith("head "):
+            continue
+        cells = line.split(" ", 1)[1].split(" | ")
+        row = []
+        for cell in cells:
+            body, colour = cell.rsplit("@", 1)
+            row.append((body, int(colour.rstrip("!"), 16), colour.endswith("!")))
+        rows.append(row)
+    return rows
+
+
+def expected_rows(securities) -> list[list[tuple[str, int]]]:
+    return [quotes.index_row(s) for s in securities]
+
+
+def securities(records: list[dict]) -> list[quotes.Security]:
+    return [quotes.Security(r["code"], r["name"], r["reference"], r["value"], r["amount"])
+            for r in records]
+
+
+class QuoteTablesTest(unittest.TestCase):
+    def assertClean(self, run):
+        self.assertFalse(run.timed_out, run.stderr)
+        self.assertEqual(run.sanitizer_errors, [], run.stderr)
+        self.assertEqual(run.returncode, 0, run.stderr)
+
+    def test_index_list_shows_the_packets_and_highlights_a_pushed_update(self):
+        with ServerProcess() as server:
+            settings = server_settings(server, **{"sys-connecttype": "net",
+                                                  "sys-initpath": "/quotes.qdml"})
+            # The quotes after the first push, as the feed moves them (deterministic).
+            feed = quotes.QuoteFeed()
+            moved = {s.code: s for s in feed.step()}
+            after = [moved.get(s.code, s) for s in quotes.SAMPLES]
+            first_moved = next(iter(moved.values()))
+            new_price = quotes.index_row(first_moved)[1][0]
+            with Client(settings) as client:
+                listed = Path(client.path("listed.txt"))
+                result = {}
+                runner = threading.Thread(target=lambda: result.update(run=client.run([
+                    "until 上证指数 20000",
+                    f"dump {listed}",
+                    f"shot {client.path('listed.png')}",
+                    f"until {new_price} 10000",
+                    f"dump {client.path('pushed.txt')}",
+                    f"shot {client.path('pushed.png')}",
+                ])))
+                runner.start()
+                end = time.monotonic() + 30
+                while not listed.exists() and time.monotonic() < end and runner.is_alive():
+                    time.sleep(0.05)
+                pushed = server.push() if listed.exists() else {"sent": 0}
+                runner.join(60)
+                self.assertClean(result["run"])
+                self.assertEqual(pushed["sent"], 1)
+
+                first = grid_rows(item_text(client.dump_text("listed.txt"), "LargeCapIndex"))
+                self.assertEqual([[(t, c) for t, c, _ in row] for row in first],
+                                 expected_rows(quotes.SAMPLES))
+                self.assertFalse(any(changed for row in first for _, _, changed in row))
+
+                second = grid_rows(item_text(client.dump_text("pushed.txt"), "LargeCapIndex"))
+                self.assertEqual([[(t, c) for t, c, _ in row] for row in second],
+                                 expected_rows(after))
+                before = expected_rows(quotes.SAMPLES)
+                for r, row in enumerate(second):
+                    for c, (text, _, changed) in enumerate(row):
+                        self.assertEqual(changed, text != before[r][c][0], (r, c, text))
+            self.assertEqual([r["path"] for r in server.requests()],
+                             ["/quotes.qdml", quotes.INDEX_PATH])
+
+    def test_the_timer_refreshes_while_shown_and_a_row_click_leaves(self):
+        with ServerProcess() as server:
+            settings = server_settings(server, **{"sys-connecttype": "net",
+                                                  "sys-initpath": "/quotes.qdml",
+                                                  "sys-refresh": "1", "sys-refreshtype": "1"})
+            with Client(settings) as client:
+                run = client.run([
+                    "until 上证指数 20000",
+                    "wait 3500",
+                    "key down",
+                    "key enter",  # onrowclick: forward(/quote/row.qdml)
+                    "until 页面不存在 10000",
+                    "wait 3000",
+                    f"dump {client.path('left.txt')}",
+                ])
+                self.assertClean(run)
+                self.assertNotIn("LargeCapIndex", client.dump_text("left.txt"))
+            requests = server.requests()
+            paths = [r["path"] for r in requests]
+            self.assertEqual(paths[0], "/quotes.qdml")
+            self.assertIn("/quote/row.qdml", paths)
+            leave = paths.index("/quote/row.qdml")
+            refreshes = [r for r in requests[:leave] if r["path"] == quotes.INDEX_PATH]
+            # The first request and about one a second after each answer.
+            self.assertGreaterEqual(len(refreshes), 3)
+            # A request already on its way may be answered, then no more.
+            later = [r for r in requests[leave:] if r["path"] == quotes.INDEX_PATH]
+            self.assertLessEqual(len(later), 1, later)
+            left_at = requests[leave]["time"]
+            self.assertFalse([r for r in later if r["time"] > left_at + 0.5])
+
+    def test_keys_and_the_stylus_raise_cell_row_and_page_events(self):
+        with tempfile.TemporaryDirectory() as pages:
+            Path(pages, "table.qdml").write_text(TABLE_PAGE, encoding="utf-8")
+            with ServerProcess(pages=[Path(pages)]) as server:
+                settings = server_settings(server, **{"sys-connecttype": "net",
+                                                      "sys-initpath": "/table.qdml"})
+                with Client(settings) as client:
+                    run = client.run([
+                        "until 浦发银行 20000",
+                        f"dump {client.path('table.txt')}",
+                        "key down",
+                        f"dump {client.path('moved.txt')}",
+                        "key enter",  # row 1, the price column: no cell script, the row's
+                        "until 页面不存在 10000",
+                    ])
+                    self.assertClean(run)
+                    self.assertTrue(item_text(client.dump_text("moved.txt"),
+                                              "FixTableItem").startswith("focus 1,1"))
+                    x, y, w, h = item_box(client.dump_text("table.txt"), "FixTableItem")
+                    # Rows lie at the bottom of the grid, each rowHeight + 1 high, with
+                    # rowHeight = 1 + int(1.2 h) and the head h + 3 for the font height h.
+                    font = next(f for f in range(6, 60)
+                                if (f + 3) + 1 + 3 * (2 + int(1.2 * f)) == h)
+                    step = 2 + int(1.2 * font)
+                    row2 = y + (font + 3) + 1 + 2 * step + step // 2
+                    run = client.run([
+                        "until 浦发银行 20000",
+                        f"tap {x + w - 8} {row2}",  # the code cell of row 2: its own script
+                        "until 页面不存在 10000",
+                    ])
+                    self.assertClean(run)
+                    run = client.run([
+                        "until 浦发银行 20000",
+                        "key down", "key down", "key down",  # past the last row
+                        "until 页面不存在 10000",
+                    ])
+                    self.assertClean(run)
+                asked = [(r["path"], r["query"].get("code")) for r in server.requests()
+                         if r["path"] != "/table.qdml"]
+                self.assertEqual(asked, [("/row.qdml", "000001"), ("/cell.qdml", "600519"),
+                                         ("/page2.qdml", None)])
+
+
+if __name__ == "__main__":
+    unittest.main()
