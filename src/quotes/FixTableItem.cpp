@@ -2,6 +2,7 @@
 #include "quotes/FixTableItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "quotes/TableDataHandler.h"
@@ -35,6 +36,11 @@ void FixTableItem::init(Style* s) {
     minColumnWidth = h + 1;
     rowHeight = 1 + int(1.2 * h);
     markerSize = (rowHeight - 3) / 2;
+}
+
+const plat::FontPtr& FixTableItem::defaultFont() {
+    static const plat::FontPtr f = getDefaultFont();
+    return f;
 }
 
 int FixTableItem::fontHeight() const {
@@ -109,7 +115,9 @@ void FixTableItem::setModel(std::unique_ptr<TableModel> newModel) {
 
 void FixTableItem::widenColumn(int column, const plat::WString& text, int extra) {
     if (text.empty() || column < 0 || column >= int(columnWidths.size())) return;
-    int w = stringWidth(text, font ? font : getDefaultFont()) + 2 + extra;
+    // The font's own advances, which the paint uses too.
+    const plat::FontPtr& f = font ? font : defaultFont();
+    int w = (f ? f->textExtent(text).cx : 0) + 2 + extra;
     int& width = columnWidths[std::size_t(column)];
     width = std::max(width, w);
 }
@@ -182,20 +190,32 @@ void FixTableItem::repaintAfterUpdate(bool layoutKept) {
         return;
     }
     if (!s->isShown() || !isOnScreen) return;
-    // Only the rows that changed, in runs of neighbouring rows, within the visible content.
+    // Only the changed cells of runs of neighbouring rows, within the visible content.
     plat::Rect visible{s->contentX, s->contentY, s->contentX + s->contentWidth,
                        s->contentY + s->visibleHeight};
-    const std::vector<uint8_t>& changed = model->changedRows();
-    int n = std::min(rowCount, int(changed.size()));
-    for (int r = 0; r < n;) {
-        if (!changed[std::size_t(r)]) {
+    const std::vector<ChangedCells>& changed = model->changedCells();
+    // The rows in view, the only ones worth a look.
+    int step = rowHeight + 1;
+    int r = std::max(0, (visible.top - (itemTop + rowTop(0))) / step);
+    int n = std::min(
+        {rowCount, int(changed.size()), (visible.bottom - (itemTop + rowTop(0))) / step + 1});
+    while (r < n) {
+        if (!changed[std::size_t(r)].any()) {
             ++r;
             continue;
         }
-        int first = r;
-        while (r < n && changed[std::size_t(r)]) ++r;
-        plat::Rect band{lastLeftBorder, itemTop + rowTop(first) - 1, lastRightBorder,
-                        itemTop + rowTop(r)};
+        int first = r, left = INT_MAX, right = INT_MIN;
+        for (; r < n && changed[std::size_t(r)].any(); ++r) {
+            const ChangedCells& cells = changed[std::size_t(r)];
+            for (int c = cells.first; c <= cells.last && c < columnCount; ++c) {
+                plat::Rect cell = cellRect(c, r);
+                if (cell.isEmpty()) continue;
+                left = std::min(left, cell.left);
+                right = std::max(right, cell.right);
+            }
+        }
+        if (left >= right) continue;  // none of its cells is in view
+        plat::Rect band{left, itemTop + rowTop(first) - 1, right, itemTop + rowTop(r)};
         band = band.intersect(visible);
         if (!band.isEmpty()) s->repaintRect(band);
     }

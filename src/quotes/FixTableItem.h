@@ -119,6 +119,7 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     // The model colour value as painted.
     plat::COLORREF cellColour(int32_t value) const;
     int fontHeight() const;
+    static const plat::FontPtr& defaultFont();
     int captionLine() const;
     int headLine() const;
     // Top of data row r inside the content box.

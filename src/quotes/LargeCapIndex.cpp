@@ -85,10 +85,13 @@ void LargeCapIndex::modelChanged() {
     if (int(columnWidths.size()) != columnCount)
         columnWidths.assign(std::size_t(columnCount), minColumnWidth);
     if (model) {
-        const std::vector<uint8_t>& changed = model->changedRows();
+        const std::vector<ChangedCells>& changed = model->changedCells();
         for (int r = 0; r < rowCount; ++r) {
-            if (!all && (std::size_t(r) >= changed.size() || !changed[std::size_t(r)])) continue;
-            for (int c = 0; c < columnCount; ++c) widenColumn(c, model->getValueAt(c, r), 0);
+            ChangedCells cells{0, columnCount - 1};
+            if (!all)
+                cells = std::size_t(r) < changed.size() ? changed[std::size_t(r)] : ChangedCells{};
+            for (int c = cells.first; c <= cells.last && c < columnCount; ++c)
+                widenColumn(c, model->getValueAt(c, r), 0);
         }
         if (all) measureHead(0, 0);
     }

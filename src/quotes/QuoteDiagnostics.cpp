@@ -1,7 +1,7 @@
 #include "quotes/QuoteDiagnostics.h"
 
-#include <cstdio>
+#include "platform/Process.h"
 
 void reportTableProblem(plat::WStringView text) {
-    std::fprintf(stderr, "qdpilot: quote table: %s\n", plat::toUtf8(text).c_str());
+    plat::reportDiagnostic("quote table: " + plat::toUtf8(text));
 }

@@ -1,7 +1,9 @@
 #include "quotes/QuoteValues.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 
 #include "ui/ScreenHost.h"
 
@@ -70,7 +72,7 @@ void formatLargeNumber(float value, plat::WString& text, plat::COLORREF& colour)
         decimals = 2;
         unit = u"万";
     }
-    text = formatFixed(value, decimals, unit);
+    text = formatFloat(value, decimals, unit);
     dashIfNearZero(text, value, 0.01f);
     colour = riseFallColourOfFloat(value, 0.01f);
 }
@@ -95,7 +97,32 @@ plat::WString formatFixed(double value, int decimals, plat::WStringView suffix) 
     return out;
 }
 
+plat::WString formatFloat(float value, int decimals, plat::WStringView suffix, int shift) {
+    constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000};
+    if (decimals < 0 || decimals > 3 || shift < 0 || shift > 2 || !(std::fabs(value) < 1e9f))
+        return formatFixed(double(value) * kScale[std::clamp(shift, 0, 2)], decimals, suffix);
+    // Exact: 24 bits of the float and at most 17 of the scale. nearbyint rounds half to
+    // even, as printf does with the exact value.
+    double scaled = std::nearbyint(std::fabs(double(value) * kScale[decimals + shift]));
+    auto units = static_cast<uint64_t>(scaled);
+    char16_t digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + units % 10);
+        units /= 10;
+    } while (units != 0 || n <= decimals);
+    plat::WString out;
+    out.reserve(std::size_t(n) + 2 + suffix.size());
+    if (std::signbit(value)) out.push_back(u'-');
+    for (int i = n - 1; i >= 0; --i) {
+        out.push_back(digits[i]);
+        if (i == decimals && decimals > 0) out.push_back(u'.');
+    }
+    out.append(suffix);
+    return out;
+}
+
 plat::WString formatPrice(int32_t thousandths, int decimals) {
     if (thousandths == 0) return u"--";
-    return formatFixed(static_cast<float>(thousandths * 0.001), decimals);
+    return formatFloat(static_cast<float>(thousandths * 0.001), decimals);
 }

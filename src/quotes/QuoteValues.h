@@ -48,5 +48,9 @@ plat::WString formatNonZero(plat::WStringView format, int32_t value);
 
 // The value with `decimals` decimals (0 to 9) as "%.Nf" prints it, then the suffix.
 plat::WString formatFixed(double value, int decimals, plat::WStringView suffix = {});
+// The same for a 32-bit float times 10^shift (shift 0 to 2: a percentage is a ratio times
+// 100), as printf prints the double product, without a general conversion: the float times
+// at most 10^5 is exact in a double, so rounding it there is exact.
+plat::WString formatFloat(float value, int decimals, plat::WStringView suffix = {}, int shift = 0);
 // The value in thousandths as a price of `decimals` decimals, "--" when it is 0.
 plat::WString formatPrice(int32_t thousandths, int decimals);

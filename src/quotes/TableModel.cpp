@@ -161,7 +161,7 @@ bool TableModel::tryLockWrite() {
     if (readers > 0 || writers > 0) return false;
     writers = 1;
     shapeChanged_ = false;
-    rowChanged_.assign(std::size_t(rowCount), 0);
+    rowChanges_.assign(std::size_t(rowCount), ChangedCells{});
     return true;
 }
 
@@ -182,9 +182,18 @@ void TableModel::unlockRead() {
 template <class Matrix>
 void TableModel::noteRowChanges(const Matrix& before, const Matrix& after) {
     std::size_t n = std::max(before.size(), after.size());
-    if (rowChanged_.size() < n) rowChanged_.resize(n, 0);
-    for (std::size_t r = 0; r < n; ++r)
-        if (r >= before.size() || r >= after.size() || before[r] != after[r]) rowChanged_[r] = 1;
+    if (rowChanges_.size() < n) rowChanges_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        std::size_t a = r < before.size() ? before[r].size() : 0;
+        std::size_t b = r < after.size() ? after[r].size() : 0;
+        std::size_t common = std::min(a, b), c = 0;
+        while (c < common && before[r][c] == after[r][c]) ++c;
+        if (c == common && a == b) continue;
+        std::size_t last = std::max(a, b) - 1;
+        if (a == b)
+            while (last > c && before[r][last] == after[r][last]) --last;
+        rowChanges_[r].add(int(c), int(last));
+    }
 }
 
 plat::WString TableModel::check(const TableUpdate& u) const {

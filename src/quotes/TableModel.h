@@ -76,6 +76,21 @@ class AbstractTableModel {
 
 // What a decoder installs at once: the parts it sets. Checked as a whole before anything
 // is replaced, so a page that fails a check changes nothing.
+// The cells of one row an update changed: columns first to last (none when last < first).
+struct ChangedCells {
+    int first = 0, last = -1;
+    bool any() const { return last >= first; }
+    void add(int from, int to) {
+        if (!any()) {
+            first = from;
+            last = to;
+        } else {
+            first = from < first ? from : first;
+            last = to > last ? to : last;
+        }
+    }
+};
+
 struct TableUpdate {
     std::optional<std::optional<TableRow>> head;  // outer: set the head; inner: none
     std::optional<TextMatrix> data;
@@ -134,10 +149,10 @@ class TableModel : public AbstractTableModel {
     const std::optional<TableRow>& headRow() const { return head; }
 
     // What the updates since the write lock was last taken changed: whether the shape did
-    // (head, column count, row count, row order), and otherwise which rows' texts, colours
-    // or flags differ. The grid repaints only those rows.
+    // (head, column count, row count, row order), and otherwise, per row, the columns whose
+    // texts, colours or flags differ. The grid measures and repaints only those cells.
     bool shapeChanged() const { return shapeChanged_; }
-    const std::vector<uint8_t>& changedRows() const { return rowChanged_; }
+    const std::vector<ChangedCells>& changedCells() const { return rowChanges_; }
 
   private:
     int headLength() const { return head ? int(head->size()) : 0; }
@@ -160,7 +175,7 @@ class TableModel : public AbstractTableModel {
     int readers = 0;
     int writers = 0;
     bool shapeChanged_ = true;
-    std::vector<uint8_t> rowChanged_;
+    std::vector<ChangedCells> rowChanges_;
 };
 
 // The checks of the setters: an empty text when the rows fit the head (of headLength

@@ -103,7 +103,9 @@ void Screen::paintColumn(Graphics* g) {
 // in it shows there.
 void Screen::paintInfoLine(Graphics* g) {
     int T = titleBarHeight, L = uiMetrics().lineHeight;
-    g->getDC()->fillRect(plat::Rect{0, fullHeight - T - L, width, fullHeight - T}, kNoBackground);
+    plat::Rect row{0, fullHeight - T - L, width, fullHeight - T};
+    if (row.intersect(g->getDC()->clipBox()).isEmpty()) return;  // a repaint elsewhere
+    g->getDC()->fillRect(row, kNoBackground);
     for (const auto& reservation : infoLineReservations)
         if (reservation.first->isShown) reservation.first->paintReservation(g);
 }

@@ -178,23 +178,29 @@ TEST_F(LiveTable, TheTableOwnsItsHandlerAndALatePacketReachesNothing) {
     kept->handle(block(packet), packet.size());  // no table, no model: nothing is touched
 }
 
-TEST_F(LiveTable, AnUpdateRepaintsOnlyTheRowsItChanged) {
+TEST_F(LiveTable, AnUpdateRepaintsOnlyTheCellsItChanged) {
     showTable();
     deliver(table, indexPacket(kIndexes));
     form->repaint();
-    // Mark a pixel in every row; an update of row 2 must repaint that row alone.
+    // Mark a pixel in the name and the price cell of every row; an update of row 2's
+    // price must repaint that cell's part of the row alone.
     plat::Bitmap* screen = const_cast<plat::Bitmap*>(form->env.display.getBackBuffer());
     const uint32_t mark = plat::Bitmap::toPixel(0xFF00FF);
-    for (int r = 0; r < 5; ++r) {
-        plat::Rect cell = table->cellRect(0, r);
-        screen->setPixel(cell.left + 1, cell.top + 1, mark);
-    }
+    auto marked = [&](int column, int row) {
+        plat::Rect cell = table->cellRect(column, row);
+        return screen->pixel(cell.left + 1, cell.top + 1) == mark;
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c : {0, 1}) {
+            plat::Rect cell = table->cellRect(c, r);
+            screen->setPixel(cell.left + 1, cell.top + 1, mark);
+        }
     std::vector<IndexQuote> moved = {kIndexes[2]};
     moved[0].value += 500;
     deliver(table, indexPacket(moved, 1041));
     for (int r = 0; r < 5; ++r) {
-        plat::Rect cell = table->cellRect(0, r);
-        EXPECT_EQ(screen->pixel(cell.left + 1, cell.top + 1) == mark, r != 2) << "row " << r;
+        EXPECT_TRUE(marked(0, r)) << "row " << r;  // the names did not change
+        EXPECT_EQ(marked(1, r), r != 2) << "row " << r;
     }
     EXPECT_EQ(table->getModel()->getCellFlag(1, 2), 1);
     EXPECT_TRUE(form->hasColour(table->cellRect(1, 2), FixTableItem::kUpdateHighlight));
@@ -205,8 +211,7 @@ TEST_F(LiveTable, AnUpdateRepaintsOnlyTheRowsItChanged) {
     all.push_back({"600000", "浦发银行", 7150, 7230, 3.5e8f});
     deliver(table, indexPacket(all));
     EXPECT_EQ(table->rowCount, 6);
-    plat::Rect first = table->cellRect(0, 0);
-    EXPECT_NE(screen->pixel(first.left + 1, first.top + 1), mark);
+    EXPECT_FALSE(marked(0, 0));
 }
 
 }  // namespace

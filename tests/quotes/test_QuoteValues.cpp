@@ -144,4 +144,26 @@ TEST(QuoteValues, FixedPointPrintingAsPrintfDoes) {
     EXPECT_EQ(u8(formatPrice(-7230, 3)), "-7.230");
 }
 
+TEST(QuoteValues, FastFloatPrintingAgreesWithTheGeneralOne) {
+    // Halves of the last digit, values near the scaling limits, signs and random floats.
+    std::vector<float> values = {0.0f,   -0.0f,   0.125f,   0.375f,     2.5f,   -2.5f,
+                                 0.005f, -0.005f, 3050.12f, 1e-7f,      -1e-7f, 999999.94f,
+                                 1e8f,   9.99e8f, 2.5e9f,   0.0049999f, 1.5f,   7.0f};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float magnitude = float(seed % 2000000) / float(1 + seed % 997);
+        values.push_back((seed & 0x80000000u) ? -magnitude : magnitude);
+    }
+    for (float v : values)
+        for (int decimals = 0; decimals <= 3; ++decimals)
+            for (int shift = 0; shift <= 2; ++shift) {
+                const double scale[] = {1, 10, 100};
+                ASSERT_EQ(u8(formatFloat(v, decimals, u"", shift)),
+                          u8(formatFixed(double(v) * scale[shift], decimals)))
+                    << v << " " << decimals << " " << shift;
+            }
+    EXPECT_EQ(u8(formatFloat(0.5f, 2, u"万")), "0.50万");
+}
+
 }  // namespace

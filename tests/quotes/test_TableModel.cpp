@@ -203,7 +203,13 @@ TEST(TableModel, ListenersAndWhatAnUpdateChanged) {
     ASSERT_TRUE(m->apply(std::move(u)));
     m->unlockWrite();
     EXPECT_FALSE(m->shapeChanged());
-    EXPECT_EQ(m->changedRows(), (std::vector<uint8_t>{0, 0, 1, 0}));
+    const std::vector<ChangedCells>& changed = m->changedCells();
+    ASSERT_EQ(changed.size(), 4u);
+    EXPECT_FALSE(changed[0].any());
+    EXPECT_FALSE(changed[1].any());
+    EXPECT_EQ(changed[2].first, 0);
+    EXPECT_EQ(changed[2].last, 0);  // only the name
+    EXPECT_FALSE(changed[3].any());
 
     // One row more: the shape changed.
     ASSERT_TRUE(m->tryLockWrite());
