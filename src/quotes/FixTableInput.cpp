@@ -117,10 +117,10 @@ void FixTableItem::revealRow(int gameAction) {
     if (!content || (gameAction != UP && gameAction != DOWN)) return;
     bool up = gameAction == UP;
     bool more = up ? focusRow != 0 || (hasHead && !headLocked) : focusRow != rowCount - 1;
-    int margin = more ? rowHeight + 2 : 0;
+    int margin = more ? rowHeight + px(2) : 0;
     int top = itemTop + rowTop(focusRow), bottom = top + rowHeight;
-    int h = fontHeight();
-    int covered = headLocked ? (caption.empty() ? 0 : h + 2) + (hasHead ? h + 2 : 0) - 2 : 0;
+    int h = baseFontHeight();
+    int covered = headLocked ? px((caption.empty() ? 0 : h + 2) + (hasHead ? h + 2 : 0) - 2) : 0;
     int visibleTop = s->contentY + std::max(0, covered);
     int visibleBottom = s->contentY + s->visibleHeight;
     int offset = s->getScrollOffset();
@@ -160,7 +160,8 @@ int FixTableItem::keyReleased(int keyCode, int gameAction) {
 int FixTableItem::hitStrip(int ax, int ay) {
     if (!stripShown) return -1;
     if (!stripRect.contains(ax, ay)) return ay >= stripRect.top ? 0 : -1;
-    int p = ax - stripRect.left + 1, h = fontHeight();
+    // In pixels of the 240-pixel screen, from 1 at the strip's left edge.
+    int p = (ax - stripRect.left) / uiMetrics().pixelScale + 1, h = baseFontHeight();
     focused = true;
     if (p > 0 && p <= h + 1 && !upPageScript.empty()) {
         focusRow = 0;
@@ -172,7 +173,7 @@ int FixTableItem::hitStrip(int ax, int ay) {
     }
     if (p > 2 * h + 3 && p < 3 * h + 3 && firstScrolledColumn > lockedColumns)
         return pressedKey(KEY_STYLUS, LEFT);
-    if (p > 3 * h + 4 && p < stripRect.width() && nextHiddenColumn < columnCount)
+    if (p > 3 * h + 4 && p < 4 * (h + 1) + 3 && nextHiddenColumn < columnCount)
         return pressedKey(KEY_STYLUS, RIGHT);
     return 0;
 }
@@ -195,7 +196,7 @@ int FixTableItem::hitGrid(int ax, int ay) {
     }
     int dy = ay - (itemTop + rowTop(0));
     if (dy < 0 || model == nullptr) return 0;
-    int row = dy / (rowHeight + 1);
+    int row = dy / (rowHeight + px(1));
     if (row >= rowCount) return 0;
     int column = -1;
     for (int c = 0; c < columnCount && column < 0; ++c) {

@@ -32,10 +32,10 @@ void FixTableItem::init(Style* s) {
     firstScrolledColumn = focusColumn = lockedColumns;
     focusRow = 0;
     if (s) setStyle(s);
-    int h = fontHeight();
-    minColumnWidth = h + 1;
-    rowHeight = 1 + int(1.2 * h);
-    markerSize = (rowHeight - 3) / 2;
+    int h = baseFontHeight();
+    minColumnWidth = px(h + 1);
+    rowHeight = px(1 + int(1.2 * h));
+    markerSize = px((1 + int(1.2 * h) - 3) / 2);
 }
 
 const plat::FontPtr& FixTableItem::defaultFont() {
@@ -48,11 +48,11 @@ int FixTableItem::fontHeight() const {
 }
 
 int FixTableItem::captionLine() const {
-    return caption.empty() ? 0 : fontHeight() + 3;
+    return caption.empty() ? 0 : px(baseFontHeight() + 3);
 }
 
 int FixTableItem::headLine() const {
-    return hasHead ? fontHeight() + 3 : 0;
+    return hasHead ? px(baseFontHeight() + 3) : 0;
 }
 
 void FixTableItem::setStyle(Style* s) {
@@ -117,7 +117,7 @@ void FixTableItem::widenColumn(int column, const plat::WString& text, int extra)
     if (text.empty() || column < 0 || column >= int(columnWidths.size())) return;
     // The font's own advances, which the paint uses too.
     const plat::FontPtr& f = font ? font : defaultFont();
-    int w = (f ? f->textExtent(text).cx : 0) + 2 + extra;
+    int w = (f ? f->textExtent(text).cx : 0) + px(2) + extra;
     int& width = columnWidths[std::size_t(column)];
     width = std::max(width, w);
 }
@@ -137,19 +137,20 @@ void FixTableItem::modelChanged() {
     for (int r = 0; r < rowCount; ++r)
         for (int c = 0; c < columnCount; ++c) widenColumn(c, model->getValueAt(c, r), 0);
     measureHead(markerSize, 0);
-    totalWidth = 1;
-    for (int w : columnWidths) totalWidth += w + 1;
+    totalWidth = px(1);
+    for (int w : columnWidths) totalWidth += w + px(1);
 }
 
 void FixTableItem::calcContentSize(int firstLineWidth, int lineWidth) {
-    int h = fontHeight();
+    int h = baseFontHeight();
     contentWidth = totalWidth;
-    contentHeight = rowCount * (rowHeight + 1) + 1 + captionLine() + headLine();
+    contentHeight = rowCount * (rowHeight + px(1)) + px(1) + captionLine() + headLine();
     overflow = firstLineWidth < totalWidth;
     overflowWidth = overflow ? totalWidth - firstLineWidth : 0;
     columnPadding = 0;
     if (totalWidth < lineWidth && columnCount > 0)
-        columnPadding = std::max(0, (lineWidth - columnCount - totalWidth - 1) / columnCount);
+        columnPadding =
+            std::max(0, (lineWidth - columnCount * px(1) - totalWidth - px(1)) / columnCount);
     stripShown = false;
     Screen* s = getScreen();
     if (!s) return;
@@ -157,7 +158,7 @@ void FixTableItem::calcContentSize(int firstLineWidth, int lineWidth) {
     int width = 0;
     if (appearanceMode != PLAIN && (overflow || paged)) {
         stripShown = true;
-        width = 4 * (h + 1) + 3;
+        width = px(4 * (h + 1) + 3);
     }
     int before = s->getInfoLineHeight();
     stripRect = s->reserveInfoLineWidth(this, width);
@@ -195,7 +196,7 @@ void FixTableItem::repaintAfterUpdate(bool layoutKept) {
                        s->contentY + s->visibleHeight};
     const std::vector<ChangedCells>& changed = model->changedCells();
     // The rows in view, the only ones worth a look.
-    int step = rowHeight + 1;
+    int step = rowHeight + px(1);
     int r = std::max(0, (visible.top - (itemTop + rowTop(0))) / step);
     int n = std::min(
         {rowCount, int(changed.size()), (visible.bottom - (itemTop + rowTop(0))) / step + 1});
@@ -215,7 +216,7 @@ void FixTableItem::repaintAfterUpdate(bool layoutKept) {
             }
         }
         if (left >= right) continue;  // none of its cells is in view
-        plat::Rect band{left, itemTop + rowTop(first) - 1, right, itemTop + rowTop(r)};
+        plat::Rect band{left, itemTop + rowTop(first) - px(1), right, itemTop + rowTop(r)};
         band = band.intersect(visible);
         if (!band.isEmpty()) s->repaintRect(band);
     }

@@ -10,7 +10,8 @@
 //
 // Vertical geometry inside the content box, with h the UI font height: the caption line
 // (h + 3, when there is a caption), the head row (h + 3, when the model has a head), one
-// pixel, then rowHeight + 1 per data row.
+// pixel, then rowHeight + 1 per data row. Lengths are pixels of the 240-pixel screen
+// (px), so a high-resolution screen shows the same grid at its pixel scale.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "quotes/TableModel.h"
 #include "ui/Event.h"
 #include "ui/Item.h"
+#include "ui/UiMetrics.h"
 
 class FixTableItem : public Item, public TableModelListener, public ItemCommandListener {
   public:
@@ -119,11 +121,16 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     // The model colour value as painted.
     plat::COLORREF cellColour(int32_t value) const;
     int fontHeight() const;
+    // The UI font height in pixels of the 240-pixel screen.
+    int baseFontHeight() const { return fontHeight() / uiMetrics().pixelScale; }
+    static int px(int basePixels) { return uiScaled(basePixels); }
     static const plat::FontPtr& defaultFont();
     int captionLine() const;
     int headLine() const;
     // Top of data row r inside the content box.
-    int rowTop(int row) const { return captionLine() + headLine() + 1 + row * (rowHeight + 1); }
+    int rowTop(int row) const {
+        return captionLine() + headLine() + px(1) + row * (rowHeight + px(1));
+    }
 
     std::unique_ptr<TableModel> model;
     plat::WString caption;

@@ -25,9 +25,13 @@ unsigned alignmentFormat(int columnFlag) {
     return unsigned(columnFlag);
 }
 
-void line(plat::Dc* dc, int x1, int y1, int x2, int y2) {
-    dc->moveTo(x1, y1);
-    dc->lineTo(x2, y2);
+// Grid lines one pixel of the 240-pixel screen thick.
+void hline(plat::Dc* dc, int x1, int x2, int y, plat::COLORREF c) {
+    dc->fillRect(plat::Rect{x1, y, x2, y + uiScaled(1)}, c);
+}
+
+void vline(plat::Dc* dc, int x, int y1, int y2, plat::COLORREF c) {
+    dc->fillRect(plat::Rect{x, y1, x + uiScaled(1), y2}, c);
 }
 
 void triangle(plat::Dc* dc, int x, int midY, int size, bool pointsLeft, plat::COLORREF colour) {
@@ -58,10 +62,10 @@ void FixTableItem::paintContent(int x, int y, int leftBorder, int rightBorder, G
 }
 
 int FixTableItem::lockedPartWidth(int first) const {
-    int width = 1 + (lockedColumns > 0 ? 1 : 0);
+    int width = px(1) + (lockedColumns > 0 ? px(1) : 0);
     for (int c = 0; c < std::min(lockedColumns, columnCount); ++c)
-        width += columnPadding + columnWidths[std::size_t(c)] + 1;
-    if (overflow && first > lockedColumns) width += markerSize + 2;  // the left marker
+        width += columnPadding + columnWidths[std::size_t(c)] + px(1);
+    if (overflow && first > lockedColumns) width += markerSize + px(2);  // the left marker
     return width;
 }
 
@@ -70,7 +74,7 @@ int FixTableItem::lockedPartWidth(int first) const {
 int FixTableItem::shownColumnsEnd(int first, int w, int* used) const {
     int room = w - lockedPartWidth(first), sum = 0, c = std::max(first, lockedColumns);
     for (int shown = 0; c < columnCount; ++c, ++shown) {
-        int next = sum + columnPadding + columnWidths[std::size_t(c)] + 1;
+        int next = sum + columnPadding + columnWidths[std::size_t(c)] + px(1);
         int need = next + (c == columnCount - 1 ? 0 : markerSize);
         if (need > room && shown > 0) break;
         sum = next;
@@ -106,7 +110,7 @@ void FixTableItem::paintGrid(int x, int y, int w, Graphics* g) {
     {
         GraphicsClip clip(g, x, top, w, bottom - top);
         if (columnCount > 0) paintBackgrounds(x, w, dc, y, bottom);
-        paintCells(0, std::min(lockedColumns, columnCount), x + 1, 0, dc, y, bottom);
+        paintCells(0, std::min(lockedColumns, columnCount), x + px(1), 0, dc, y, bottom);
         {
             GraphicsClip scrolling(g, x + lockedWidth, top, std::max(0, w - lockedWidth),
                                    bottom - top);
@@ -150,7 +154,7 @@ void FixTableItem::paintBackgrounds(int x, int w, plat::Dc* dc, int y, int botto
 void FixTableItem::drawCell(plat::Dc* dc, const plat::Rect& cell, const plat::WString& text,
                             int column, plat::COLORREF colour) {
     if (text.empty()) return;
-    plat::Rect r{cell.left + 1, cell.top, cell.right - 2, cell.bottom};
+    plat::Rect r{cell.left + px(1), cell.top, cell.right - px(2), cell.bottom};
     dc->setTextColor(colour);
     dc->drawText(
         text, r,
@@ -161,18 +165,18 @@ void FixTableItem::paintCells(int firstColumn, int endColumn, int left, int extr
                               int y, int bottom) {
     (void)bottom;
     plat::Rect clip = dc->clipBox();
-    int step = rowHeight + 1;
+    int step = rowHeight + px(1);
     int first = std::max(0, (clip.top - (y + rowTop(0))) / step);
     for (int r = first; r < rowCount; ++r) {
         int top = y + rowTop(r);
         if (top >= clip.bottom) break;
         int cx = left;
         for (int c = firstColumn; c < endColumn && cx < clip.right; ++c) {
-            int advance = columnPadding + columnWidths[std::size_t(c)] + 1 + extra;
+            int advance = columnPadding + columnWidths[std::size_t(c)] + px(1) + extra;
             plat::Rect cell{cx, top, cx + advance, top + rowHeight};
             if (cell.right > clip.left) {
                 if (model->getCellFlag(c, r) == 1)
-                    dc->fillRect(plat::Rect{cell.left, cell.top, cell.right - 1, cell.bottom},
+                    dc->fillRect(plat::Rect{cell.left, cell.top, cell.right - px(1), cell.bottom},
                                  kUpdateHighlight);
                 drawCell(dc, cell, model->getValueAt(c, r), c,
                          cellColour(model->getCellColor(c, r)));
@@ -183,62 +187,60 @@ void FixTableItem::paintCells(int firstColumn, int endColumn, int left, int extr
 }
 
 void FixTableItem::paintGridLines(int x, int w, plat::Dc* dc, int y) {
-    plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, lineColour});
-    int rowsTop = y + rowTop(0) - 1;
+    int rowsTop = y + rowTop(0) - px(1);
     int rowsBottom = y + rowTop(rowCount);
     if (verticalLines) {
         int from = caption.empty() ? rowsTop : y;
-        int cx = x + 1;
+        int cx = x + px(1);
         for (int c = 0; c < std::min(lockedColumns, columnCount); ++c) {
-            cx += columnPadding + columnWidths[std::size_t(c)] + 1;
-            line(dc, cx - 1, from, cx - 1, rowsBottom);
+            cx += columnPadding + columnWidths[std::size_t(c)] + px(1);
+            vline(dc, cx - px(1), from, rowsBottom, lineColour);
         }
         cx = x + lockedWidth - scrollOffset;
         for (int c = std::max(firstScrolledColumn, lockedColumns); c < nextHiddenColumn; ++c) {
-            cx += columnPadding + columnWidths[std::size_t(c)] + 1 + extraColumnWidth;
-            if (cx - 1 > x + lockedWidth) line(dc, cx - 1, from, cx - 1, rowsBottom);
+            cx += columnPadding + columnWidths[std::size_t(c)] + px(1) + extraColumnWidth;
+            if (cx - px(1) > x + lockedWidth) vline(dc, cx - px(1), from, rowsBottom, lineColour);
         }
-        line(dc, x + w - 1, from, x + w - 1, rowsBottom);
+        vline(dc, x + w - px(1), from, rowsBottom, lineColour);
     }
     if (horizontalLines) {
-        line(dc, x, rowsTop, x + w, rowsTop);
-        for (int r = 0; r < rowCount; ++r) {
-            int under = y + rowTop(r) + rowHeight;
-            line(dc, x, under, x + w, under);
-        }
+        hline(dc, x, x + w, rowsTop, lineColour);
+        for (int r = 0; r < rowCount; ++r)
+            hline(dc, x, x + w, y + rowTop(r) + rowHeight, lineColour);
     }
-    dc->selectPen(oldPen);
 }
 
 void FixTableItem::paintCaption(int x, int y, int w, plat::Dc* dc) {
-    int h = fontHeight();
+    int h = px(baseFontHeight() + 2);
     dc->setTextColor(captionTextColour);
-    plat::Rect r{x + w / 2, y, x + w, y + h + 2};
+    plat::Rect r{x + w / 2, y, x + w, y + h};
     dc->drawText(caption, r, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
     if (firstScrolledColumn > 0) {
-        int mid = y + (h + 2) / 2;
-        plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, captionTextColour});
-        line(dc, x + 2, mid, x + 6, mid - 3);
-        line(dc, x + 2, mid, x + 6, mid + 3);
+        int mid = y + h / 2;
+        plat::Pen oldPen =
+            dc->selectPen(plat::Pen{plat::PenStyle::Solid, px(1), captionTextColour});
+        dc->moveTo(x + px(2), mid);
+        dc->lineTo(x + px(6), mid - px(3));
+        dc->moveTo(x + px(2), mid);
+        dc->lineTo(x + px(6), mid + px(3));
         dc->selectPen(oldPen);
     }
 }
 
 void FixTableItem::paintHead(int x, int headY, int w, Graphics* g) {
     plat::Dc* dc = g->getDC();
-    int h = fontHeight();
-    plat::Rect band{x, headY, x + w, headY + h + 2};
+    plat::Rect band{x, headY, x + w, headY + px(baseFontHeight() + 2)};
     if (headColourSet) dc->fillRect(band, headColour);
     auto titles = [&](int firstColumn, int endColumn, int left, int extra) {
         int cx = left;
         for (int c = firstColumn; c < endColumn; ++c) {
-            int advance = columnPadding + columnWidths[std::size_t(c)] + 1 + extra;
+            int advance = columnPadding + columnWidths[std::size_t(c)] + px(1) + extra;
             drawCell(dc, plat::Rect{cx, band.top, cx + advance, band.bottom},
                      model->getColumnName(c), c, headTextColour);
             cx += advance;
         }
     };
-    titles(0, std::min(lockedColumns, columnCount), x + 1, 0);
+    titles(0, std::min(lockedColumns, columnCount), x + px(1), 0);
     {
         GraphicsClip scrolling(g, x + lockedWidth, band.top, std::max(0, w - lockedWidth),
                                band.height());
@@ -246,35 +248,33 @@ void FixTableItem::paintHead(int x, int headY, int w, Graphics* g) {
                scrollOffset > 0 ? columnCount : nextHiddenColumn, x + lockedWidth - scrollOffset,
                extraColumnWidth);
     }
-    int mid = headY + (h + 2) / 2;
+    int mid = (band.top + band.bottom) / 2;
     int half = std::max(1, markerSize / 2);
-    leftMarkerX = x + lockedWidth - markerSize - 2;
-    rightMarkerX = x + w - markerSize - 1;
+    leftMarkerX = x + lockedWidth - markerSize - px(2);
+    rightMarkerX = x + w - markerSize - px(1);
     if (overflow && firstScrolledColumn > lockedColumns)
         triangle(dc, leftMarkerX, mid, half, true, headTextColour);
     if (overflow && nextHiddenColumn < columnCount)
         triangle(dc, rightMarkerX, mid, half, false, headTextColour);
     if (gridLines) {
-        plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, lineColour});
-        if (horizontalLines) line(dc, x, band.bottom, x + w, band.bottom);
-        if (verticalLines) line(dc, x + w - 1, band.top, x + w - 1, band.bottom);
-        dc->selectPen(oldPen);
+        if (horizontalLines) hline(dc, x, x + w, headY + headLine(), lineColour);
+        if (verticalLines) vline(dc, x + w - px(1), band.top, band.bottom, lineColour);
     }
 }
 
 plat::Rect FixTableItem::cellRect(int column, int row) const {
     if (column < 0 || column >= columnCount || row < 0 || row >= rowCount) return {};
-    int top = rowTopOnScreen(row), left = paintX + 1;
+    int top = rowTopOnScreen(row), left = paintX + px(1);
     int c = 0;
     for (; c < std::min(lockedColumns, columnCount); ++c) {
-        int advance = columnPadding + columnWidths[std::size_t(c)] + 1;
+        int advance = columnPadding + columnWidths[std::size_t(c)] + px(1);
         if (c == column) return plat::Rect{left, top, left + advance, top + rowHeight};
         left += advance;
     }
     int end = scrollOffset > 0 ? columnCount : nextHiddenColumn;
     left = paintX + lockedWidth - scrollOffset;
     for (c = std::max(firstScrolledColumn, lockedColumns); c < end; ++c) {
-        int advance = columnPadding + columnWidths[std::size_t(c)] + 1 + extraColumnWidth;
+        int advance = columnPadding + columnWidths[std::size_t(c)] + px(1) + extraColumnWidth;
         if (c == column) {
             plat::Rect r{std::max(left, paintX + lockedWidth), top, left + advance,
                          top + rowHeight};
@@ -296,15 +296,15 @@ void FixTableItem::paintReservation(Graphics* g) {
         firstScrolledColumn > lockedColumns && overflow && rowCount > 0,
         nextHiddenColumn < columnCount && overflow && rowCount > 0,
     };
-    int h = fontHeight();
+    int h = baseFontHeight();
     for (int i = 0; i < 4; ++i) {
         plat::WString name = u"images\\contrl" + plat::WString(1, char16_t(u'1' + i)) +
                              (enabled[i] ? u"" : u"_") + u".png";
         ImagePtr picture = getImage(hostResourceFolder() + name);
         if (!picture) continue;
-        int px = stripRect.left + 1 + i * (h + 1);
-        int py = stripRect.top + (stripRect.height() - picture->height()) / 2;
-        dc->alphaBlend(px, py, picture->width(), picture->height(), *picture, 0, 0,
+        int left = stripRect.left + px(1 + i * (h + 1));
+        int top = stripRect.top + (stripRect.height() - picture->height()) / 2;
+        dc->alphaBlend(left, top, picture->width(), picture->height(), *picture, 0, 0,
                        picture->width(), picture->height());
     }
 }

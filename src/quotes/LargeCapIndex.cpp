@@ -95,8 +95,8 @@ void LargeCapIndex::modelChanged() {
         }
         if (all) measureHead(0, 0);
     }
-    totalWidth = 1;
-    for (int w : columnWidths) totalWidth += w + 1;
+    totalWidth = px(1);
+    for (int w : columnWidths) totalWidth += w + px(1);
     // A focus beyond the rows (or none) comes back onto them.
     if (focusRow >= rowCount) focusRow = rowCount - 1;
     if (focusRow < 0 && rowCount > 0) focusRow = 0;

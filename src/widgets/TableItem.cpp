@@ -10,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/Graphics.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 #include "util/TextWrap.h"
 
 namespace {
@@ -109,7 +110,8 @@ void TableItem::setCellText(int column, int row, const plat::WString& text) {
 
 void TableItem::measureCells(int w1, int w, int pad, int gap, int lineHeight) {
     int columns = data->columnCount, rows = data->rowCount;
-    bool lines = gridPenStyle != 2;
+    // A grid line takes a pixel of the 240-pixel screen.
+    int line = gridPenStyle != 2 ? uiScaled(1) : 0;
     if (!hasFixedWidths) columnWidths.assign(std::size_t(columns), 0);
     rowHeights.assign(std::size_t(rows), 0);
     cellLines.assign(std::size_t(columns), std::vector<WStringList>(std::size_t(rows)));
@@ -122,11 +124,10 @@ void TableItem::measureCells(int w1, int w, int pad, int gap, int lineHeight) {
             WStringList wrapped = hasFixedWidths
                                       ? wrapText(text, *font, fixed - 2 * pad, fixed - 2 * pad, 0)
                                       : wrapText(text, *font, w1 - 2 * pad, w - 2 * pad, 0);
-            int cellWidth = hasFixedWidths ? fixed
-                            : wrapped.size() == 1
-                                ? stringWidth(wrapped.front(), font) + (lines ? 1 : 0)
-                                : w + (lines ? 1 : 0);
-            int cellHeight = int(wrapped.size()) * lineHeight + 2 * gap + (lines ? 1 : 0);
+            int cellWidth = hasFixedWidths        ? fixed
+                            : wrapped.size() == 1 ? stringWidth(wrapped.front(), font) + line
+                                                  : w + line;
+            int cellHeight = int(wrapped.size()) * lineHeight + 2 * gap + line;
             width = std::max(width, cellWidth);
             int& height = rowHeights[std::size_t(r)];
             height = std::max(height, cellHeight);
@@ -152,7 +153,7 @@ void TableItem::measureHead(int pad) {
 
 void TableItem::calcContentSize(int firstLineWidth, int lineWidth) {
     if (lineWidth == 0) return;
-    int w1 = firstLineWidth - 5, w = lineWidth - 5;
+    int w1 = firstLineWidth - uiScaled(5), w = lineWidth - uiScaled(5);
     int pad = paddingHorizontal, gap = paddingVertical;
     if (!data) {
         contentWidth = contentHeight = 0;
@@ -163,7 +164,7 @@ void TableItem::calcContentSize(int firstLineWidth, int lineWidth) {
     int lineHeight = stringSize(u"字体", font).cy;
     if (hasPercentWidths) {
         columnWidths.clear();
-        for (int p : percentWidths) columnWidths.push_back(p * w / 100 - 2);
+        for (int p : percentWidths) columnWidths.push_back(p * w / 100 - uiScaled(2));
         hasFixedWidths = true;
         hasPercentWidths = false;
     }
@@ -332,26 +333,25 @@ void TableItem::paintContent(int x, int y, int leftBorder, int rightBorder, Grap
         colX += columnWidths[std::size_t(j)];
     }
     if (gridPenStyle != 2) {
-        plat::Pen oldPen = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, gridColour});
+        int k = uiScaled(1);
+        auto hline = [&](int ly) {
+            dc->fillRect(plat::Rect{leftBorder, ly, rightBorder - 2 * k, ly + k}, gridColour);
+        };
         int rowY = y;
         if (!headTexts.empty()) {
-            dc->moveTo(leftBorder, y + headHeight);
-            dc->lineTo(rightBorder - 2, y + headHeight);
+            hline(y + headHeight);
             rowY += headHeight + gap;
         }
-        for (int k = 0; k + 1 < rows; ++k) {
-            rowY += rowHeights[std::size_t(k)];
-            dc->moveTo(leftBorder, rowY - gap);
-            dc->lineTo(rightBorder - 2, rowY - gap);
+        for (int r = 0; r + 1 < rows; ++r) {
+            rowY += rowHeights[std::size_t(r)];
+            hline(rowY - gap);
         }
         colX = 0;
         for (int j = 0; j + 1 < columns; ++j) {
             colX += columnWidths[std::size_t(j)];
-            int lx = x0 + colX - pad - 1;
-            dc->moveTo(lx, y);
-            dc->lineTo(lx, y + contentHeight);
+            int lx = x0 + colX - pad - k;
+            dc->fillRect(plat::Rect{lx, y, lx + k, y + contentHeight}, gridColour);
         }
-        dc->selectPen(oldPen);
     }
     dc->setBkMode(oldMode);
     dc->selectFont(oldFont);

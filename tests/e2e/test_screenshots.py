@@ -97,6 +97,13 @@ SCENES = [
     Scene(sample_page("/richtext.qdml"), [
         ("rich_text", ["until RichText 20000"]),
     ], server=True),
+    Scene(sample_page("/quotes.qdml"), [
+        ("quote_grid", ["until 上证指数 20000"]),
+        ("quote_grid_scrolled", ["key right", "key down", "key down"]),
+    ], server=True),
+    Scene(sample_page("/tables.qdml"), [
+        ("tables", ["until 贵州茅台 20000"]),
+    ], server=True),
 ]
 
 
