@@ -142,7 +142,6 @@ void FixTableItem::modelChanged() {
 }
 
 void FixTableItem::calcContentSize(int firstLineWidth, int lineWidth) {
-    int h = baseFontHeight();
     contentWidth = totalWidth;
     contentHeight = rowCount * (rowHeight + px(1)) + px(1) + captionLine() + headLine();
     overflow = firstLineWidth < totalWidth;
@@ -151,19 +150,24 @@ void FixTableItem::calcContentSize(int firstLineWidth, int lineWidth) {
     if (totalWidth < lineWidth && columnCount > 0)
         columnPadding =
             std::max(0, (lineWidth - columnCount * px(1) - totalWidth - px(1)) / columnCount);
-    stripShown = false;
+    bool paged = !upPageScript.empty() || !downPageScript.empty();
+    stripShown = getScreen() && appearanceMode != PLAIN && (overflow || paged);
+    reserveStrip();
+}
+
+void FixTableItem::reserveStrip() {
     Screen* s = getScreen();
     if (!s) return;
-    bool paged = !upPageScript.empty() || !downPageScript.empty();
-    int width = 0;
-    if (appearanceMode != PLAIN && (overflow || paged)) {
-        stripShown = true;
-        width = px(4 * (h + 1) + 3);
-    }
     int before = s->getInfoLineHeight();
-    stripRect = s->reserveInfoLineWidth(this, width);
+    stripRect = s->reserveInfoLineWidth(this, stripShown ? px(4 * (baseFontHeight() + 1) + 3) : 0);
     // The bar row appearing or going changes the content's room: measure the page again.
     if (s->getInfoLineHeight() != before) s->relayoutNeeded = true;
+}
+
+void FixTableItem::showNotify() {
+    Item::showNotify();
+    // A screen shown again starts with its bar row off; the strip asks for it again.
+    if (stripShown) reserveStrip();
 }
 
 void FixTableItem::tableChanged(AbstractTableModel* changed) {

@@ -43,6 +43,7 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     int pointerReleased(int x, int y) override;
     Style* focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
+    void showNotify() override;
     void hideNotify() override;
     unsigned traits() const override { return TRAIT_QUOTE_TABLE; }
     void paintReservation(Graphics* g) override;
@@ -165,5 +166,6 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     int hitStrip(int x, int y);
     int hitGrid(int x, int y);
     void afterRowRemoval();
+    void reserveStrip();
     void raise(Event& e);
 };

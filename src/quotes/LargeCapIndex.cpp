@@ -63,7 +63,7 @@ void LargeCapIndex::showNotify() {
         s->getTicker()->add(this);
     }
     firstShow = false;
-    Item::showNotify();
+    FixTableItem::showNotify();
 }
 
 void LargeCapIndex::hideNotify() {

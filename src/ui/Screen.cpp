@@ -302,8 +302,12 @@ void Screen::showNotify() {
             FormShowEvent e(u"Form", showScript);
             eventListener->handleEvent(&e);
         }
+        // A notification for the current page while it is shown changes nothing; a page
+        // shown again after another (going back) tells its items again, so that they ask
+        // for their data and register for it once more.
         ScreenHost* host = screenHost();
-        if (host && host->isCurrentPageScreen(this) && isShown()) return;
+        if (host && host->isCurrentPageScreen(this) && isShown() && itemsNotified) return;
+        itemsNotified = true;
         clearProgress();
         infoLineShown = false;
         stripPressed = false;
@@ -322,6 +326,7 @@ void Screen::showNotify() {
 }
 
 void Screen::hideNotify(Displayable*, bool) {
+    itemsNotified = false;
     if (ScreenHost* host = screenHost()) host->screenHidden(this);
     if (marquee) marquee->hideNotify();
     if (content) content->hideNotify();

@@ -224,6 +224,7 @@ class Screen : public Canvas, public KeypadListener {
     std::unique_ptr<StockCodeKeypadPopup> codeKeypad;
     int overlayFlags = 0;
     bool progressActive = false;
+    bool itemsNotified = false;  // the content was told it is shown, and not hidden since
     LoadingTask* loadingTask = nullptr;
     int loadingState = 0;
     int progressRequestId = -1;

@@ -117,7 +117,7 @@ class QuoteTablesTest(unittest.TestCase):
             self.assertEqual([r["path"] for r in server.requests()],
                              ["/quotes.qdml", quotes.INDEX_PATH])
 
-    def test_the_timer_refreshes_while_shown_and_a_row_click_leaves(self):
+    def test_the_timer_refreshes_while_shown_stops_when_left_and_resumes_on_return(self):
         with ServerProcess() as server:
             settings = server_settings(server, **{"sys-connecttype": "net",
                                                   "sys-initpath": "/quotes.qdml",
@@ -131,22 +131,27 @@ class QuoteTablesTest(unittest.TestCase):
                     "until 页面不存在 10000",
                     "wait 3000",
                     f"dump {client.path('left.txt')}",
+                    "key f2",  # back to the cached page
+                    "until 上证指数 10000",
+                    "wait 2500",
+                    f"dump {client.path('back.txt')}",
                 ])
                 self.assertClean(run)
                 self.assertNotIn("LargeCapIndex", client.dump_text("left.txt"))
+                self.assertTrue(item_text(client.dump_text("back.txt"),
+                                          "LargeCapIndex").startswith("focus 2,1"))
             requests = server.requests()
             paths = [r["path"] for r in requests]
             self.assertEqual(paths[0], "/quotes.qdml")
-            self.assertIn("/quote/row.qdml", paths)
             leave = paths.index("/quote/row.qdml")
-            refreshes = [r for r in requests[:leave] if r["path"] == quotes.INDEX_PATH]
-            # The first request and about one a second after each answer.
-            self.assertGreaterEqual(len(refreshes), 3)
-            # A request already on its way may be answered, then no more.
-            later = [r for r in requests[leave:] if r["path"] == quotes.INDEX_PATH]
-            self.assertLessEqual(len(later), 1, later)
             left_at = requests[leave]["time"]
-            self.assertFalse([r for r in later if r["time"] > left_at + 0.5])
+            index = [r["time"] for r in requests if r["path"] == quotes.INDEX_PATH]
+            # The first request and about one a second after each answer while shown.
+            self.assertGreaterEqual(len([t for t in index if t < left_at]), 3)
+            # Away (a request already on its way may still go out): nothing.
+            self.assertEqual([t for t in index if left_at + 0.5 < t < left_at + 2.5], [])
+            # Back: the table asks at once and then on its timer again.
+            self.assertGreaterEqual(len([t for t in index if t > left_at + 3.0]), 2)
 
     def test_keys_and_the_stylus_raise_cell_row_and_page_events(self):
         with tempfile.TemporaryDirectory() as pages:

@@ -55,8 +55,8 @@ class LiveTable : public ::testing::Test {
         dataChannelMap().clear();
         AnimationTicker::setDefaultClockForTest(nullptr);
     }
-    LargeCapIndex* showTable(int interval = -1) {
-        form = std::make_unique<GridForm>();
+    LargeCapIndex* showTable(int interval = -1, int width = 240) {
+        form = std::make_unique<GridForm>(width, 320);
         table = form->add(indexTable(&nav));
         table->refreshInterval = interval;
         form->show();
@@ -96,6 +96,22 @@ TEST_F(LiveTable, WhileShownItsHandlerIsRegisteredAndItsDataRequested) {
     EXPECT_EQ(dataChannelMap().handlerAt(IndexListHandler::kChannel, 0).get(), handler);
     EXPECT_EQ(nav.requests.back(), "/quote/index 0");
     EXPECT_EQ(form->form->getTicker()->itemCount(), 1u);
+}
+
+TEST_F(LiveTable, TheButtonStripComesBackWithItsPage) {
+    showTable(-1, 200);  // too narrow for the six columns
+    deliver(table, indexPacket(kIndexes));
+    ASSERT_TRUE(table->stripShown);
+    plat::Rect strip = table->stripRect;
+    auto stripPainted = [&] {
+        form->repaint();
+        return form->pixel(strip.right - 2, strip.top + 1) == FixTableItem::kStripColour;
+    };
+    EXPECT_TRUE(stripPainted());
+    leave();
+    comeBack();
+    EXPECT_EQ(table->stripRect, strip);
+    EXPECT_TRUE(stripPainted());
 }
 
 TEST_F(LiveTable, NoRequestOnTheFirstShowWhenTheMarkupSaysSo) {
