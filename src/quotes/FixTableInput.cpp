@@ -181,8 +181,7 @@ int FixTableItem::hitStrip(int ax, int ay) {
 // A tap inside the grid: the cell under it gets the focus and is pressed; 0 outside the
 // rows and columns, 1 on the head row (which changes nothing but the column markers).
 int FixTableItem::hitGrid(int ax, int ay) {
-    int headY = itemTop + captionLine();
-    if (hasHead && ay >= headY && ay < headY + headLine()) {
+    if (hasHead && ay >= headTop && ay < headTop + headLine()) {
         if (overflow && ax >= leftMarkerX && ax <= leftMarkerX + markerSize &&
             firstScrolledColumn > lockedColumns) {
             focused = true;
@@ -223,8 +222,7 @@ int FixTableItem::pointerReleased(int x, int y) {
     int ay = lastPaintY + y;
     if (stripShown && ay >= stripRect.top) return 0;
     if (!isInItemArea(x, y)) return 0;
-    int headY = itemTop + captionLine();
-    if (hasHead && ay >= headY && ay < headY + headLine()) return 1;
+    if (hasHead && ay >= headTop && ay < headTop + headLine()) return 1;
     return keyReleased(KEY_STYLUS, FIRE);
 }
 

@@ -140,6 +140,7 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     int overflowWidth = 0;
     // Geometry of the last paint, used by the stylus and the keys.
     int itemTop = 0, paintX = 0;
+    int headTop = 0;  // where the head row was drawn (kept in view when locked)
     int availableWidth = 0, lockedWidth = 0, scrollAreaWidth = 0, extraColumnWidth = 0;
     bool allColumnsFit = true;
     int leftMarkerX = 0, rightMarkerX = 0;

@@ -106,6 +106,7 @@ void FixTableItem::paintGrid(int x, int y, int w, Graphics* g) {
     Screen* s = getScreen();
     if (headLocked && hasHead && s)
         headY = std::max(headY, std::min(s->contentY, bottom - headLine()));
+    headTop = headY;
     int top = headLocked && hasHead ? headY + headLine() : y;
     {
         GraphicsClip clip(g, x, top, w, bottom - top);

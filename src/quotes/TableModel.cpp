@@ -243,36 +243,34 @@ bool TableModel::apply(TableUpdate update) {
     return true;
 }
 
+bool TableModel::applyAndTell(TableUpdate update, bool notify) {
+    bool ok = apply(std::move(update));
+    if (ok && notify) fireTableChanged();
+    return ok;
+}
+
 bool TableModel::setHead(std::optional<TableRow> titles, bool notify) {
     TableUpdate u;
     u.head = std::move(titles);
-    install(u);
-    if (notify) fireTableChanged();
-    return true;
+    return applyAndTell(std::move(u), notify);
 }
 
 bool TableModel::setData(TextMatrix rows, bool notify) {
     TableUpdate u;
     u.data = std::move(rows);
-    bool ok = apply(std::move(u));
-    if (ok && notify) fireTableChanged();
-    return ok;
+    return applyAndTell(std::move(u), notify);
 }
 
 bool TableModel::setColors(ColourMatrix matrix, bool notify) {
     TableUpdate u;
     u.colours = std::move(matrix);
-    bool ok = apply(std::move(u));
-    if (ok && notify) fireTableChanged();
-    return ok;
+    return applyAndTell(std::move(u), notify);
 }
 
 bool TableModel::setCellFlags(FlagMatrix matrix, bool notify) {
     TableUpdate u;
     u.flags = std::move(matrix);
-    bool ok = apply(std::move(u));
-    if (ok && notify) fireTableChanged();
-    return ok;
+    return applyAndTell(std::move(u), notify);
 }
 
 bool TableModel::setCellActions(TextMatrix matrix) {
@@ -288,8 +286,7 @@ bool TableModel::setCellActions(TextMatrix matrix) {
 void TableModel::setColumnFlags(std::vector<int32_t> flags, bool notify) {
     TableUpdate u;
     u.columnFlags = std::move(flags);
-    install(u);
-    if (notify) fireTableChanged();
+    applyAndTell(std::move(u), notify);
 }
 
 void TableModel::setColumnKeys(TableRow keys) {

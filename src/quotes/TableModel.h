@@ -159,6 +159,7 @@ class TableModel : public AbstractTableModel {
     template <class Matrix>
     void noteRowChanges(const Matrix& before, const Matrix& after);
     plat::WString check(const TableUpdate& update) const;
+    bool applyAndTell(TableUpdate update, bool notify);
     void install(TableUpdate& update);
 
     std::vector<TableModelListener*> listeners;

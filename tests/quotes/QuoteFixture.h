@@ -149,6 +149,18 @@ struct IndexQuote {
     float amount;
 };
 
+// Sample indexes: rising, falling and level ones.
+inline const std::vector<IndexQuote>& sampleIndexes() {
+    static const std::vector<IndexQuote> quotes = {
+        {"000001", "上证指数", 3041230, 3050120, 2.5e11f},
+        {"399001", "深证成指", 9908170, 9876540, 3.125e11f},
+        {"000300", "沪深300", 3606250, 3621070, 1.5e11f},
+        {"399006", "创业板指", 1998760, 1985430, 8.75e10f},
+        {"000016", "上证50", 2456880, 2456880, 4.5e10f},
+    };
+    return quotes;
+}
+
 inline void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }

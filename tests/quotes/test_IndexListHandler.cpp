@@ -13,11 +13,8 @@ using quotetest::block;
 using quotetest::indexPacket;
 using quotetest::IndexQuote;
 
-const std::vector<IndexQuote> kThree = {
-    {"000001", "上证指数", 3041230, 3050120, 2.5e11f},
-    {"399001", "深证成指", 9908170, 9876540, 3.125e11f},
-    {"000300", "沪深300", 3606250, 3621070, 1.5e11f},
-};
+const std::vector<IndexQuote> kThree(quotetest::sampleIndexes().begin(),
+                                     quotetest::sampleIndexes().begin() + 3);
 
 // An index table with its handler, as the "padindex" tag makes it.
 struct IndexTable {

@@ -18,13 +18,7 @@ using quotetest::indexPacket;
 using quotetest::IndexQuote;
 using quotetest::Navigation;
 
-const std::vector<IndexQuote> kIndexes = {
-    {"000001", "上证指数", 3041230, 3050120, 2.5e11f},
-    {"399001", "深证成指", 9908170, 9876540, 3.125e11f},
-    {"000300", "沪深300", 3606250, 3621070, 1.5e11f},
-    {"399006", "创业板指", 1998760, 1985430, 8.75e10f},
-    {"000016", "上证50", 2456880, 2456880, 4.5e10f},
-};
+const std::vector<IndexQuote>& kIndexes = quotetest::sampleIndexes();
 
 LargeCapIndex* indexTable(Navigation* nav, const char16_t* url = u"/quote/index") {
     auto model = std::make_unique<TableModel>(
