@@ -42,6 +42,12 @@ def item_box(dump: str, kind: str) -> tuple[int, int, int, int]:
     return x, y, w, h
 
 
+def paints(dump: str) -> tuple[int, int]:
+    """The dump's counts of whole-screen paints and of partial ones."""
+    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
+    return int(match.group(1)), int(match.group(2))
+
+
 def grid_rows(text: str) -> list[list[tuple[str, int, bool]]]:
     """(text, colour, changed) of every cell of a grid's dump text."""
     rows = []
@@ -82,7 +88,8 @@ class QuoteTablesTest(unittest.TestCase):
             after = [moved.get(s.code, s) for s in quotes.SAMPLES]
             first_moved = next(iter(moved.values()))
             new_price = quotes.index_row(first_moved)[1][0]
-            with Client(settings) as client:
+            # A fixed clock: no clock step repaints anything meanwhile.
+            with Client(settings, env={"QD_CLOCK": "2024-03-05 09:30"}) as client:
                 listed = Path(client.path("listed.txt"))
                 result = {}
                 runner = threading.Thread(target=lambda: result.update(run=client.run([
@@ -106,6 +113,12 @@ class QuoteTablesTest(unittest.TestCase):
                 self.assertEqual([[(t, c) for t, c, _ in row] for row in first],
                                  expected_rows(quotes.SAMPLES))
                 self.assertFalse(any(changed for row in first for _, _, changed in row))
+
+                # The update repainted only its cells, never the whole screen.
+                screen0, parts0 = paints(client.dump_text("listed.txt"))
+                screen1, parts1 = paints(client.dump_text("pushed.txt"))
+                self.assertEqual(screen1, screen0)
+                self.assertGreater(parts1, parts0)
 
                 second = grid_rows(item_text(client.dump_text("pushed.txt"), "LargeCapIndex"))
                 self.assertEqual([[(t, c) for t, c, _ in row] for row in second],

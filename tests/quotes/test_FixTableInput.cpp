@@ -5,6 +5,7 @@
 #include "QuoteFixture.h"
 #include "quotes/FixTableItem.h"
 #include "ui/DefaultStyles.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -51,6 +52,36 @@ TEST(FixTableInput, LeavingTheFirstOrLastRowAsksForAPageAndTheNewPagePlacesTheFo
     p.form.repaint();
     EXPECT_EQ(p.grid->focusRow, 0);
     EXPECT_TRUE(p.grid->focused);  // paging keeps the focus in the grid
+}
+
+TEST(FixTableInput, TheStripButtonsPageAndScroll) {
+    GridForm form;
+    TableEvents events;
+    TextMatrix rows(3, TableRow(9, u"1234.56"));  // too wide for the screen
+    auto* grid = form.add(new FixTableItem(
+        u"",
+        std::make_unique<TableModel>(rows, ColourMatrix{}, std::nullopt, std::vector<int32_t>{}), 1,
+        createQuoteTableStyle()));
+    grid->upPageScript = u"previous()";
+    grid->downPageScript = u"next()";
+    grid->eventListener = &events;
+    form.show();
+    ASSERT_TRUE(grid->stripShown);
+    plat::Rect strip = grid->stripRect;
+    int button = (strip.width() - uiScaled(3)) / 4;  // four buttons and a margin
+    auto tapButton = [&](int i) { form.tap(strip.left + i * button + button / 2, strip.top + 2); };
+    tapButton(1);  // the next page
+    EXPECT_EQ(events.heard, std::vector<std::string>{"Event next()"});
+    EXPECT_EQ(grid->pagingDirection, 2);
+    tapButton(3);  // scroll right
+    EXPECT_GT(grid->firstScrolledColumn, 1);
+    tapButton(2);  // scroll left
+    EXPECT_EQ(grid->firstScrolledColumn, 1);
+    tapButton(2);  // nothing more on the left: disabled
+    EXPECT_EQ(grid->firstScrolledColumn, 1);
+    tapButton(0);  // the previous page
+    EXPECT_EQ(events.heard.back(), "Event previous()");
+    EXPECT_EQ(grid->focusRow, 0);
 }
 
 TEST(FixTableInput, WithoutAPageTheScreenMovesTheFocusOn) {
