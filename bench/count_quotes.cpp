@@ -4,8 +4,6 @@
 //   count_quotes [ROWS_CHANGED]
 // ROWS_CHANGED (default 50) is how many of the 50 rows each update moves. The table is
 // shown and updated once before the counted updates, so fonts hold their glyphs.
-#include <valgrind/callgrind.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CountRegion.h"
 #include "platform/CodePage.h"
 #include "quotes/IndexListHandler.h"
 #include "quotes/LargeCapIndex.h"
@@ -113,9 +112,9 @@ int main(int argc, char** argv) {
     std::vector<std::vector<uint8_t>> updates;
     for (int step = 2; step < 2 + kUpdates; ++step) updates.push_back(packet(step, changed, false));
 
-    CALLGRIND_TOGGLE_COLLECT;
-    for (const auto& update : updates) deliver(handler, update);
-    CALLGRIND_TOGGLE_COLLECT;
+    bench::countRegion([&] {
+        for (const auto& update : updates) deliver(handler, update);
+    });
 
     display.setCurrent(nullptr, false);
     form.reset();
