@@ -146,7 +146,7 @@ void Container::dropChildCommands(Item* child) {
     if (Screen* s = getScreen()) s->removeItemCommands(child);
 }
 
-void Container::clear() {
+std::vector<Item*> Container::releaseItems() {
     if (containerView) containerView->forgetFocus();
     itemToReveal = nullptr;
     layoutItems.clear();
@@ -169,16 +169,20 @@ void Container::clear() {
     if (auto* p = dynamic_cast<Container*>(parent); p && isFocused) {
         if (relativeY + p->getScrollYOffset() < 0) p->setScrollYOffsetNow(-relativeY);
     }
-    if (items) {
-        auto children = std::move(items);
-        Screen* sc = getScreen();
-        for (Item* child : *children) {
-            child->hideNotify();
-            if (sc) sc->forgetItem(child);
-            delete child;
-        }
-    }
+    std::vector<Item*> children;
+    if (items) children = std::move(*items);
+    items.reset();
     isLayoutValid = false;
+    return children;
+}
+
+void Container::clear() {
+    Screen* sc = getScreen();
+    for (Item* child : releaseItems()) {
+        child->hideNotify();
+        if (sc) sc->forgetItem(child);
+        delete child;
+    }
 }
 
 int Container::indexOf(const Item* item) const {

@@ -50,6 +50,9 @@ class Container : public Item {
     Item* set(int index, Item* item, Style* style = nullptr);
     int remove(int index);
     void clear();
+    // Empties the list without deleting the children (their parent stays this container
+    // until the caller gives them another): for children that belong to someone else.
+    std::vector<Item*> releaseItems();
     int indexOf(const Item* item) const;
     plat::WString replaceIndexPlaceholder(const plat::WString& text, const Item* item) const;
 

@@ -15,4 +15,6 @@ class Inputable {
     virtual void setValue(const plat::WString& value) = 0;
     // Back to the initial value; lays the widget out again and notifies its state listener.
     virtual void reset() = 0;
+    // The value reset returns to.
+    virtual plat::WString getInitialValue() const { return getValue(); }
 };

@@ -1,0 +1,217 @@
+// FilteredChoiceGroup: the options and their selection, the shown text, the two lists and
+// the form value. Painting, keys and the stylus are in FilteredChoiceGroupInput.cpp.
+#include "widgets/FilteredChoiceGroup.h"
+
+#include "ui/Command.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Display.h"
+#include "ui/Form.h"
+#include "ui/Style.h"
+#include "widgets/Choice.h"
+#include "widgets/ChoiceGroup.h"
+#include "widgets/ChoiceItem.h"
+#include "widgets/ScrollPane.h"
+#include "widgets/WidgetMetrics.h"
+
+FilteredChoiceGroup::FilteredChoiceGroup(const plat::WString& label, const plat::WString& text,
+                                         int type, Style* style)
+    : StringItem(label, text, INTERACTIVE, style), choiceType(type), prompt(text) {}
+
+FilteredChoiceGroup::~FilteredChoiceGroup() {
+    dropListGroup();
+    dropDown.reset();
+    dropDownGroup.reset();
+    listForm.reset();
+}
+
+void FilteredChoiceGroup::dropListGroup() {
+    if (!listGroup) return;
+    for (Item* option : listGroup->releaseItems()) option->setParent(this);
+    if (listGroup == dropDownGroup.get()) {
+        dropDown.reset();
+        dropDownGroup.reset();
+    } else if (listForm && listForm->getContent()) {
+        listForm->getContent()->clear();
+    }
+    listGroup = nullptr;
+}
+
+int FilteredChoiceGroup::append(ChoiceItem* option, const plat::WString& value) {
+    if (!option) return -1;
+    values.push_back(value);
+    option->setParent(this);
+    options.emplace_back(option);
+    optionsChanged = true;
+    return size() - 1;
+}
+
+plat::WString FilteredChoiceGroup::getString(int index) const {
+    if (index < 0 || index >= size()) return {};
+    return values[size_t(index)];
+}
+
+plat::WString FilteredChoiceGroup::getOptionText(int index) const {
+    if (index < 0 || index >= size()) return {};
+    return options[size_t(index)]->getText();
+}
+
+int FilteredChoiceGroup::firstSelectedIndex() const {
+    for (int i = 0; i < size(); ++i)
+        if (options[size_t(i)]->isSelected()) return i;
+    return -1;
+}
+
+void FilteredChoiceGroup::selectIndex(int index, bool flag) {
+    if (index < 0 || index >= size()) return;
+    if (int first = firstSelectedIndex(); first != -1) options[size_t(first)]->setSelected(false);
+    options[size_t(index)]->setSelected(flag);
+    updateShownText();
+}
+
+void FilteredChoiceGroup::selectPosition(int position) {
+    if (position < 1 || position > size()) return;
+    selectIndex(position - 1, true);
+    setText(options[size_t(position - 1)]->getText());
+}
+
+plat::WString FilteredChoiceGroup::joinSelectedTexts(const plat::WString& sep) const {
+    plat::WString out;
+    for (const auto& option : options)
+        if (option->isSelected()) out += option->getText() + sep;
+    return out;
+}
+
+// The change event goes out only when the shown text really changes (letter case aside).
+void FilteredChoiceGroup::updateShownText() {
+    plat::WString next;
+    if (choiceType == Choice::MULTIPLE) {
+        next = joinSelectedTexts(separator);
+    } else if (int first = firstSelectedIndex(); first != -1) {
+        next = options[size_t(first)]->getText();
+    }
+    if (next.empty()) next = prompt;
+    if (plat::equalsNoCase(next, text)) return;
+    setText(next);
+    if (!onChange.empty() && eventListener) {
+        Event e(onChange, this);
+        eventListener->handleEvent(&e);
+    }
+}
+
+void FilteredChoiceGroup::step(bool forward) {
+    if (choiceType != Choice::EXCLUSIVE || options.empty()) return;
+    const int c = firstSelectedIndex();
+    if (forward) {
+        if (c < size() - 1) selectIndex(c + 1, true);
+    } else {
+        selectIndex(c > 0 ? c - 1 : c, true);
+    }
+}
+
+// --- the lists ---
+
+void FilteredChoiceGroup::openDropDown() {
+    isOpen = true;
+    if (!optionsChanged && dropDown) return;
+    dropListGroup();
+    dropDownGroup = std::make_unique<ChoiceGroup>(u"", Choice::IMPLICIT, nullptr);
+    listGroup = dropDownGroup.get();
+    listGroup->autoFocus = true;
+    listGroup->allowCycling = true;
+    for (const auto& option : options) listGroup->add(option.get());
+    Style* look = createChoicePopupStyle();
+    look->border = dropDownBorder;
+    look->background = dropDownBackground;
+    if (int first = firstSelectedIndex(); first != -1) listGroup->setSelectedIndex(first, true);
+    dropDown = std::make_unique<ScrollPane>(int(10 * uiMetrics().scale), listGroup, look);
+    dropDown->setParent(this);
+    dropDown->setHeight(listHeight);
+    optionsChanged = false;
+}
+
+void FilteredChoiceGroup::openList(Display* display) {
+    if (choiceType != Choice::MULTIPLE || !display) return;
+    if (!listForm) {
+        listForm = std::make_unique<Form>(getLabel(), createFormStyle());
+        listForm->addCommand(okCommand(), nullptr, true);
+        listForm->addCommand(backCommand(), nullptr, true);
+        listForm->setCommandListener(this);
+        if (style)
+            if (Style* screenStyle = style->getStyleProperty(StylePropertyId::PopupListScreenStyle))
+                listForm->applyStyle(screenStyle);
+    }
+    // Rebuilt only for new options: the shown text keeps showing what the list holds.
+    if (optionsChanged || !listGroup) {
+        dropListGroup();
+        std::vector<ChoiceItem*> items;
+        for (const auto& option : options) items.push_back(option.get());
+        auto* group = new ChoiceGroup(u"", Choice::MULTIPLE, items, createChoiceGroupStyle(), true);
+        group->autoFocus = true;
+        listForm->append(group);
+        listGroup = group;
+        optionsChanged = false;
+    }
+    display->setCurrent(listForm.get(), true);
+    currentPopupScreen() = listForm.get();
+    fitCurrentScreen();
+}
+
+void FilteredChoiceGroup::commandAction(Command* command, Displayable* source) {
+    if (!listForm || source != listForm.get()) return;
+    if (command == okCommand() || command == choiceSelectCommand()) updateShownText();
+    if (currentPopupScreen() == listForm.get()) currentPopupScreen() = nullptr;
+    Screen* owner = getScreen();
+    Display* display = theDisplay();
+    if (!owner || !display) return;
+    display->setCurrent(owner, true);
+    fitCurrentScreen();
+    owner->repaint();
+}
+
+void ChoiceListOpener::commandAction(Command*, Item* item) {
+    if (auto* box = dynamic_cast<FilteredChoiceGroup*>(item)) box->openList(theDisplay());
+}
+
+// --- Inputable ---
+
+plat::WString FilteredChoiceGroup::getValue() const {
+    std::vector<int> flags;
+    for (const auto& option : options) flags.push_back(option->isSelected() ? 1 : 0);
+    return valueOf(flags);
+}
+
+plat::WString FilteredChoiceGroup::valueOf(const std::vector<int>& flags) const {
+    plat::WString out;
+    bool first = true;
+    for (int i = 0; i < size(); ++i) {
+        if (size_t(i) >= flags.size() || !flags[size_t(i)]) continue;
+        if (choiceType != Choice::MULTIPLE) return values[size_t(i)];
+        if (!first) out += u',';
+        first = false;
+        out += values[size_t(i)];
+    }
+    return out;
+}
+
+void FilteredChoiceGroup::setValue(const plat::WString& value) {
+    setText(value);
+}
+
+void FilteredChoiceGroup::rememberInitialValue() {
+    initialFlags.clear();
+    for (const auto& option : options) initialFlags.push_back(option->isSelected() ? 1 : 0);
+}
+
+// A box whose selection is not shown is never submitted: reset puts the selection back
+// together with its text.
+void FilteredChoiceGroup::reset() {
+    for (int i = 0; i < size(); ++i)
+        options[size_t(i)]->setSelected(size_t(i) < initialFlags.size() && initialFlags[size_t(i)]);
+    plat::WString shown = choiceType == Choice::MULTIPLE ? joinSelectedTexts(separator)
+                          : firstSelectedIndex() != -1
+                              ? options[size_t(firstSelectedIndex())]->getText()
+                              : plat::WString();
+    setText(shown.empty() ? prompt : shown);
+    requestInit();
+    notifyStateChanged();
+}

@@ -1,0 +1,33 @@
+// The input-check expression compiler on arbitrary text: no crash, no unbounded stack, and
+// a compiled tree evaluates on any value. The input's first line is the expression, the
+// rest the checked value.
+#include <cstdint>
+#include <cstdlib>
+
+#include "widgets/InputCheck.h"
+
+namespace {
+
+void run(plat::WStringView text) {
+    const size_t cut = text.find(u'\n');
+    const plat::WStringView expression = text.substr(0, cut);
+    const plat::WString value(cut == plat::WStringView::npos ? u"" : text.substr(cut + 1));
+    InputCheck check(value);
+    InputCheck::Problems problems;
+    check.root = InputCheck::compile(expression, check, &problems);
+    if ((problems.unbalancedClose || problems.tooLong) && check.root) std::abort();
+    const int code = check.evaluate();
+    if (code < 0 || code > 7) std::abort();
+    check.getMessage();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    run(plat::fromUtf8(raw));
+    plat::WString units(size / 2, u'\0');
+    for (size_t i = 0; i + 1 < size; i += 2) units[i / 2] = char16_t(data[i] | (data[i + 1] << 8));
+    run(units);
+    return 0;
+}
