@@ -234,9 +234,9 @@ void Screen::onKeypadText(const plat::WString& text) {
     } else if (text == u"清" || text == u"清除") {
         keypadTarget->clearText();
     } else if (text.size() == 1) {
-        keypadTarget->insertChar(text[0], true, true);
+        keypadTarget->insertKeypadChar(text[0]);
     } else {
-        keypadTarget->insertText(text, keypadTarget->getCaretPosition());
+        keypadTarget->insertKeypadText(text);
     }
 }
 

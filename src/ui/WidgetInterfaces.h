@@ -51,8 +51,10 @@ class KeypadTarget {
     // Absolute top of the edit area.
     virtual int getEditTop() const = 0;
     virtual int getCaretPosition() const = 0;
-    virtual void insertText(const plat::WString& text, int position) = 0;
-    virtual void insertChar(char16_t ch, bool advanceCaret, bool commit) = 0;
+    // A typed key's character or longer caption, inserted at the caret as the field's
+    // input mode allows.
+    virtual void insertKeypadChar(char16_t ch) = 0;
+    virtual void insertKeypadText(const plat::WString& text) = 0;
     virtual void clearText() = 0;
     virtual Item* asItem() = 0;
 };

@@ -37,8 +37,8 @@ class TextInput : public StringItem, public Inputable, public KeypadTarget {
     int getCaretLineMiddle() const override { return 0; }
     int getEditTop() const override { return 0; }
     int getCaretPosition() const override { return 0; }
-    void insertText(const plat::WString&, int) override {}
-    void insertChar(char16_t, bool, bool) override {}
+    void insertKeypadChar(char16_t) override {}
+    void insertKeypadText(const plat::WString&) override {}
     void clearText() override {}
     Item* asItem() override { return this; }
     plat::WString value;

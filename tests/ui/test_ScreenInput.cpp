@@ -257,8 +257,8 @@ class FakeField : public BoxItem, public KeypadTarget {
     int getCaretLineMiddle() const override { return 0; }
     int getEditTop() const override { return 0; }
     int getCaretPosition() const override { return int(text.size()); }
-    void insertText(const plat::WString& t, int pos) override { text.insert(size_t(pos), t); }
-    void insertChar(char16_t ch, bool, bool) override { text += ch; }
+    void insertKeypadText(const plat::WString& t) override { text += t; }
+    void insertKeypadChar(char16_t ch) override { text += ch; }
     void clearText() override { text.clear(); }
     Item* asItem() override { return this; }
     plat::WString text;
