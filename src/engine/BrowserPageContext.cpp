@@ -1,6 +1,8 @@
 #include "engine/BrowserPageContext.h"
 
 #include "engine/PageBrowser.h"
+#include "platform/MessageBox.h"
+#include "ui/Screen.h"
 
 EventListener* BrowserPageContext::eventListener() {
     return &browser;
@@ -89,4 +91,13 @@ int BrowserPageContext::getRefreshMode() {
     if (plat::equalsNoCase(mode, u"2")) return 0;
     if (plat::equalsNoCase(mode, u"1")) return 2;
     return 1;
+}
+
+void BrowserPageContext::showMessage(const plat::WString& text, const plat::WString& caption) {
+    browser.engineHost().messageBox(text, caption, plat::MB_OK);
+    if (Screen* s = browser.currentScreen()) s->repaint();
+}
+
+void BrowserPageContext::setFavouritesGroupName(const plat::WString& name) {
+    browser.userData().favourites().selectUser(name);
 }

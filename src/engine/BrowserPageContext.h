@@ -24,6 +24,10 @@ class BrowserPageContext : public PageContext, public NavigationHandler {
     void setPageKey(PageKey key, const plat::WString& value) override {
         (key == PageKey::Sn ? snKey : dnKey) = value;
     }
+    plat::WString pageKey(PageKey key) override { return key == PageKey::Sn ? snKey : dnKey; }
+    void showMessage(const plat::WString& text, const plat::WString& caption) override;
+    // The user whose favourites are in use becomes the one named.
+    void setFavouritesGroupName(const plat::WString& name) override;
     std::optional<std::string> loadContent(const plat::WString& url) override;
     plat::WString lastStyleHref() override { return styleHref; }
     void setLastStyleHref(const plat::WString& href) override { styleHref = href; }

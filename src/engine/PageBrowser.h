@@ -89,6 +89,8 @@ class PageBrowser : public EventListener,
     BrowserVariables& variables() override { return vars; }
     BrowserUserData& userData() { return userStore; }
     BrowserPageContext& pageContext() { return pageCtx; }
+    // The view's services: message boxes and the splash screen.
+    EngineHost& engineHost() { return host; }
     ResponseHandler& responses() { return responseHandler; }
 
     // --- input: events, commands, action scripts, the cancel of a load ---

@@ -1,5 +1,6 @@
 #include "engine/PageRecord.h"
 
+#include "page/FormDescriptor.h"
 #include "ui/Screen.h"
 
 PageRecord::PageRecord() = default;
@@ -12,4 +13,11 @@ bool PageRecord::matchesKey(const PageRecord* other) const {
 
 Screen* PageRecord::pageScreen() {
     return screen.get();
+}
+
+FormDescriptor* PageRecord::findForm(plat::WStringView name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& form : forms)
+        if (form && plat::equalsNoCase(form->name, name)) return form.get();
+    return nullptr;
 }

@@ -22,6 +22,8 @@ class PageRecord : public PageRecordView {
 
     // Both have the same non-empty cache id (case ignored): the same page for the history.
     bool matchesKey(const PageRecord* other) const;
+    // The first form of that name (case ignored); null for an empty name or none.
+    FormDescriptor* findForm(plat::WStringView name) const;
 
     // --- PageRecordView: markup sent for the page's screen and command-menu files ---
     Screen* pageScreen() override;

@@ -158,6 +158,18 @@ class PageBuilder {
     Item* tableTag(XmlDocument& doc, bool nested);
     Item* padindexTag(XmlDocument& doc, bool nested);
     void setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table);
+    // Forms and input widgets (InputTags.cpp, ChoiceTags.cpp).
+    Item* formTag(XmlDocument& doc, bool nested);
+    Item* editTag(XmlDocument& doc, bool nested);
+    Item* choicegroupTag(XmlDocument& doc, bool nested);
+    Item* singlelinechoicegroupTag(XmlDocument& doc, bool nested);
+    Item* comboboxTag(XmlDocument& doc, bool nested);
+    // A text holding "#system" is replaced as a whole by the values of the settings its
+    // comma pieces name (with every "#system." removed), joined by ","; other text stays.
+    plat::WString resolveSettingReferences(const plat::WString& text) const;
+    // An initial value the page sent scrambled: with the fixed keys, else with the page
+    // keys once a form has begun (before any, the value stays as it is).
+    plat::WString unscrambleValue(const plat::WString& value, bool fixedKeys) const;
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.
@@ -234,6 +246,12 @@ class PageBuilder {
     std::map<plat::WString, ImagePtr> filePictures;
 
   private:
+    struct GroupAttributes;
+    GroupAttributes readGroupAttributes(XmlDocument& doc);
+    template <class Group>
+    std::unique_ptr<MenuNode> buildOptions(XmlDocument& doc, Group* group, int layout, bool wrap);
+    template <class Group>
+    void finishGroup(Group* group, const GroupAttributes& a, MenuNode* menu, bool nested);
     void readRootAttributes(XmlDocument& doc);
     void dropOrphanItems();
 

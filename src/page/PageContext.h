@@ -37,6 +37,7 @@ class PageContext {
     // Variables are consumed by one page: called after each page's substitution.
     virtual void clearPageVariables() = 0;
     virtual void setPageKey(PageKey key, const plat::WString& value) = 0;
+    virtual plat::WString pageKey(PageKey) { return {}; }
 
     // The bytes of a file ("file://...") or server address, read synchronously (bounded by
     // the request time-out); nullopt when nothing was read.
@@ -47,6 +48,11 @@ class PageContext {
 
     // A page body was built: the engine keeps the current favourites group.
     virtual void pageBodyBuilt() {}
+    // A form submission names the current favourites group (the "stocksumbit" action).
+    virtual void setFavouritesGroupName(const plat::WString&) {}
+    // A message box with an OK button over the main window; the current page's screen is
+    // painted again afterwards.
+    virtual void showMessage(const plat::WString&, const plat::WString& /*caption*/) {}
 
     // The engine as the requester of widget data (pictures on data channels 3 and 25).
     virtual NavigationHandler* navigationHandler() { return nullptr; }

@@ -52,6 +52,8 @@ class TextField : public StringItem,
     // "abc", "Abc", "ABC", "123", "Nat." or empty for free input.
     plat::WString inputModeName() const;
     bool hasPendingChar() const { return pendingChar != kNoChar; }
+    bool usesSoftInputPanel() const { return sipMode; }
+    bool isPassword() const { return password; }
     void setLabelLength(int characters) { labelLength = characters; }
 
     // Inserts one character at the caret (insertMode) or over the character at the caret;

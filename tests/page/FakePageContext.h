@@ -1,7 +1,8 @@
 // A stand-in for the engine that page-builder tests drive: recording listeners, page
-// variables, page keys, files served from a map (with a count of reads), the state the data
-// tags keep (settings stored, memory variables, sessions, favourites, the recent list,
-// downloads answered from a map), and a record of a shown page.
+// variables, page keys, settings, files served from a map (with a count of reads), the state
+// the data tags keep (settings stored, memory variables, sessions, favourites, the recent
+// list, downloads answered from a map), the message boxes asked for, and a record of a shown
+// page.
 #pragma once
 
 #include <map>
@@ -49,6 +50,15 @@ class FakePageContext : public PageContext {
     }
     void setPageKey(PageKey key, const plat::WString& value) override {
         (key == PageKey::Sn ? snKey : dnKey) = value;
+    }
+    plat::WString pageKey(PageKey key) override { return key == PageKey::Sn ? snKey : dnKey; }
+    plat::WString pageSetting(plat::WStringView key) override {
+        auto it = settings.find(plat::WString(key));
+        return it == settings.end() ? plat::WString() : it->second;
+    }
+    void setFavouritesGroupName(const plat::WString& group) override { groupName = group; }
+    void showMessage(const plat::WString& text, const plat::WString& caption) override {
+        messages.push_back(plat::toUtf8(caption) + ": " + plat::toUtf8(text));
     }
     std::optional<std::string> loadContent(const plat::WString& url) override {
         ++reads[plat::toUtf8(url)];
@@ -108,6 +118,9 @@ class FakePageContext : public PageContext {
     std::map<std::string, std::string> downloads;  // url -> bytes
     std::vector<std::string> fetched;
     std::vector<std::pair<int, int>> progress;
+    std::map<plat::WString, plat::WString> settings;  // running settings
+    plat::WString groupName;
+    std::vector<std::string> messages;  // "caption: text" of each message box
 };
 
 // A shown page: its screen and its menu actions.

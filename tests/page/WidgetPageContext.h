@@ -1,5 +1,5 @@
 // The fake engine of the page tests with what the widget tags ask for besides: the
-// navigation handler that records picture requests, settings and the page base.
+// navigation handler that records picture requests and the page base.
 #pragma once
 
 #include <map>
@@ -13,17 +13,12 @@ namespace pagetest {
 class WidgetPageContext : public FakePageContext, public NavigationHandler {
   public:
     NavigationHandler* navigationHandler() override { return this; }
-    plat::WString pageSetting(plat::WStringView key) override {
-        auto it = settings.find(plat::WString(key));
-        return it == settings.end() ? plat::WString() : it->second;
-    }
     plat::WString currentPageBase() override { return base; }
     void openUrl(const plat::WString& url, int, int) override {
         opened.push_back(plat::toUtf8(url));
     }
     int getRefreshMode() override { return 2; }
 
-    std::map<plat::WString, plat::WString> settings;
     plat::WString base;
     std::vector<std::string> opened;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/BrowserVariables.h"
 #include "engine/EngineHost.h"
+#include "engine/PageRecord.h"
+#include "page/FormDescriptor.h"
 #include "page/StyleSheet.h"
 #include "platform/MessageBox.h"
 #include "ui/Command.h"
@@ -10,8 +12,11 @@
 #include "ui/Display.h"
 #include "ui/Inputable.h"
 #include "ui/Screen.h"
+#include "util/QDException.h"
 #include "util/TextUtils.h"
+#include "util/UrlUtils.h"
 #include "widgets/Alert.h"
+#include "widgets/TextField.h"
 
 namespace {
 
@@ -44,11 +49,75 @@ void PageActions::registerIn(ActionHandlers& table) {
 
 // --- forms ---
 
-// Forms and their fields are the page builder's; their submission and reset are not
-// available to the engine yet.
-void PageActions::doSubmit(const plat::WString&) {}
-void PageActions::doReset(const plat::WString&) {}
-void PageActions::doSpecialSubmit(const plat::WString&) {}
+namespace {
+
+FormDescriptor* namedForm(PageAccess& engine, const plat::WString& call, ActionId id) {
+    PageRecord* page = engine.getCurrentPage();
+    return page ? page->findForm(namedArgument(call, id)) : nullptr;
+}
+
+// A field's name and value as a parameter when the value, trimmed, is not empty; the value
+// is typed by the user and is encoded for the URL.
+plat::WString withFieldParam(const plat::WString& url, Inputable* field) {
+    if (!field) return url;
+    const plat::WString v = field->getValue();
+    if (plat::trim(v).empty()) return url;
+    return addUrlParam(url, field->getName(), urlEncode(v));
+}
+
+}  // namespace
+
+// A submission address holding "(" is an action script; errors end the action quietly.
+void PageActions::doSubmit(const plat::WString& call) {
+    FormDescriptor* form = namedForm(engine, call, ActionId::Submit);
+    if (!form) return;
+    try {
+        const plat::WString url = form->submit();
+        if (url.empty()) return;
+        if (url.find(u'(') != plat::WString::npos)
+            engine.runAction(url);
+        else
+            engine.navigate(url, engine.currentScreenId(), 0, true, 1, 0);
+    } catch (const QDException&) {
+    }
+}
+
+void PageActions::doReset(const plat::WString& call) {
+    FormDescriptor* form = namedForm(engine, call, ActionId::Reset);
+    if (!form) return;
+    try {
+        form->reset();
+        if (Screen* s = engine.currentScreen()) s->repaint();
+    } catch (const QDException&) {
+    }
+}
+
+// The page's first form, when its code field (6 characters) or its second field changed:
+// the address gets the fields, the id of the item that raised the event and "codechange".
+void PageActions::doSpecialSubmit(const plat::WString& call) {
+    PageRecord* page = engine.getCurrentPage();
+    Item* eventItem = engine.getEventItem();
+    if (!page || page->forms.empty() || !page->forms.front() || !eventItem) return;
+    const std::vector<Item*>& fields = page->forms.front()->fields;
+    auto* code = fields.empty() ? nullptr : dynamic_cast<TextField*>(fields[0]);
+    auto* second = fields.size() > 1 ? dynamic_cast<Inputable*>(fields[1]) : nullptr;
+    auto* third = fields.size() > 2 ? dynamic_cast<Inputable*>(fields[2]) : nullptr;
+    if (!code || code->getText().size() != 6) return;
+    plat::WString changed;
+    if (code->getText() != code->focusValue)
+        changed = u"1";
+    else if (second && second->getValue() != second->getInitialValue())
+        changed = u"0";
+    else
+        return;
+    plat::WString url = namedArgument(call, ActionId::SpecialSubmit);
+    url = addUrlParam(url, code->getName(), urlEncode(code->getText()));
+    url = withFieldParam(url, second);
+    url = withFieldParam(url, third);
+    url = addUrlParam(url, u"id", urlEncode(eventItem->id));
+    url = addUrlParam(url, u"codechange", changed);
+    engine.navigate(url, engine.currentScreenId(), 0, true, 1, 0);
+}
 
 // --- items of the current screen ---
 

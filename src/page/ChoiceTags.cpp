@@ -1,0 +1,183 @@
+// The choice tags: "choicegroup"/"cg" (options in a column), "singlelinechoicegroup"/"scg"
+// (options on one line) and "combobox"/"cmb". Every child element is an option, whatever
+// its name, except "command"/"cmd", the group's command menu.
+#include "page/PageBuilder.h"
+#include "page/PageContext.h"
+#include "page/TagTable.h"
+#include "page/XmlDocument.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Style.h"
+#include "widgets/ChoiceGroup.h"
+#include "widgets/FilteredChoiceGroup.h"
+#include "widgets/InLineChoiceGroup.h"
+
+namespace {
+
+// A combo box's commands open its list; one opener, without state, serves every box.
+ChoiceListOpener& listOpener() {
+    static ChoiceListOpener opener;
+    return opener;
+}
+
+bool saysFalse(const plat::WString& text) {
+    return plat::equalsNoCase(text, u"false");
+}
+
+}  // namespace
+
+// Attributes common to both choice groups, read once.
+struct PageBuilder::GroupAttributes {
+    plat::WString caption, name, value, styleClass, visible, id, mode, tip, onfocus, onlosefocus,
+        onchange, focus;
+    bool encrypt = false;
+};
+
+PageBuilder::GroupAttributes PageBuilder::readGroupAttributes(XmlDocument& doc) {
+    GroupAttributes a;
+    a.caption = getAttr(doc, u"caption", u"cp");
+    a.name = getAttr(doc, u"name", u"n");
+    a.value = getAttr(doc, u"value", u"v");
+    a.styleClass = getAttr(doc, u"class", u"cl");
+    a.visible = getAttr(doc, u"visible", u"vb");
+    a.id = getAttr(doc, u"id");
+    a.mode = getAttr(doc, u"mode", u"m");
+    a.tip = getAttr(doc, u"tip");
+    a.onfocus = getAttr(doc, u"onfocus", u"of");
+    a.onlosefocus = getAttr(doc, u"onlosefocus", u"lf");
+    a.onchange = getAttr(doc, u"onchange", u"ch");
+    a.focus = getAttr(doc, u"focus", u"f");
+    a.encrypt = plat::equalsNoCase(getAttr(doc, u"encrypt", u"e"), u"true");
+    if (a.encrypt) a.value = unscrambleValue(a.value, false);
+    return a;
+}
+
+// Options and the command menu of a choice element; the cursor stands on the element.
+template <class Group>
+std::unique_ptr<MenuNode> PageBuilder::buildOptions(XmlDocument& doc, Group* group, int layout,
+                                                    bool wrap) {
+    std::unique_ptr<MenuNode> menu;
+    if (!doc.intoElement()) return menu;
+    while (doc.findElement()) {
+        if (isTag(doc.getTagName(), u"command", u"cmd")) {
+            menu = buildCommandMenu(doc);
+            continue;
+        }
+        Style* style = createChoiceItemStyle(layout);
+        auto* option =
+            new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, group->choiceType, style);
+        if (saysFalse(getAttr(doc, u"visible", u"vb"))) option->setVisible(false);
+        option->setWrap(wrap);
+        group->appendItem(option);
+        group->appendValue(getAttr(doc, u"value", u"v"));
+        applyPageFont(style);
+        StyleSheet::applyRule(style, u"radio");
+        option->setStyle(applyStyleClass(style, getAttr(doc, u"class", u"cl")));
+    }
+    doc.outOfElement();
+    return menu;
+}
+
+template <class Group>
+void PageBuilder::finishGroup(Group* group, const GroupAttributes& a, MenuNode* menu, bool nested) {
+    if (saysFalse(a.visible)) group->setVisible(false);
+    if (!a.value.empty() && browser) group->setValue(resolveSettingReferences(a.value));
+    group->rememberInitialValue();
+    group->onFocusAction = a.onfocus;
+    group->onLoseFocusAction = a.onlosefocus;
+    group->onChange = a.onchange;
+    if (browser) group->eventListener = browser->eventListener();
+    attachItemCommands(group, menu, nullptr);
+    if (!nested) attachItemListener(group);
+}
+
+Item* PageBuilder::choicegroupTag(XmlDocument& doc, bool nested) {
+    GroupAttributes a = readGroupAttributes(doc);
+    // Without an engine no setting can be read: the references read as empty.
+    const plat::WString caption = browser ? resolveSettingReferences(a.caption)
+                                  : a.caption.find(u"#system") != plat::WString::npos
+                                      ? plat::WString()
+                                      : a.caption;
+    Style* style = createChoiceGroupStyle();
+    applyPageFont(style);
+    const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
+    auto* group = new ChoiceGroup(caption, type, style);
+    group->id = a.id;
+    group->name = a.name;
+    group->infoText = a.tip;
+    if (a.encrypt) group->encrypt = u"true";
+    StyleSheet::applyRule(style, u"choicegroup");
+    group->applyStyle(applyStyleClass(style, a.styleClass), false);
+    std::unique_ptr<MenuNode> menu = buildOptions(doc, group, LAYOUT_EXPAND, true);
+    if (saysFalse(a.focus)) group->appearanceMode = PLAIN;
+    finishGroup(group, a, menu.get(), nested);
+    return group;
+}
+
+Item* PageBuilder::singlelinechoicegroupTag(XmlDocument& doc, bool nested) {
+    GroupAttributes a = readGroupAttributes(doc);
+    const plat::WString caption = browser ? resolveSettingReferences(a.caption) : a.caption;
+    Style* style = createChoiceGroupStyle();
+    applyPageFont(style);
+    const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
+    auto* group = new InLineChoiceGroup(caption, type, style);
+    group->id = a.id;
+    group->name = a.name;
+    group->infoText = a.tip;
+    if (a.encrypt) group->encrypt = u"true";
+    StyleSheet::applyRule(style, u"choicegroup");
+    group->applyStyle(applyStyleClass(style, a.styleClass));
+    std::unique_ptr<MenuNode> menu = buildOptions(doc, group, 0, false);
+    finishGroup(group, a, menu.get(), nested);
+    return group;
+}
+
+Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
+    const plat::WString mode = getAttr(doc, u"mode", u"m");
+    plat::WString value = getAttr(doc, u"value", u"v");
+    const bool encrypt = plat::equalsNoCase(getAttr(doc, u"encrypt", u"e"), u"true");
+    if (encrypt) value = unscrambleValue(value, false);
+    const int type = plat::equalsNoCase(mode, u"multiple")    ? Choice::MULTIPLE
+                     : plat::equalsNoCase(mode, u"implitcit") ? Choice::IMPLICIT
+                                                              : Choice::EXCLUSIVE;
+    Style* style = createComboBoxStyle();
+    applyPageFont(style);
+    auto* box = new FilteredChoiceGroup(getAttr(doc, u"caption", u"cp"), u"请选择", type, style);
+    StyleSheet::applyRule(style, u"combobox");
+    box->setItemCommandListener(&listOpener());
+    box->id = getAttr(doc, u"id");
+    box->name = getAttr(doc, u"name", u"n");
+    box->infoText = getAttr(doc, u"tip");
+    if (encrypt) box->encrypt = u"true";
+    box->setStyle(applyStyleClass(style, getAttr(doc, u"class", u"cl")));
+    std::unique_ptr<MenuNode> menu;
+    if (doc.intoElement()) {
+        while (doc.findElement()) {
+            if (isTag(doc.getTagName(), u"command", u"cmd")) {
+                menu = buildCommandMenu(doc);
+                continue;
+            }
+            Style* optionStyle = createComboListStyle();
+            applyPageFont(optionStyle);
+            auto* option =
+                new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, type, optionStyle);
+            box->append(option, getAttr(doc, u"value", u"v"));
+            StyleSheet::applyRule(optionStyle, u"radio");
+            option->setStyle(applyStyleClass(optionStyle, getAttr(doc, u"class", u"cl")));
+        }
+        doc.outOfElement();
+    }
+    for (int i = 0; i < box->size(); ++i) {
+        if (plat::equalsNoCase(box->getString(i), value)) {
+            box->selectPosition(i + 1);
+            break;
+        }
+    }
+    box->rememberInitialValue();
+    box->onFocusAction = getAttr(doc, u"onfocus", u"of");
+    box->onLoseFocusAction = getAttr(doc, u"onlosefocus", u"lf");
+    box->setOnChange(getAttr(doc, u"onchange", u"ch"));
+    if (browser) box->setEventListener(browser->eventListener());
+    attachItemCommands(box, menu.get(), nullptr);
+    if (!nested) attachItemListener(box);
+    return box;
+}
