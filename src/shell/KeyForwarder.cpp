@@ -22,10 +22,6 @@ bool KeyForwarder::isForwardedKey(unsigned vk) {
     }
 }
 
-bool KeyForwarder::isForwardedChar(char16_t ch) {
-    return !(ch == 8 || ch == 13 || ch == 32 || (ch >= 37 && ch <= 40));
-}
-
 void KeyForwarder::keyDown(Displayable* target, unsigned vk, unsigned repeatCount) {
     if (!target || !isForwardedKey(vk)) return;
     const int code = int(vk);
@@ -54,11 +50,5 @@ void KeyForwarder::keyUp(Displayable* target, unsigned vk, unsigned repeatCount)
 }
 
 void KeyForwarder::character(Displayable* target, char16_t ch, unsigned repeatCount) {
-    if (!target || !isForwardedChar(ch)) return;
-    if (repeatCount <= 1) {
-        target->keyPressed(int(ch));
-        target->keyReleased(int(ch));
-    } else {
-        target->keyRepeated(int(ch));
-    }
+    if (target) target->charTyped(ch, int(repeatCount));
 }

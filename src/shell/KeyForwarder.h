@@ -12,11 +12,11 @@ class KeyForwarder {
     // Back, tab, return, shift, escape, space, the page and arrow keys, insert, delete,
     // the two soft keys and a few more.
     static bool isForwardedKey(unsigned vk);
-    // Characters that arrive as key codes too and are not forwarded again.
-    static bool isForwardedChar(char16_t ch);
 
     void keyDown(Displayable* target, unsigned vk, unsigned repeatCount);
     void keyUp(Displayable* target, unsigned vk, unsigned repeatCount);
+    // A character goes to the displayable's charTyped (a page screen gives it to the
+    // focused text field as a character, never as a soft key or an arrow).
     void character(Displayable* target, char16_t ch, unsigned repeatCount);
 
   private:

@@ -14,6 +14,16 @@ bool Displayable::isShown() const {
     return display && display->getCurrent() == this;
 }
 
+void Displayable::charTyped(char16_t ch, int repeatCount) {
+    if (ch == 8 || ch == 13 || ch == 32 || (ch >= 37 && ch <= 40)) return;
+    if (repeatCount <= 1) {
+        keyPressed(int(ch));
+        keyReleased(int(ch));
+    } else {
+        keyRepeated(int(ch));
+    }
+}
+
 void Displayable::adoptCommand(Command* command) {
     if (command) ownedCommands.emplace_back(command);
 }

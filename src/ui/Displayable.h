@@ -26,6 +26,10 @@ class Displayable {
     virtual void keyPressed(int /*vk*/, int /*repeatCount*/ = 1, unsigned /*flags*/ = 0) {}
     virtual void keyRepeated(int /*vk*/, int /*repeatCount*/ = 2, unsigned /*flags*/ = 0) {}
     virtual void keyReleased(int /*vk*/, int /*repeatCount*/ = 1, unsigned /*flags*/ = 0) {}
+    // A typed character (WM_CHAR). By default it arrives as a key code, pressed and released
+    // (or repeated), except the characters that came as key codes already (backspace,
+    // return, blank) and those that would read as arrows.
+    virtual void charTyped(char16_t ch, int repeatCount);
     virtual void pointerPressed(int, int) {}
     virtual void pointerReleased(int, int) {}
     virtual void pointerDragged(int, int) {}

@@ -126,6 +126,10 @@ class Item {
     // Paints what the item shows in the room it reserved in the bar row above the soft
     // keys (Screen::reserveInfoLineWidth); the screen calls it after the content.
     virtual void paintReservation(Graphics*) {}
+    // Typed characters go to a focused item that takes them as such (a text field), apart
+    // from the keys; others get them as key codes.
+    virtual bool acceptsCharacters() const { return false; }
+    virtual int characterTyped(char16_t ch, bool repeated);
 
     // --- geometry ---
     void layout(int firstLineWidth, int lineWidth);

@@ -84,6 +84,12 @@ int Item::keyReleased(int keyCode, int gameAction) {
     return 0;
 }
 
+int Item::characterTyped(char16_t ch, bool repeated) {
+    if (repeated) return keyRepeated(int(ch), NONE);
+    const int taken = keyPressed(int(ch), NONE);
+    return keyReleased(int(ch), NONE) | taken;
+}
+
 int Item::pointerPressed(int x, int y) {
     return isInItemArea(x, y) ? keyPressed(KEY_STYLUS, FIRE) : 0;
 }

@@ -47,6 +47,9 @@ class Screen : public Canvas, public KeypadListener {
     void keyPressed(int vk, int repeatCount = 1, unsigned flags = 0) override;
     void keyRepeated(int vk, int repeatCount = 2, unsigned flags = 0) override;
     void keyReleased(int vk, int repeatCount = 1, unsigned flags = 0) override;
+    // A character for the focused text field goes to it alone, so that "p" and "q" (the
+    // codes of the soft keys) and "%&'(" (those of the arrows) are typed like any other.
+    void charTyped(char16_t ch, int repeatCount) override;
     void pointerPressed(int x, int y) override;
     void pointerReleased(int x, int y) override;
     void pointerDragged(int x, int y) override;
@@ -133,6 +136,7 @@ class Screen : public Canvas, public KeypadListener {
     void showCodeKeypad(EventListener* browser, const plat::WString& text, int mode);
     int getOverlayFlags() const { return overlayFlags; }
     KeypadPopup* getCharKeypad() const { return charKeypad.get(); }
+    KeypadPopup* getCodeKeypad() const;
 
     // An item of this screen (and its subtree) is being deleted: forget every reference.
     void forgetItem(Item* item);

@@ -227,6 +227,10 @@ void Screen::showCodeKeypad(EventListener* browser, const plat::WString& text, i
     codeKeypad->setMode(mode);
 }
 
+KeypadPopup* Screen::getCodeKeypad() const {
+    return codeKeypad.get();
+}
+
 void Screen::onKeypadText(const plat::WString& text) {
     if (!keypadTarget || text.empty()) return;
     if (text == u"删除" || text == u"退格") {

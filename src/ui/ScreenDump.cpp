@@ -13,6 +13,7 @@
 #include "ui/EmptyContainer.h"
 #include "ui/Screen.h"
 #include "ui/StringItem.h"
+#include "ui/WidgetInterfaces.h"
 
 namespace {
 
@@ -76,6 +77,15 @@ void dumpItem(std::string& out, Item* item, int x, int y, int depth) {
         dumpItem(out, child, cx + child->relativeX, cy + child->relativeY, depth + 1);
 }
 
+// An open keypad: its kind, caption and place.
+void dumpKeypad(std::string& out, const char* kind, const KeypadPopup* k) {
+    if (!k || !k->getMode()) return;
+    const plat::Rect r = k->bounds();
+    out += std::string(kind) + " " + quoted(k->caption()) + " @" + std::to_string(r.left) + "," +
+           std::to_string(r.top) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height()) + "\n";
+}
+
 }  // namespace
 
 std::string dumpScreen(const Displayable* d) {
@@ -93,6 +103,8 @@ std::string dumpScreen(const Displayable* d) {
         Container* m = s->getMenu();
         dumpItem(out, m, m->lastPaintX, m->lastPaintY, 0);
     }
+    dumpKeypad(out, "keypad", s->getCharKeypad());
+    dumpKeypad(out, "codekeypad", s->getCodeKeypad());
     return out;
 }
 

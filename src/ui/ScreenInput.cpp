@@ -6,6 +6,7 @@
 #include "ui/Command.h"
 #include "ui/CommandItem.h"
 #include "ui/Container.h"
+#include "ui/EmptyContainer.h"
 #include "ui/InlineContainer.h"
 #include "ui/Screen.h"
 #include "ui/ScrollBar.h"
@@ -54,6 +55,27 @@ void Screen::keyPressed(int vk, int, unsigned) {
         repaint();
     else
         dispatchBoundKey(vk);
+}
+
+void Screen::charTyped(char16_t ch, int repeatCount) {
+    Item* leaf = menuOpen ? nullptr : getFocusedItem();
+    while (leaf) {
+        Item* next = nullptr;
+        if (auto* c = dynamic_cast<Container*>(leaf))
+            next = c->getFocusedItem();
+        else if (auto* e = dynamic_cast<EmptyContainer*>(leaf))
+            next = e->focusedItem;
+        if (!next) break;
+        leaf = next;
+    }
+    // Backspace, return and the blank arrive as key codes too.
+    if (!leaf || !leaf->acceptsCharacters() || ch == 8 || ch == 13 || ch == 32 ||
+        isCancellableLoad()) {
+        Canvas::charTyped(ch, repeatCount);
+        return;
+    }
+    lastKeyTime = plat::tickCount();
+    if (leaf->characterTyped(ch, repeatCount > 1)) repaint();
 }
 
 void Screen::keyRepeated(int vk, int, unsigned) {

@@ -34,6 +34,9 @@ class KeypadPopup {
     virtual void setLayout(int layout, int flag) = 0;
     // Repaints itself over the back buffer (Display::paintOverlay).
     virtual void repaint() = 0;
+    // For the screen dump: where it was last painted, and its title or input line.
+    virtual plat::Rect bounds() const { return {}; }
+    virtual plat::WString caption() const { return {}; }
 };
 
 // The stock-code keypad: opens with the browser and the text typed so far.

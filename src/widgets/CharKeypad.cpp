@@ -58,11 +58,14 @@ void CharKeypad::setMode(int mode) {
     visible = true;
 }
 
+plat::WString CharKeypad::caption() const {
+    if (!pageLocked) return title;
+    return page == kDigitsPage ? u"输入数字:" : u"输入字母:";
+}
+
 KeypadRows CharKeypad::rows() const {
     KeypadRows grid;
-    plat::WString heading = title;
-    if (pageLocked) heading = page == kDigitsPage ? u"输入数字:" : u"输入字母:";
-    grid.push_back({{heading, 2, KeyKind::Label}, {u"切换", 1, KeyKind::Switch, pageLocked}});
+    grid.push_back({{caption(), 2, KeyKind::Label}, {u"切换", 1, KeyKind::Switch, pageLocked}});
     if (page == kDigitsPage) {
         for (const char16_t* row : {u"123", u"456", u"789"})
             grid.push_back({{plat::WString(1, row[0])},

@@ -14,7 +14,8 @@ class CharKeypad : public KeypadBase<KeypadPopup> {
     void setMode(int mode) override;
     int getMode() const override { return visible ? keyMode : 0; }
     void setKeyMode(int mode, bool lock) override;
-    const plat::WString& getTitle() const { return title; }
+    // The title row's text.
+    plat::WString caption() const override;
 
   protected:
     KeypadRows rows() const override;

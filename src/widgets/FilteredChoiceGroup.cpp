@@ -133,6 +133,7 @@ void FilteredChoiceGroup::openList(Display* display) {
     if (choiceType != Choice::MULTIPLE || !display) return;
     if (!listForm) {
         listForm = std::make_unique<Form>(getLabel(), createFormStyle());
+        listForm->setTitle(getLabel());
         listForm->addCommand(okCommand(), nullptr, true);
         listForm->addCommand(backCommand(), nullptr, true);
         listForm->setCommandListener(this);

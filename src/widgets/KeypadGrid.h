@@ -35,6 +35,9 @@ class KeypadBase : public Interface {
     int getLayout() const override { return keyMode; }
     void setLayout(int layout, int lock) override { setKeyMode(layout, lock != 0); }
     void repaint() override;
+    plat::Rect bounds() const override {
+        return plat::Rect{right - width, bottom - height, right, bottom};
+    }
 
     virtual void setKeyMode(int mode, bool lock) = 0;
     // Shows the key pressed and repaints.
@@ -62,7 +65,6 @@ class KeypadBase : public Interface {
     virtual KeypadRows rows() const = 0;
     // A tap on a cell; true when the keypad changed.
     virtual bool onKey(const KeypadCell& cell) = 0;
-    plat::Rect bounds() const { return plat::Rect{right - width, bottom - height, right, bottom}; }
 
   private:
     const KeypadCell* cellAt(int x, int y, const KeypadRows& grid) const;

@@ -28,7 +28,7 @@ class StockCodeKeypad : public KeypadBase<StockCodeKeypadPopup> {
     void setKeyMode(int mode, bool lock) override;
     void setVisible(bool on);
     // The code typed so far, or the placeholder.
-    const plat::WString& getLine() const { return line; }
+    plat::WString caption() const override { return line; }
     // What a key does: the key's caption, as a tap on it.
     void typeKey(const plat::WString& caption);
 

@@ -103,9 +103,13 @@ class TextField : public StringItem,
     void setStyle(Style* style) override;
     void calcContentSize(int firstLineWidth, int lineWidth) override;
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
+    // Keys and typed characters share their codes: from the key side, the codes of keys
+    // that type nothing (the soft keys, page keys, insert, delete) are no characters.
     int keyPressed(int keyCode, int gameAction) override;
     int keyRepeated(int keyCode, int gameAction) override;
     int keyReleased(int keyCode, int gameAction) override;
+    bool acceptsCharacters() const override { return !uneditable; }
+    int characterTyped(char16_t ch, bool repeated) override;
     int pointerPressed(int x, int y) override;
     int tick() override;
     Style* focus(Style* focusedStyle, int direction) override;
@@ -177,4 +181,5 @@ class TextField : public StringItem,
     bool directInsert = false;
     int labelLength = 4;
     bool ticking = false;
+    bool typing = false;  // the key code being handled is a typed character
 };

@@ -28,6 +28,25 @@ bool isUpper(char16_t c) {
     return c >= u'A' && c <= u'Z';
 }
 
+// Codes of keys that type nothing, when they come as keys: the soft keys F1 and F2, page
+// up and down, end, home, execute, insert and delete.
+bool isCommandKey(int key) {
+    switch (key) {
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 43:
+        case 45:
+        case 46:
+        case 112:
+        case 113:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isArrow(int key, int action) {
     return (action == UP && key != KEY_NUM2) || (action == DOWN && key != KEY_NUM8) ||
            (action == LEFT && key != KEY_NUM4) || (action == RIGHT && key != KEY_NUM6);
@@ -35,8 +54,17 @@ bool isArrow(int key, int action) {
 
 }  // namespace
 
+int TextField::characterTyped(char16_t ch, bool repeated) {
+    typing = true;
+    int taken = repeated ? keyRepeated(int(ch), NONE) : keyPressed(int(ch), NONE);
+    if (!repeated) taken |= keyReleased(int(ch), NONE);
+    typing = false;
+    return taken;
+}
+
 int TextField::keyPressed(int key, int action) {
     if (isArrow(key, action)) return moveCaret(key, action);
+    if (!typing && isCommandKey(key)) return 0;
     keyDown = true;
     if (inputMode == MODE_NATIVE && key != KEY_POUND && key != KEY_BACKSPACE && action != FIRE) {
         handleCharKey(key);
@@ -72,7 +100,7 @@ int TextField::keyRepeated(int key, int action) {
 
 int TextField::keyReleased(int key, int action) {
     keyDown = false;
-    if (key == KEY_POUND && !numericOnly && !uneditable) {
+    if (key == KEY_POUND && typing && !numericOnly && !uneditable) {
         switchInputMode();
         return 1;
     }

@@ -443,7 +443,9 @@ class SamplePagesTest(unittest.TestCase):
             "session", "save", "memsave", "des", "key", "marqueeUpdate", "add", "addrecent",
             "stockcode", "saveuser", "autodown", "down",
             # the tables
-            "table", "simpletable", "th", "tr", "td", "padindex"}
+            "table", "simpletable", "th", "tr", "td", "padindex",
+            # the choice tags and their options (an option may have any tag name)
+            "choicegroup", "singlelinechoicegroup", "combobox", "item", "option"}
 
     def test_sample_pages_use_known_markup(self):
         pages = sorted(DEFAULT_PAGES.glob("*.qdml"))

@@ -39,13 +39,15 @@ class FieldTest : public ::testing::Test {
         form->form->getContent()->setFocusIndex(0);
         return field;
     }
-    // A key as the frame delivers it: pressed and released.
+    // A key that types nothing (backspace, an arrow): pressed and released.
     void key(int code, int action = NONE) {
         field->keyPressed(code, action);
         field->keyReleased(code, action);
     }
+    // A character as the phone's keys and the keyboard type it.
+    void ch(char16_t c) { field->characterTyped(c, false); }
     void type(const char* keys) {
-        for (const char* k = keys; *k; ++k) key(*k);
+        for (const char* k = keys; *k; ++k) ch(char16_t(*k));
     }
     void wait(uint32_t ms) {
         fakeNow += ms;
@@ -76,7 +78,7 @@ TEST_P(MultiTap, CommitsASecondAfterTheLastPress) {
     make(u"", GetParam().maxSize);
     for (const TapStep& s : GetParam().steps) {
         for (const char* k = s.keys; *k; ++k) {
-            key(*k);
+            ch(char16_t(*k));
             wait(100);
         }
         wait(s.pause);
@@ -111,10 +113,21 @@ TEST_F(FieldTest, PoundCyclesTheInputModes) {
     make();
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i) {
-        key('#');
+        ch(u'#');
         names.push_back(plat::toUtf8(field->inputModeName()));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"abc", "Abc", "ABC", "123", "Nat.", "abc"}));
+}
+
+TEST_F(FieldTest, TheScreenGivesTypedCharactersToTheFocusedField) {
+    make(u"1");
+    for (char16_t c : std::u16string(u"p&q")) form->form->charTyped(c, 1);
+    EXPECT_EQ(text(), "1p&q");
+    EXPECT_FALSE(form->form->isMenuOpen());  // "p" is not the left soft key here
+    form->form->keyPressed(112);
+    form->form->keyReleased(112);
+    EXPECT_TRUE(form->form->isMenuOpen());
+    EXPECT_EQ(text(), "1p&q");
 }
 
 TEST_F(FieldTest, ModeCharacterRules) {
@@ -127,7 +140,7 @@ TEST_F(FieldTest, ModeCharacterRules) {
                           Case{2, u"ab", ""}, Case{3, u"AB", "AB"}, Case{3, u"ab", ""},
                           Case{4, u"1.5", "1.5"}, Case{4, u"1.5.", ""}, Case{4, u"x", ""}}) {
         make();
-        for (int i = 0; i < c.presses; ++i) key('#');
+        for (int i = 0; i < c.presses; ++i) ch(u'#');
         field->insertText(c.insert, 0);
         EXPECT_EQ(text(), c.expected) << c.presses << " " << plat::toUtf8(c.insert);
     }
@@ -135,36 +148,48 @@ TEST_F(FieldTest, ModeCharacterRules) {
 
 TEST_F(FieldTest, DigitModeKeysAllowOneDot) {
     make();
-    for (int i = 0; i < 4; ++i) key('#');
-    key('1');
-    key(46);
-    key('5');
-    key(46);
+    for (int i = 0; i < 4; ++i) ch(u'#');
+    ch(u'1');
+    ch(u'.');
+    ch(u'5');
+    ch(u'.');
     EXPECT_EQ(text(), "1.5");
     field->insertText(u".2", field->getCaretPosition());
     EXPECT_EQ(text(), "1.5");
     EXPECT_EQ(field->keyPressed('A', NONE), 0);  // letters are not for mode 123
 }
 
+TEST_F(FieldTest, KeysThatTypeNothingAreNoCharacters) {
+    make();
+    for (int code : {112, 113, 33, 35, 46}) EXPECT_EQ(field->keyPressed(code, NONE), 0) << code;
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(plat::toUtf8(field->inputModeName()), "");  // VK_END is no "#"
+    // Typed, the same codes are characters; "%" and "(" are no arrows either.
+    for (char16_t c : std::u16string(u"pq!.%(")) ch(c);
+    EXPECT_EQ(text(), "pq!.%(");
+    field->keyPressed('A', NONE);  // a letter key's code types its letter
+    EXPECT_EQ(text(), "pq!.%(A");
+}
+
 TEST_F(FieldTest, AbcModeFallsBackAfterOneCharacterAndADotCapitalises) {
     make();
-    key('#');
-    key('#');  // "Abc"
-    key('M');
+    ch(u'#');
+    ch(u'#');  // "Abc"
+    ch(u'M');
     EXPECT_EQ(plat::toUtf8(field->inputModeName()), "abc");
     field->keyPressed(32, NONE);  // a space is consumed, and refused in mode abc
     EXPECT_EQ(text(), "M");
     make();
-    key('*');
+    ch(u'*');
     wait(1000);
     EXPECT_EQ(text(), ".");
-    key('#');
+    ch(u'#');
     EXPECT_EQ(plat::toUtf8(field->inputModeName()), "abc");  // "Abc" after a dot is abc
 }
 
 TEST_F(FieldTest, TheMaximumSizeHolds) {
     make(u"12345", 5);
-    key('6');
+    ch(u'6');
     EXPECT_EQ(text(), "12345");
     make(u"123", 5);
     field->insertText(u"4567", 3);  // cut to the room left
@@ -185,7 +210,7 @@ TEST_F(FieldTest, KeypadInputObeysTheMode) {
 
 TEST_F(FieldTest, ARefusedMultiTapCharacterLeavesNothingPending) {
     make(u"", 20, TextField::EMAILADDR);
-    key('*');  // "." cannot start an address
+    ch(u'*');  // "." cannot start an address
     EXPECT_EQ(text(), "");
     EXPECT_FALSE(field->hasPendingChar());
     wait(1000);
@@ -209,7 +234,7 @@ TEST_F(FieldTest, BackspaceDeletesBeforeTheCaretOrThePendingCharacter) {
     make(u"12");
     key(8);
     EXPECT_EQ(text(), "1");
-    key('*');
+    ch(u'*');
     key(8);  // the pending "." goes, the caret stays
     EXPECT_EQ(text(), "1");
     EXPECT_FALSE(field->hasPendingChar());
@@ -224,7 +249,7 @@ TEST_F(FieldTest, ScriptsRunWhenTheTextChanges) {
     field->onChangeScript = u"changed()";
     type("12");
     field->setString(u"12");  // no change, no script
-    key('3');
+    ch(u'3');
     std::vector<std::string> names;
     for (const HeardEvent& e : events.events) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"changed()", "changed()", "full()", "changed()"}));

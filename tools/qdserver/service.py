@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from . import frames, push, quotes
+from . import forms, frames, push, quotes
 from .faults import FaultState
 from .pages import Answer, PageStore, Router, page_answer, simple_page
 from .request import Request, parse
@@ -47,6 +47,7 @@ class Service:
                  faults: FaultState | None = None, log: RequestLog | None = None,
                  seed: int | None = None):
         self.router = Router(PageStore(pages))
+        forms.register(self.router)
         self.faults = faults or FaultState()
         self.log = log or RequestLog(None)
         self.random = random.Random(seed)
