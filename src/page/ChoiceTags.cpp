@@ -1,6 +1,8 @@
 // The choice tags: "choicegroup"/"cg" (options in a column), "singlelinechoicegroup"/"scg"
 // (options on one line) and "combobox"/"cmb". Every child element is an option, whatever
 // its name, except "command"/"cmd", the group's command menu.
+#include <type_traits>
+
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
 #include "page/TagTable.h"
@@ -90,6 +92,26 @@ void PageBuilder::finishGroup(Group* group, const GroupAttributes& a, MenuNode* 
     if (!nested) attachItemListener(group);
 }
 
+// A choice group of the element's attributes, styled by the rule "choicegroup" and its class.
+template <class Group>
+Group* PageBuilder::newChoiceGroup(const GroupAttributes& a, const plat::WString& caption) {
+    Style* style = createChoiceGroupStyle();
+    applyPageFont(style);
+    const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
+    auto* group = new Group(caption, type, style);
+    group->id = a.id;
+    group->name = a.name;
+    group->infoText = a.tip;
+    if (a.encrypt) group->encrypt = u"true";
+    StyleSheet::applyRule(style, u"choicegroup");
+    Style* styled = applyStyleClass(style, a.styleClass);
+    if constexpr (std::is_same_v<Group, ChoiceGroup>)
+        group->applyStyle(styled, false);
+    else
+        group->applyStyle(styled);
+    return group;
+}
+
 Item* PageBuilder::choicegroupTag(XmlDocument& doc, bool nested) {
     GroupAttributes a = readGroupAttributes(doc);
     // Without an engine no setting can be read: the references read as empty.
@@ -97,16 +119,7 @@ Item* PageBuilder::choicegroupTag(XmlDocument& doc, bool nested) {
                                   : a.caption.find(u"#system") != plat::WString::npos
                                       ? plat::WString()
                                       : a.caption;
-    Style* style = createChoiceGroupStyle();
-    applyPageFont(style);
-    const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
-    auto* group = new ChoiceGroup(caption, type, style);
-    group->id = a.id;
-    group->name = a.name;
-    group->infoText = a.tip;
-    if (a.encrypt) group->encrypt = u"true";
-    StyleSheet::applyRule(style, u"choicegroup");
-    group->applyStyle(applyStyleClass(style, a.styleClass), false);
+    auto* group = newChoiceGroup<ChoiceGroup>(a, caption);
     std::unique_ptr<MenuNode> menu = buildOptions(doc, group, LAYOUT_EXPAND, true);
     if (saysFalse(a.focus)) group->appearanceMode = PLAIN;
     finishGroup(group, a, menu.get(), nested);
@@ -116,16 +129,7 @@ Item* PageBuilder::choicegroupTag(XmlDocument& doc, bool nested) {
 Item* PageBuilder::singlelinechoicegroupTag(XmlDocument& doc, bool nested) {
     GroupAttributes a = readGroupAttributes(doc);
     const plat::WString caption = browser ? resolveSettingReferences(a.caption) : a.caption;
-    Style* style = createChoiceGroupStyle();
-    applyPageFont(style);
-    const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
-    auto* group = new InLineChoiceGroup(caption, type, style);
-    group->id = a.id;
-    group->name = a.name;
-    group->infoText = a.tip;
-    if (a.encrypt) group->encrypt = u"true";
-    StyleSheet::applyRule(style, u"choicegroup");
-    group->applyStyle(applyStyleClass(style, a.styleClass));
+    auto* group = newChoiceGroup<InLineChoiceGroup>(a, caption);
     std::unique_ptr<MenuNode> menu = buildOptions(doc, group, 0, false);
     finishGroup(group, a, menu.get(), nested);
     return group;

@@ -110,7 +110,8 @@ Item* PageBuilder::editTag(XmlDocument& doc, bool nested) {
     field->name = getAttr(doc, u"name", u"n");
     field->infoText = getAttr(doc, u"tip");
     const float scale = uiMetrics().scale;
-    field->minWidth = int(scale * 120.0f - 6.0f);
+    // The 6-pixel gap follows the pixel scale like every other distance.
+    field->minWidth = int(scale * 120.0f) - uiScaled(6);
     field->maxWidth = int(scale * 120.0f);
     field->setLabelLength(digitsOr(getAttr(doc, u"labellength", u"ll"), 4));
     if (plat::equalsNoCase(getAttr(doc, u"visible", u"vb"), u"false")) field->setVisible(false);

@@ -249,6 +249,8 @@ class PageBuilder {
     struct GroupAttributes;
     GroupAttributes readGroupAttributes(XmlDocument& doc);
     template <class Group>
+    Group* newChoiceGroup(const GroupAttributes& a, const plat::WString& caption);
+    template <class Group>
     std::unique_ptr<MenuNode> buildOptions(XmlDocument& doc, Group* group, int layout, bool wrap);
     template <class Group>
     void finishGroup(Group* group, const GroupAttributes& a, MenuNode* menu, bool nested);

@@ -40,6 +40,25 @@ void EmptyContainer::insert(int index, Item* item) {
     if (isShown) item->showNotify();
 }
 
+int EmptyContainer::remove(int index) {
+    Item* child = get(index);
+    if (!child) return 0;
+    Screen* s = getScreen();
+    items->erase(items->begin() + index);
+    if (child == focusedItem) {
+        focusedItem = nullptr;
+        focusedIndex = -1;
+        if (s) s->removeItemCommands(child);
+    } else if (focusedIndex > index) {
+        --focusedIndex;
+    }
+    child->hideNotify();
+    if (s) s->forgetItem(child);
+    delete child;
+    requestInit();
+    return 1;
+}
+
 Item* EmptyContainer::get(int index) const {
     if (!items || index < 0 || index >= int(items->size())) return nullptr;
     return (*items)[size_t(index)];

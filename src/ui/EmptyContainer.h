@@ -37,6 +37,8 @@ class EmptyContainer : public Item {
     Item* get(int index) const;
     std::vector<Item*>& getItems();
     int size() const { return items ? int(items->size()) : 0; }
+    // Deletes the child at index (after hideNotify); 0 when there is none.
+    int remove(int index);
     void focusChild(int index, Item* item, int direction);
     // Moves the focus to the next (forward) or previous interactive child, without wrap.
     int shiftFocus(bool forward, int offset);

@@ -48,10 +48,41 @@ int ScrollBar::setRange(int width, int visible, int total, int offset) {
 }
 
 void ScrollBar::paintContent(int x, int y, int, int, Graphics* g) {
-    int w = barWidth, h = contentHeight, b = buttonHeight, p = thumbPosition, l = thumbLength;
-    GraphicsClip clip(g, x, y, w, h);
-    plat::Dc* dc = g->getDC();
-    dc->fillRect(plat::Rect{x, y, x + w, y + h}, kTrack);
+    GraphicsClip clip(g, x, y, barWidth, contentHeight);
+    paintScrollBar(g->getDC(), plat::Rect{x, y, x + barWidth, y + contentHeight}, buttonHeight,
+                   arrowWidth, gripWidth, thumbPosition, thumbLength);
+}
+
+namespace {
+
+void paintArrows(plat::Dc* dc, const plat::Rect& box, int b, int a) {
+    int x = box.left, y = box.top, w = box.width(), h = box.height();
+    int n = (a - 1) / 2, c = n + x + (w - a) / 2;
+    plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kMark});
+    int y0 = y + (b - a / 2) / 2 + 1;
+    for (int i = 1; i <= n; ++i) hline(dc, c - i, c + i + 1, y0 + i - 1);
+    int d = x + (w - a) / 2, e = (b - a / 2) / 2 + h + y - b;
+    for (int i = 0; i < n; ++i) hline(dc, d + i, d + a - i, e + i);
+    dc->selectPen(old);
+}
+
+void paintGrip(plat::Dc* dc, const plat::Rect& box, int b, int gripWidth, int p, int l) {
+    int x = box.left, y = box.top, w = box.width();
+    int gx = x + (w - gripWidth) / 2;
+    int gy = p + (l - 8) / 2 + b + y;
+    plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kMark});
+    for (int k = 0; k < 3; ++k) hline(dc, gx, gx + gripWidth, gy + 3 * k);
+    dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kGripLight});
+    for (int k = 0; k < 3; ++k) hline(dc, gx, gx + gripWidth, gy + 3 * k + 1);
+    dc->selectPen(old);
+}
+
+}  // namespace
+
+void paintScrollBar(plat::Dc* dc, const plat::Rect& box, int b, int arrowWidth, int gripWidth,
+                    int p, int l) {
+    int x = box.left, y = box.top, w = box.width(), h = box.height();
+    dc->fillRect(box, kTrack);
     plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kFrame});
     hline(dc, x, x + w, y);
     dc->moveTo(x + w - 1, y);
@@ -67,32 +98,8 @@ void ScrollBar::paintContent(int x, int y, int, int, Graphics* g) {
     dc->fillRect(plat::Rect{x + 1, y + h - b - 1, x + w - 1, y + h - 1}, kButton);
     hline(dc, x, x + w, y + h - b - 2);
     dc->selectPen(old);
-    paintArrows(plat::Rect{x, y, x + w, y + h}, g);
-    paintGrip(plat::Rect{x, y, x + w, y + h}, g);
-}
-
-void ScrollBar::paintArrows(plat::Rect box, Graphics* g) {
-    plat::Dc* dc = g->getDC();
-    int x = box.left, y = box.top, w = box.width(), h = box.height(), b = buttonHeight;
-    int a = arrowWidth, n = (a - 1) / 2, c = n + x + (w - a) / 2;
-    plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kMark});
-    int y0 = y + (b - a / 2) / 2 + 1;
-    for (int i = 1; i <= n; ++i) hline(dc, c - i, c + i + 1, y0 + i - 1);
-    int d = x + (w - a) / 2, e = (b - a / 2) / 2 + h + y - b;
-    for (int i = 0; i < n; ++i) hline(dc, d + i, d + a - i, e + i);
-    dc->selectPen(old);
-}
-
-void ScrollBar::paintGrip(plat::Rect box, Graphics* g) {
-    plat::Dc* dc = g->getDC();
-    int x = box.left, y = box.top, w = box.width();
-    int gx = x + (w - gripWidth) / 2;
-    int gy = thumbPosition + (thumbLength - 8) / 2 + buttonHeight + y;
-    plat::Pen old = dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kMark});
-    for (int k = 0; k < 3; ++k) hline(dc, gx, gx + gripWidth, gy + 3 * k);
-    dc->selectPen(plat::Pen{plat::PenStyle::Solid, 1, kGripLight});
-    for (int k = 0; k < 3; ++k) hline(dc, gx, gx + gripWidth, gy + 3 * k + 1);
-    dc->selectPen(old);
+    paintArrows(dc, box, b, arrowWidth);
+    paintGrip(dc, box, b, gripWidth, p, l);
 }
 
 void ScrollBar::grab(int x, int y) {

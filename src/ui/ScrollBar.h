@@ -2,6 +2,7 @@
 // taps above or below the thumb scroll the content by 40 pixels.
 #pragma once
 
+#include "platform/Dc.h"
 #include "ui/Item.h"
 
 class ScrollBar : public Item {
@@ -33,8 +34,10 @@ class ScrollBar : public Item {
     int grabOffset = 0;
     bool dragging = false;
     int barX = 0, barY = 0;  // where the screen placed the bar
-
-  private:
-    void paintArrows(plat::Rect box, Graphics* g);
-    void paintGrip(plat::Rect box, Graphics* g);
 };
+
+// The look of a vertical scroll bar in `box` (the screen's, and the combo box's drop-down):
+// a track in a frame, arrow boxes of buttonHeight at both ends with their arrows, and the
+// thumb with its grip, thumbPosition pixels below the upper box.
+void paintScrollBar(plat::Dc* dc, const plat::Rect& box, int buttonHeight, int arrowWidth,
+                    int gripWidth, int thumbPosition, int thumbLength);

@@ -11,41 +11,15 @@ constexpr int kLetterCount = 26;
 }  // namespace
 
 CharKeypad::CharKeypad(KeypadListener* l) : listener(l), keyW(int(147 * uiMetrics().scale)) {
-    keyH = int(1.5f * float(uiMetrics().fontHeight));
+    keyH = keyHeight();
     setKeyMode(1, false);
 }
 
 void CharKeypad::setKeyMode(int mode, bool lock) {
-    page = kDigitsPage;
-    upperCase = false;
-    pageLocked = caseLocked = lock;
-    keyMode = mode;
-    if (mode != 1) {
-        switch (mode & 6) {
-            case 6:
-                caseLocked = false;
-                page = kLettersPage;
-                caseCaption = u"大";
-                break;
-            case 2:
-                page = kLettersPage;
-                upperCase = true;
-                caseCaption = u"小";
-                break;
-            case 4:
-                page = kLettersPage;
-                caseCaption = u"大";
-                break;
-            default:
-                break;
-        }
-    }
-    height = 6 * (keyH + 1);
+    applyKeyMode(mode, lock, false);
+    caseCaption = upperCase ? u"小" : u"大";
+    height = 6 * rowHeight();
     width = keyW;
-    if ((mode & 1) && (mode & 6)) {
-        page = kDigitsPage;
-        pageLocked = false;
-    }
 }
 
 void CharKeypad::setMode(int mode) {
@@ -100,12 +74,6 @@ void CharKeypad::type(const plat::WString& caption) {
 }
 
 bool CharKeypad::onKey(const KeypadCell& cell) {
-    if (cell.kind == KeyKind::Switch) {
-        if (pageLocked) return false;
-        page = page == kDigitsPage ? kLettersPage : kDigitsPage;
-        setPressedKey(cell.caption);
-        return true;
-    }
     if (cell.caption == u"关闭") {
         setMode(0);
         if (listener) listener->onKeypadClosed();

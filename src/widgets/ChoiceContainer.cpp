@@ -1,6 +1,7 @@
 #include "widgets/ChoiceContainer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ui/Command.h"
 #include "ui/Screen.h"
@@ -30,6 +31,66 @@ int ChoiceContainer<Base>::appendItem(ChoiceItem* option, Style* optionStyle) {
         selectedIndex = index;
     }
     return index;
+}
+
+template <class Base>
+void ChoiceContainer<Base>::insertItem(int index, ChoiceItem* option) {
+    if (!option) return;
+    index = std::clamp(index, 0, size());
+    if (selectedIndex >= index) ++selectedIndex;
+    Base::insert(index, option);
+}
+
+template <class Base>
+void ChoiceContainer<Base>::insert(int index, const plat::WString& text, ImagePtr image) {
+    index = std::clamp(index, 0, size());
+    insertItem(index, new ChoiceItem(text, std::move(image), choiceType, nullptr));
+    if (size_t(index) < values.size()) values.insert(values.begin() + index, plat::WString());
+}
+
+template <class Base>
+void ChoiceContainer<Base>::deleteOption(int index) {
+    if (index < 0 || index >= size()) return;
+    if (selectedIndex == index)
+        selectedIndex = -1;
+    else if (selectedIndex > index)
+        --selectedIndex;
+    if (size_t(index) < values.size()) values.erase(values.begin() + index);
+    if (size_t(index) < initialFlags.size()) initialFlags.erase(initialFlags.begin() + index);
+    Base::remove(index);
+}
+
+template <class Base>
+void ChoiceContainer<Base>::deleteAll() {
+    Base::clear();
+    values.clear();
+    initialFlags.clear();
+    selectedIndex = -1;
+}
+
+template <class Base>
+void ChoiceContainer<Base>::set(int index, const plat::WString& text, ImagePtr image) {
+    ChoiceItem* option = getItem(index);
+    if (!option) return;
+    option->setText(text);
+    if (image) option->imageLoaded(image);
+    this->requestInit();
+}
+
+template <class Base>
+void ChoiceContainer<Base>::setSelectedFlags(const std::vector<int>& flags) {
+    if (flags.empty() || size() == 0) return;
+    if (isMultiple) {
+        for (int j = 0; j < size(); ++j)
+            getItem(j)->setSelected(size_t(j) < flags.size() && flags[size_t(j)] != 0);
+        fireChange(multipleEventHasSource);
+    } else {
+        int i = 0;
+        while (size_t(i) < flags.size() && flags[size_t(i)] == 0) ++i;
+        if (size_t(i) >= flags.size() || i >= size()) i = 0;
+        setSelectedIndex(i, true);
+    }
+    this->isLayoutValid = false;
 }
 
 template <class Base>
@@ -187,7 +248,7 @@ int ChoiceContainer<Base>::pressOption(int keyCode, int gameAction) {
 }
 
 template <class Base>
-int ChoiceContainer<Base>::releaseOption(bool toggleEventWithSource) {
+int ChoiceContainer<Base>::releaseOption() {
     Item* focused = this->focusedItem;
     if (!focused || !focused->isPressed) return 1;
     focused->endPress();
@@ -196,7 +257,7 @@ int ChoiceContainer<Base>::releaseOption(bool toggleEventWithSource) {
             option->setSelected(!option->isSelected());
             option->requestInit();
         }
-        fireChange(toggleEventWithSource);
+        fireChange(multipleEventHasSource);
     } else {
         setSelectedIndex(this->focusedIndex, true);
     }
@@ -207,12 +268,54 @@ int ChoiceContainer<Base>::releaseOption(bool toggleEventWithSource) {
 }
 
 template <class Base>
-int ChoiceContainer<Base>::pressPoint(int handled, int px, int py) {
-    if (handled || this->isInChildArea(px, py, this->focusedItem)) {
+int ChoiceContainer<Base>::keyPressed(int keyCode, int gameAction) {
+    if (size() == 0) return Base::keyPressed(keyCode, gameAction);
+    if (Base::keyPressed(keyCode, gameAction)) return 1;
+    return pressOption(keyCode, gameAction);
+}
+
+template <class Base>
+int ChoiceContainer<Base>::keyReleased(int keyCode, int gameAction) {
+    if (gameAction != FIRE || keyCode == KEY_NUM5) {
+        if (this->isPressed) this->endPress();  // the press of a digit key
+        return Base::keyReleased(keyCode, gameAction);
+    }
+    return releaseOption();
+}
+
+// The stylus on the focused option becomes a FIRE press and release.
+template <class Base>
+int ChoiceContainer<Base>::pointerPressed(int x, int y) {
+    int handled = Base::pointerPressed(x, y);
+    int py = y - this->contentY;
+    if constexpr (std::is_base_of_v<Container, Base>) py -= this->yOffset;
+    if (handled || this->isInChildArea(x - this->contentX, py, this->focusedItem)) {
         pointerPressedInside = true;
-        handled |= this->keyPressed(KEY_STYLUS, FIRE);
+        handled |= keyPressed(KEY_STYLUS, FIRE);
     }
     return handled;
+}
+
+template <class Base>
+int ChoiceContainer<Base>::pointerReleased(int x, int y) {
+    if (pointerPressedInside) {
+        pointerPressedInside = false;
+        if (keyReleased(KEY_STYLUS, FIRE)) return 1;
+    }
+    return Base::pointerReleased(x, y);
+}
+
+template <class Base>
+int ChoiceContainer<Base>::handleCommand(Command* command) {
+    if (handleOwnCommand(command)) return 1;
+    return Base::handleCommand(command);
+}
+
+// Commands of the group's own list arrive here through its item command listener; only
+// the group's own commands are acted on, so nothing loops back into handleCommand.
+template <class Base>
+void ChoiceContainer<Base>::commandAction(Command* command, Item* item) {
+    if (item == this) handleOwnCommand(command);
 }
 
 template class ChoiceContainer<Container>;

@@ -19,32 +19,19 @@ class ChoiceGroup : public ChoiceContainer<Container> {
     // Container::applyStyle; an exclusive group without a container view gets the select
     // command; the group becomes its own item command listener.
     void applyStyle(Style* style, bool ignoreBackground);
-    void insertItem(int index, ChoiceItem* option);
     void selectAll(bool flag);
 
     // --- Choice ---
     int append(const plat::WString& text, ImagePtr image) override;
-    void insert(int index, const plat::WString& text, ImagePtr image) override;
-    void deleteOption(int index) override;
-    void deleteAll() override;
-    void set(int index, const plat::WString& text, ImagePtr image) override;
+    // Selecting another option of an exclusive group moves the focus to it; the change
+    // event goes out on every call, also when nothing changed; deselecting the selected
+    // option clears the choice.
     void setSelectedIndex(int index, bool selected) override;
-    void setSelectedFlags(const std::vector<int>& flags) override;
 
     plat::WString getValue() const override { return joinedValue(false); }
     plat::WString getInitialValue() const override { return joinedValue(false, &initialFlags); }
 
-    // --- ItemCommandListener: commands reported for the group itself ---
-    void commandAction(Command* command, Item* item) override;
-
-    // --- Item ---
-    int keyPressed(int keyCode, int gameAction) override;
-    int keyReleased(int keyCode, int gameAction) override;
-    int pointerPressed(int x, int y) override;
-    int pointerReleased(int x, int y) override;
-    int handleCommand(Command* command) override;
-
-  private:
-    // The select, mark and (de)select-all commands; 0 for any other.
-    int handleOwnCommand(Command* command);
+  protected:
+    // The select command, "Mark", "Unmark", "全部选中" and "取消全选".
+    int handleOwnCommand(Command* command) override;
 };

@@ -7,11 +7,11 @@
 #include "ui/Display.h"
 #include "ui/Form.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 #include "widgets/Choice.h"
 #include "widgets/ChoiceGroup.h"
 #include "widgets/ChoiceItem.h"
 #include "widgets/ScrollPane.h"
-#include "widgets/WidgetMetrics.h"
 
 FilteredChoiceGroup::FilteredChoiceGroup(const plat::WString& label, const plat::WString& text,
                                          int type, Style* style)

@@ -9,11 +9,11 @@
 #include "ui/Graphics.h"
 #include "ui/Screen.h"
 #include "ui/Style.h"
+#include "ui/UiMetrics.h"
 #include "widgets/Choice.h"
 #include "widgets/ChoiceGroup.h"
 #include "widgets/FilteredChoiceGroup.h"
 #include "widgets/ScrollPane.h"
-#include "widgets/WidgetMetrics.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void column(plat::Dc* dc, int x, int centreY, int length, plat::COLORREF c) {
 }  // namespace
 
 int FilteredChoiceGroup::arrowArea() const {
-    return choiceType == Choice::MULTIPLE ? 0 : px(kArrowAreaWidth);
+    return choiceType == Choice::MULTIPLE ? 0 : uiScaled(kArrowAreaWidth);
 }
 
 void FilteredChoiceGroup::setStyle(Style* s) {
@@ -49,15 +49,15 @@ void FilteredChoiceGroup::calcContentSize(int firstLineWidth, int lineWidth) {
 
 // Two spinner arrows, or the drop-down's one: columns of 1 pixel, 9 pixels for the longest.
 void FilteredChoiceGroup::paintArrows(plat::Dc* dc, int x, int y) {
-    const int s = px(1);
+    const int s = uiScaled(1);
     if (choiceType == Choice::EXCLUSIVE) {
         Screen* owner = getScreen();
         Container* c = owner ? owner->getContent() : nullptr;
-        screenBarWidth = c && c->itemHeight > owner->visibleHeight ? 10 : 0;
+        screenBarWidth = c && c->itemHeight > owner->visibleHeight ? uiScaled(10) : 0;
         const int edge = x - contentX + itemWidth;
         const int centre = y + contentHeight / 2;
-        const int left = edge - px(12) - screenBarWidth / 2,
-                  right = edge - px(5) - screenBarWidth / 2;
+        const int left = edge - uiScaled(12) - screenBarWidth / 2,
+                  right = edge - uiScaled(5) - screenBarWidth / 2;
         for (int i = 0; i < 5 * s; ++i) {
             column(dc, left + i, centre, (2 * (i / s) + 1) * s, kArrowColour);
             column(dc, right + i, centre, (9 - 2 * (i / s)) * s, kArrowColour);
@@ -190,7 +190,7 @@ int FilteredChoiceGroup::pointerReleased(int x, int y) {
     if (isInItemArea(x, y) && choiceType == Choice::EXCLUSIVE) {
         const int r = itemWidth - screenBarWidth / 2 - paddingRight;
         if (x > r - arrowArea()) {
-            step(x >= r - px(5));
+            step(x >= r - uiScaled(5));
             updateShownText();
             return 1;
         }

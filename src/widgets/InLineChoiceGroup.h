@@ -15,26 +15,14 @@ class InLineChoiceGroup : public ChoiceContainer<InlineContainer> {
 
     // --- Choice ---
     int append(const plat::WString& text, ImagePtr image) override;
-    void insert(int index, const plat::WString& text, ImagePtr image) override;
-    // Removes the option with its value.
-    void deleteOption(int index) override;
-    void deleteAll() override;
-    void set(int index, const plat::WString& text, ImagePtr image) override;
+    // An exclusive group selects another option only; the change event goes out when the
+    // selection changed (or always for a multiple group).
     void setSelectedIndex(int index, bool selected) override;
-    void setSelectedFlags(const std::vector<int>& flags) override;
 
     plat::WString getValue() const override { return joinedValue(true); }
     plat::WString getInitialValue() const override { return joinedValue(true, &initialFlags); }
 
-    void commandAction(Command* command, Item* item) override;
-
-    // --- Item ---
-    int keyPressed(int keyCode, int gameAction) override;
-    int keyReleased(int keyCode, int gameAction) override;
-    int pointerPressed(int x, int y) override;
-    int pointerReleased(int x, int y) override;
-    int handleCommand(Command* command) override;
-
-  private:
-    int handleOwnCommand(Command* command);
+  protected:
+    // The select command and this class's own "Mark" and "Unmark".
+    int handleOwnCommand(Command* command) override;
 };

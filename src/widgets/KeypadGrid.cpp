@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Graphics.h"
 #include "ui/ScreenHost.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -46,11 +47,12 @@ void paintKey(plat::Dc* dc, const KeypadCell& cell, const plat::Rect& r, bool pr
     const bool shownPressed = pressed && interactive;
     const plat::COLORREF fill = shownPressed ? hostThemeColour(u"sys-sh-p-bc", 0xF6BB00)
                                              : hostThemeColour(c.fill, c.fillDefault);
-    dc->fillRect(plat::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, fill);
+    const int s = uiScaled(1);
+    dc->fillRect(plat::Rect{r.left + s, r.top + s, r.right - s, r.bottom - s}, fill);
     if (cell.disabled || cell.caption.empty()) return;
     dc->setTextColor(shownPressed ? hostThemeColour(u"sys-sh-p-fc", 0x00F8F8)
                                   : hostThemeColour(c.text, c.textDefault));
-    plat::Rect text{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+    plat::Rect text{r.left + 2 * s, r.top + 2 * s, r.right - 2 * s, r.bottom - 2 * s};
     dc->drawText(cell.caption, text,
                  plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
@@ -83,10 +85,10 @@ void KeypadBase<I>::paint(int y, int rightEdge, Graphics* g, bool above) {
             const int l = box.left + width * unit / units;
             unit += cell.span;
             const int r = box.left + width * unit / units;
-            paintKey(dc, cell, plat::Rect{l, top, r, top + keyH + 1},
+            paintKey(dc, cell, plat::Rect{l, top, r, top + rowHeight()},
                      samePressed(cell.caption, pressedKey));
         }
-        top += keyH + 1;
+        top += rowHeight();
     }
     dc->setTextColor(oldColour);
     dc->setBkMode(oldMode);
@@ -98,8 +100,9 @@ const KeypadCell* KeypadBase<I>::cellAt(int x, int y, const KeypadRows& grid) co
     const plat::Rect box = bounds();
     const int px = x - box.left, py = y - box.top;
     if (px < 0 || py < 0 || px >= width || py >= height) return nullptr;
-    const int rowIndex = py / (keyH + 1);
-    if (rowIndex >= int(grid.size()) || py % (keyH + 1) == 0) return nullptr;
+    const int s = uiScaled(1);
+    const int rowIndex = py / rowHeight();
+    if (rowIndex >= int(grid.size()) || py % rowHeight() < s) return nullptr;
     const auto& row = grid[size_t(rowIndex)];
     const int units = spanOf(row);
     int unit = 0;
@@ -107,7 +110,7 @@ const KeypadCell* KeypadBase<I>::cellAt(int x, int y, const KeypadRows& grid) co
         const int l = width * unit / units;
         unit += cell.span;
         const int r = width * unit / units;
-        if (px > l + 1 && px < r - 1) return &cell;
+        if (px > l + s && px < r - s) return &cell;
         if (px < r) return nullptr;
     }
     return nullptr;
@@ -118,6 +121,12 @@ int KeypadBase<I>::pointerPressed(int x, int y) {
     const KeypadRows grid = rows();
     const KeypadCell* cell = cellAt(x, y, grid);
     if (!cell || cell->kind == KeyKind::Label || cell->kind == KeyKind::Input) return 0;
+    if (cell->kind == KeyKind::Switch) {
+        if (pageLocked) return 0;
+        page = page == kDigitsPage ? kLettersPage : kDigitsPage;
+        setPressedKey(cell->caption);
+        return 1;
+    }
     return onKey(*cell) ? 1 : 0;
 }
 
@@ -125,7 +134,9 @@ template <class I>
 bool KeypadBase<I>::hitTest(int x, int y) const {
     if (!visible || right < 0) return false;
     const plat::Rect box = bounds();
-    return x >= box.left - 2 && x <= box.right + 2 && y >= box.top - 2 && y <= box.bottom + 2;
+    const int slack = uiScaled(2);
+    return x >= box.left - slack && x <= box.right + slack && y >= box.top - slack &&
+           y <= box.bottom + slack;
 }
 
 template <class I>

@@ -9,6 +9,7 @@
 
 #include "platform/Dc.h"
 #include "ui/Display.h"
+#include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
 
 enum class KeyKind { Label, Input, Switch, Char, Action };
@@ -52,18 +53,44 @@ class KeypadBase : public Interface {
     int height = 0;
     int width = 0;
     bool visible = false;
-    int keyMode = 1;  // 1 digits, 2 upper-case, 4 lower-case letters
-    int page = 1;     // 1 digits, 6 letters
-    int keyH = 0;
+    int keyMode = 1;              // 1 digits, 2 upper-case, 4 lower-case letters
+    int page = 1;                 // 1 digits, 6 letters
+    int keyH = 0;                 // a key's height; rows are one separator line more
     int bottom = -1, right = -1;  // anchor of the last paint
     bool upperCase = false, pageLocked = false, caseLocked = false;
+
+    int rowHeight() const { return keyH + uiScaled(1); }
+    // 1.5 times the UI font height of the 240-pixel screen, at this screen's pixel scale.
+    static int keyHeight() {
+        return uiScaled(int(1.5f * float(uiMetrics().fontHeight / uiMetrics().pixelScale)));
+    }
 
   protected:
     static constexpr int kDigitsPage = 1;
     static constexpr int kLettersPage = 6;
 
+    // The pages, case and locks of a key mode: mode 1 is the digits page alone (locked with
+    // `lock`); with letters (2 upper, 4 lower, 6 both, in upper case when upperWhenBoth)
+    // the letters page, and with digits as well the digits page first, free to switch.
+    void applyKeyMode(int mode, bool lock, bool upperWhenBoth) {
+        page = kDigitsPage;
+        upperCase = false;
+        pageLocked = caseLocked = lock;
+        keyMode = mode;
+        const int letters = mode & 6;
+        if (mode != 1 && letters) {
+            page = kLettersPage;
+            upperCase = letters == 2 || (letters == 6 && upperWhenBoth);
+            if (letters == 6) caseLocked = false;
+        }
+        if ((mode & 1) && letters) {
+            page = kDigitsPage;
+            pageLocked = false;
+        }
+    }
     virtual KeypadRows rows() const = 0;
-    // A tap on a cell; true when the keypad changed.
+    // A tap on a key cell other than "切换" (which the base turns the page with); true when
+    // the keypad changed.
     virtual bool onKey(const KeypadCell& cell) = 0;
 
   private:

@@ -38,7 +38,6 @@ class ScrollPane : public Item {
     bool hasBar = false;
 
   private:
-    void paintBar(plat::Dc* dc, int bx, int y, int h) const;
     void setOffset(int offset);
 
     Container* child;

@@ -22,26 +22,14 @@ void StockCodeKeypad::setQuickPathLookup(QuickPathLookup lookup) {
 
 StockCodeKeypad::StockCodeKeypad(Screen* owner)
     : keyW(int(144 * uiMetrics().scale)), ownerScreen(owner) {
-    keyH = int(1.5f * float(uiMetrics().fontHeight));
+    keyH = keyHeight();
     setKeyMode(15, false);
 }
 
 void StockCodeKeypad::setKeyMode(int mode, bool lock) {
-    page = kDigitsPage;
-    upperCase = false;
-    pageLocked = caseLocked = lock;
-    keyMode = mode;
-    if (mode != 1 && (mode & 6)) {
-        page = kLettersPage;
-        upperCase = (mode & 6) != 4;
-        if ((mode & 6) == 6) caseLocked = false;
-    }
-    height = 7 * keyH + 9;
-    width = keyW + 2;
-    if ((mode & 1) && (mode & 6)) {
-        page = kDigitsPage;
-        pageLocked = false;
-    }
+    applyKeyMode(mode, lock, true);
+    height = 7 * keyH + uiScaled(9);
+    width = keyW + uiScaled(2);
 }
 
 void StockCodeKeypad::open(EventListener* listener, const plat::WString& templateText) {
@@ -90,12 +78,6 @@ KeypadRows StockCodeKeypad::rows() const {
 }
 
 bool StockCodeKeypad::onKey(const KeypadCell& cell) {
-    if (cell.kind == KeyKind::Switch) {
-        if (pageLocked) return false;
-        page = page == kDigitsPage ? kLettersPage : kDigitsPage;
-        setPressedKey(cell.caption);
-        return true;
-    }
     if (cell.caption == u"关闭") {
         setVisible(false);
         return true;

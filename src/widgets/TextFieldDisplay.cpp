@@ -13,7 +13,6 @@
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
 #include "widgets/TextField.h"
-#include "widgets/WidgetMetrics.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ void TextField::calcContentSize(int firstLineWidth, int available) {
     available = std::min(available, maxWidth);
     StringItem::calcContentSize(firstLineWidth, available);
     if (widthMode == 1)
-        contentWidth = px(138);
+        contentWidth = uiScaled(138);
     else if (widthMode == 2)
         contentWidth = minWidth;
     else
@@ -224,7 +223,7 @@ void TextField::paintContent(int x, int y, int leftBorder, int rightBorder, Grap
         cx += (rightBorder - lineWidth - leftBorder) / 2;
     else if (isLayoutRight)
         cx = rightBorder + caretX - lineWidth;
-    const int top = y + caretY, h = lineSize().cy, s = px(1);
+    const int top = y + caretY, h = lineSize().cy, s = uiScaled(1);
     const plat::COLORREF c = caretColour == plat::CLR_INVALID ? textColor : caretColour;
     plat::Dc* dc = g->getDC();
     dc->fillRect(plat::Rect{cx - s, top + s, cx, top + h - s}, c);

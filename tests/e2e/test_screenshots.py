@@ -104,6 +104,14 @@ SCENES = [
     Scene(sample_page("/tables.qdml"), [
         ("tables", ["until 贵州茅台 20000"]),
     ], server=True),
+    # Every input widget: the code field focused with the keypad open, a choice group
+    # focused, the drop-down open, the multiple combo box's list.
+    Scene(sample_page("/search.qdml"), [
+        ("form_keypad", ["until 股票搜索 20000", "char 600"]),
+        ("form_choice", ["key down", "key down", "key 2"]),
+        ("form_dropdown", ["key down", "key down", "key down", "key enter"]),
+        ("form_list", ["key down", "key enter", "key down", "key enter", "key enter"]),
+    ], server=True),
 ]
 
 

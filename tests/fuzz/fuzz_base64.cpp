@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzText.h"
 #include "util/Base64.h"
 #include "util/FieldScrambler.h"
 #include "util/UrlUtils.h"
@@ -37,11 +38,6 @@ void run(plat::WStringView text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view raw(reinterpret_cast<const char*>(data), size);
-    run(plat::fromUtf8(raw));
-    // The same bytes as UTF-16 units, to reach surrogates and units above 255.
-    plat::WString units(size / 2, u'\0');
-    for (size_t i = 0; i + 1 < size; i += 2) units[i / 2] = char16_t(data[i] | (data[i + 1] << 8));
-    run(units);
+    forEachText(data, size, [](plat::WStringView text) { run(text); });
     return 0;
 }

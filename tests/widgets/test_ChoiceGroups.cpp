@@ -112,8 +112,10 @@ void valuesStayWithTheirOptions() {
     g->insert(0, u"new", nullptr);
     EXPECT_EQ(g->getValue(), u"c");
     EXPECT_EQ(g->getString(0), u"new");
+    EXPECT_EQ(g->getSelectedIndex(), 2);  // the selection moved along with "c"
     g->setValue(u"b");
     EXPECT_EQ(g->getSelectedIndex(), 1);  // "new", "b", "c"
+    EXPECT_FALSE(g->isSelected(2));
     EXPECT_EQ(g->getString(-1), u"");
     EXPECT_EQ(g->getString(3), u"");
     EXPECT_FALSE(g->isSelected(7));

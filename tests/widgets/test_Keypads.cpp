@@ -68,7 +68,7 @@ template <class Keypad>
 int tap(Keypad& k, int row, int column, int columns) {
     const int left = k.right - k.getWidth(), top = k.bottom - k.getHeight();
     const int x = left + k.getWidth() * (2 * column + 1) / (2 * columns);
-    const int y = top + row * (k.keyH + 1) + k.keyH / 2;
+    const int y = top + row * k.rowHeight() + k.keyH / 2;
     return k.pointerPressed(x, y);
 }
 
