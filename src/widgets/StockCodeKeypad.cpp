@@ -3,22 +3,14 @@
 #include "ui/Event.h"
 #include "ui/Screen.h"
 #include "ui/UiMetrics.h"
+#include "util/QuickPaths.h"
 #include "util/UrlUtils.h"
 
 namespace {
 
 constexpr char16_t kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-StockCodeKeypad::QuickPathLookup& quickPaths() {
-    static StockCodeKeypad::QuickPathLookup lookup;
-    return lookup;
-}
-
 }  // namespace
-
-void StockCodeKeypad::setQuickPathLookup(QuickPathLookup lookup) {
-    quickPaths() = std::move(lookup);
-}
 
 StockCodeKeypad::StockCodeKeypad(Screen* owner)
     : keyW(int(144 * uiMetrics().scale)), ownerScreen(owner) {
@@ -111,7 +103,9 @@ void StockCodeKeypad::typeKey(const plat::WString& caption) {
 void StockCodeKeypad::submitCode() {
     setVisible(false);
     if (!eventListener) return;
-    plat::WString script = quickPaths() ? quickPaths()(line) : plat::WString();
+    const QuickPathMap& paths = quickPathMap();
+    const auto path = paths.find(line);
+    plat::WString script = path == paths.end() ? plat::WString() : path->second;
     if (script.empty()) {
         size_t cut = actionTemplate.find(u'#');
         if (cut == plat::WString::npos)

@@ -4,8 +4,6 @@
 // given on opening with the parameter "code" added to its address.
 #pragma once
 
-#include <functional>
-
 #include "widgets/KeypadGrid.h"
 
 class EventListener;
@@ -14,10 +12,6 @@ class Screen;
 class StockCodeKeypad : public KeypadBase<StockCodeKeypadPopup> {
   public:
     static constexpr int kCodeLength = 6;
-
-    // The script of a quick path named by a code; empty when there is none.
-    using QuickPathLookup = std::function<plat::WString(const plat::WString& code)>;
-    static void setQuickPathLookup(QuickPathLookup lookup);
 
     explicit StockCodeKeypad(Screen* ownerScreen);
 

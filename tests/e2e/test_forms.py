@@ -109,6 +109,29 @@ class FormsTest(unittest.TestCase):
                              ["code=600036&word=%E9%93%B6%E8%A1%8C&market=sh&kind=a%2C&sort=up"
                               "&period=&cols="])
 
+    def test_the_stock_code_keypad_opens_the_template_with_the_code(self):
+        with ServerProcess() as server:
+            # The code field is empty: the menu is 搜索, 重填, 返回 and 代码键盘.
+            reach = ["until 股票搜索 20000", "key f1", 'until "menu open"',
+                     "key down", "key down", "key down", "key enter",
+                     "until codekeypad 5000", "dump OUT/a.txt"]
+            with Client(server_settings(server, **{"sys-connecttype": "net",
+                                                   "sys-initpath": "/search.qdml"})) as probe:
+                probe.run([l.replace("OUT/", probe.path("") + "/") for l in reach], timeout=60)
+                dump = probe.dump_text("a.txt")
+            m = re.search(r'^codekeypad "输入代码" @(\d+),(\d+) (\d+)x(\d+)$', dump, re.M)
+            self.assertIsNotNone(m, dump)
+            x, y, w, h = map(int, m.groups())
+            row = (h - 9) // 7 + 1  # seven rows of keys, nine pixels of frame
+
+            def tap(r: int, c: int, n: int) -> str:
+                return f"tap {x + w * (2 * c + 1) // (2 * n)} {y + r * row + row // 2}"
+
+            # "600", then "0" three times: the sixth character submits at once.
+            script = reach + [tap(1, 0, 3)] + [tap(5, 0, 3)] * 3 + ["until 提交结果 10000"]
+            self.run_page("/search.qdml", script, server)
+            self.assertEqual(self.submitted(server, "/search.jsp"), ["by=keypad&code=600000"])
+
     def test_login_scrambles_the_marked_fields(self):
         with ServerProcess() as server:
             script = [

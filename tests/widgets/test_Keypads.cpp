@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WidgetFixture.h"
+#include "util/QuickPaths.h"
 #include "widgets/CharKeypad.h"
 #include "widgets/StockCodeKeypad.h"
 
@@ -51,14 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StockCodeKeypad, AQuickPathNamedByTheCodeRunsInsteadOfTheTemplate) {
     uitest::ToolkitEnv env;
-    StockCodeKeypad::setQuickPathLookup([](const plat::WString& code) {
-        return code == u"SZZS" ? plat::WString(u"forward(/index.qdml)") : plat::WString();
-    });
+    quickPathMap()[u"SZZS"] = u"forward(/index.qdml)";
     StockCodeKeypad keypad(nullptr);
     EventRecorder events;
     keypad.open(&events, u"forward(/q.jsp)");
     for (const char16_t* k : {u"S", u"Z", u"Z", u"S", u"确定"}) keypad.typeKey(k);
-    StockCodeKeypad::setQuickPathLookup(nullptr);
+    quickPathMap().clear();
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_EQ(events.events[0].name, "forward(/index.qdml)");
 }
