@@ -20,11 +20,11 @@ struct FormBench {
         setTheDisplay(&display);
         Screen::initMetrics(480, 640);
         displayRect() = plat::Rect{0, 0, 480, 640};
-        form = std::make_unique<Form>(u"bench", createFormStyle());
+        form = std::make_unique<Form>(u"bench", createFormStyle().get());
         for (int i = 0; i < 200; ++i) {
             auto* item =
                 new StringItem(u"", plat::format(u"第%d行 600%03d 浦发银行 10.%02d", i, i, i % 100),
-                               i % 4 == 0 ? HYPERLINK : PLAIN, createStringItemStyle());
+                               i % 4 == 0 ? HYPERLINK : PLAIN, createStringItemStyle().get());
             form->append(item);
         }
         display.setCurrent(form.get(), true);

@@ -22,17 +22,17 @@ struct RichTextForm {
         setTheDisplay(&display);
         Screen::initMetrics(240, 320);
         displayRect() = plat::Rect{0, 0, 240, 320};
-        form = std::make_unique<Form>(u"bench", createFormStyle());
+        form = std::make_unique<Form>(u"bench", createFormStyle().get());
         auto* flow = new InlineItemContainer(false, nullptr);
         for (int i = 0; i < 12; ++i) {
             flow->append(new inLineStringItem(
                 u"央行宣布下调存款准备金率0.5个百分点，释放长期资金 (liquidity)。",
-                createInlineTextStyle()));
+                createInlineTextStyle().get()));
             flow->append(
-                new InlineHypelinkItem(u"详细报道", u"news.qdml", createInlineLinkStyle()));
+                new InlineHypelinkItem(u"详细报道", u"news.qdml", createInlineLinkStyle().get()));
             if (i % 3 == 2) flow->append(new InlineLineBreak());
         }
-        rich = new RichText(u"", createRichTextStyle());
+        rich = new RichText(u"", createRichTextStyle().get());
         rich->setContent(flow);
         form->append(rich);
         display.setCurrent(form.get(), true);

@@ -105,12 +105,12 @@ struct WidgetForm {
         setTheDisplay(&display);
         Screen::initMetrics(240, 320);
         displayRect() = plat::Rect{0, 0, 240, 320};
-        form = std::make_unique<Form>(u"bench", createFormStyle());
+        form = std::make_unique<Form>(u"bench", createFormStyle().get());
         if (grid) {
             std::vector<ImagePtr> cells;
             for (int i = 0; i < 9; ++i)
                 cells.push_back(std::make_shared<plat::Bitmap>(48, 48, 0xFF336699u + i));
-            form->append(new GridMenuItem(cells, {}, u"bench", createGridMenuStyle()));
+            form->append(new GridMenuItem(cells, {}, u"bench", createGridMenuStyle().get()));
         } else {
             fillWidgets();
         }
@@ -119,16 +119,17 @@ struct WidgetForm {
     }
     void fillWidgets() {
         for (int i = 0; i < 3; ++i) {
-            form->append(new ButtonItem(plat::format(u"按钮%d", i), createButtonStyle()));
+            form->append(new ButtonItem(plat::format(u"按钮%d", i), createButtonStyle().get()));
+            form->append(new HyperlinkItem(u"今日要闻 沪深两市成交放大", u"u",
+                                           createHyperlinkStyle().get()));
             form->append(
-                new HyperlinkItem(u"今日要闻 沪深两市成交放大", u"u", createHyperlinkStyle()));
-            form->append(new ProgressBarItem(u"", true, 100, 30 * i, createProgressBarStyle()));
-            form->append(new RuleItem(0, 1, 0xFFFFFF, createRuleStyle()));
+                new ProgressBarItem(u"", true, 100, 30 * i, createProgressBarStyle().get()));
+            form->append(new RuleItem(0, 1, 0xFFFFFF, createRuleStyle().get()));
         }
         auto* list = new BulletList();
         list->setListType(BulletList::DECIMAL);
         for (int i = 0; i < 5; ++i)
-            list->add(new StringItem(u"", u"列表条目", createStringItemStyle()));
+            list->add(new StringItem(u"", u"列表条目", createStringItemStyle().get()));
         form->append(list);
     }
     ~WidgetForm() {

@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
         TextMatrix{}, ColourMatrix{},
         TableRow{u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"},
         std::vector<int32_t>{4, 8, 8, 8, 8, 8});
-    auto* table = new LargeCapIndex(u"", std::move(model), 2, createQuoteTableStyle());
+    auto* table = new LargeCapIndex(u"", std::move(model), 2, createQuoteTableStyle().get());
     TableModel* m = table->getModel();
     m->setDataHandler(std::make_shared<IndexListHandler>(m, table));
     table->headLocked = true;
-    auto form = std::make_unique<Form>(u"指数", createFormStyle());
+    auto form = std::make_unique<Form>(u"指数", createFormStyle().get());
     form->append(table);
     display.setCurrent(form.get(), true);
     fitCurrentScreen();

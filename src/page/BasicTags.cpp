@@ -33,11 +33,12 @@ Item* PageBuilder::progressbarTag(XmlDocument& doc, bool nested) {
     plat::WString value = getAttr(doc, u"value", u"v");
     if (maximum.empty()) maximum = u"100";
     if (value.empty()) value = u"60";
-    Style* style = createProgressBarStyle();
-    applyPageFont(style);
-    StyleSheet::applyRule(style, u"progressbar");
-    applyStyleClass(style, getAttr(doc, u"class", u"cl"));
-    auto* bar = new ProgressBarItem(u"", true, plat::toInt(maximum), plat::toInt(value), style);
+    const StyleRef style = createProgressBarStyle();
+    applyPageFont(style.get());
+    StyleSheet::applyRule(style.get(), u"progressbar");
+    applyStyleClass(style.get(), getAttr(doc, u"class", u"cl"));
+    auto* bar =
+        new ProgressBarItem(u"", true, plat::toInt(maximum), plat::toInt(value), style.get());
     bar->id = getAttr(doc, u"id");
     bar->infoText = getAttr(doc, u"tip");
     bar->name = getAttr(doc, u"name", u"n");
@@ -48,10 +49,10 @@ Item* PageBuilder::progressbarTag(XmlDocument& doc, bool nested) {
 Item* PageBuilder::marqueeTag(XmlDocument& doc, bool nested) {
     if (browser && plat::equalsNoCase(browser->pageSetting(u"sys-marquee"), u"hide"))
         return nullptr;
-    Style* style = createMarqueeStyle();
-    applyStyleClass(style, getAttr(doc, u"class", u"cl"));
-    auto* marquee =
-        new MarqueeItem(getAttr(doc, u"defaultStr", u"defaultStr"), getAttr(doc, u"id"), style);
+    const StyleRef style = createMarqueeStyle();
+    applyStyleClass(style.get(), getAttr(doc, u"class", u"cl"));
+    auto* marquee = new MarqueeItem(getAttr(doc, u"defaultStr", u"defaultStr"), getAttr(doc, u"id"),
+                                    style.get());
     if (!nested) attachItemListener(marquee);
     return marquee;
 }
@@ -67,11 +68,11 @@ Item* PageBuilder::brTag(XmlDocument& doc, bool nested) {
 
 Item* PageBuilder::hrTag(XmlDocument& doc, bool nested) {
     const int thickness = pixelsOf(getAttr(doc, u"thickness", u"tk"), 1);
-    Style* style = createRuleStyle();
-    StyleSheet::applyRule(style, u"hr");
-    applyPageFont(style);
-    applyStyleClass(style, getAttr(doc, u"class", u"cl"));
-    auto* rule = new RuleItem(0, thickness, 0xFFFFFF, style);
+    const StyleRef style = createRuleStyle();
+    StyleSheet::applyRule(style.get(), u"hr");
+    applyPageFont(style.get());
+    applyStyleClass(style.get(), getAttr(doc, u"class", u"cl"));
+    auto* rule = new RuleItem(0, thickness, 0xFFFFFF, style.get());
     rule->id = getAttr(doc, u"id");
     if (!nested) attachItemListener(rule);
     return rule;

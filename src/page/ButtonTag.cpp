@@ -22,11 +22,11 @@ Item* PageBuilder::buttonTag(XmlDocument& doc, bool nested) {
             if (isTag(doc.getTagName(), u"command", u"cmd")) menu = buildCommandMenu(doc);
         doc.outOfElement();
     }
-    Style* style = createButtonStyle();
-    StyleSheet::applyRule(style, u"button");
-    applyPageFont(style);
-    applyStyleClass(style, styleClass);
-    auto* button = new ButtonItem(caption, style);
+    const StyleRef style = createButtonStyle();
+    StyleSheet::applyRule(style.get(), u"button");
+    applyPageFont(style.get());
+    applyStyleClass(style.get(), styleClass);
+    auto* button = new ButtonItem(caption, style.get());
     if (plat::equalsNoCase(visible, u"false")) button->setVisible(false);
     button->id = id;
     button->infoText = tip;

@@ -64,16 +64,16 @@ std::unique_ptr<MenuNode> PageBuilder::buildOptions(XmlDocument& doc, Group* gro
             menu = buildCommandMenu(doc);
             continue;
         }
-        Style* style = createChoiceItemStyle(layout);
-        auto* option =
-            new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, group->choiceType, style);
+        const StyleRef style = createChoiceItemStyle(layout);
+        auto* option = new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, group->choiceType,
+                                      style.get());
         if (saysFalse(getAttr(doc, u"visible", u"vb"))) option->setVisible(false);
         option->setWrap(wrap);
         group->appendItem(option);
         group->appendValue(getAttr(doc, u"value", u"v"));
-        applyPageFont(style);
-        StyleSheet::applyRule(style, u"radio");
-        option->setStyle(applyStyleClass(style, getAttr(doc, u"class", u"cl")));
+        applyPageFont(style.get());
+        StyleSheet::applyRule(style.get(), u"radio");
+        option->setStyle(applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
     }
     doc.outOfElement();
     return menu;
@@ -95,16 +95,16 @@ void PageBuilder::finishGroup(Group* group, const GroupAttributes& a, MenuNode* 
 // A choice group of the element's attributes, styled by the rule "choicegroup" and its class.
 template <class Group>
 Group* PageBuilder::newChoiceGroup(const GroupAttributes& a, const plat::WString& caption) {
-    Style* style = createChoiceGroupStyle();
-    applyPageFont(style);
+    const StyleRef style = createChoiceGroupStyle();
+    applyPageFont(style.get());
     const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
-    auto* group = new Group(caption, type, style);
+    auto* group = new Group(caption, type, style.get());
     group->id = a.id;
     group->name = a.name;
     group->infoText = a.tip;
     if (a.encrypt) group->encrypt = u"true";
-    StyleSheet::applyRule(style, u"choicegroup");
-    Style* styled = applyStyleClass(style, a.styleClass);
+    StyleSheet::applyRule(style.get(), u"choicegroup");
+    Style* styled = applyStyleClass(style.get(), a.styleClass);
     if constexpr (std::is_same_v<Group, ChoiceGroup>)
         group->applyStyle(styled, false);
     else
@@ -143,16 +143,17 @@ Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
     const int type = plat::equalsNoCase(mode, u"multiple")    ? Choice::MULTIPLE
                      : plat::equalsNoCase(mode, u"implitcit") ? Choice::IMPLICIT
                                                               : Choice::EXCLUSIVE;
-    Style* style = createComboBoxStyle();
-    applyPageFont(style);
-    auto* box = new FilteredChoiceGroup(getAttr(doc, u"caption", u"cp"), u"请选择", type, style);
-    StyleSheet::applyRule(style, u"combobox");
+    const StyleRef style = createComboBoxStyle();
+    applyPageFont(style.get());
+    auto* box =
+        new FilteredChoiceGroup(getAttr(doc, u"caption", u"cp"), u"请选择", type, style.get());
+    StyleSheet::applyRule(style.get(), u"combobox");
     box->setItemCommandListener(&listOpener());
     box->id = getAttr(doc, u"id");
     box->name = getAttr(doc, u"name", u"n");
     box->infoText = getAttr(doc, u"tip");
     if (encrypt) box->encrypt = u"true";
-    box->setStyle(applyStyleClass(style, getAttr(doc, u"class", u"cl")));
+    box->setStyle(applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
     std::unique_ptr<MenuNode> menu;
     if (doc.intoElement()) {
         while (doc.findElement()) {
@@ -160,13 +161,13 @@ Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
                 menu = buildCommandMenu(doc);
                 continue;
             }
-            Style* optionStyle = createComboListStyle();
-            applyPageFont(optionStyle);
+            const StyleRef optionStyle = createComboListStyle();
+            applyPageFont(optionStyle.get());
             auto* option =
-                new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, type, optionStyle);
+                new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, type, optionStyle.get());
             box->append(option, getAttr(doc, u"value", u"v"));
-            StyleSheet::applyRule(optionStyle, u"radio");
-            option->setStyle(applyStyleClass(optionStyle, getAttr(doc, u"class", u"cl")));
+            StyleSheet::applyRule(optionStyle.get(), u"radio");
+            option->setStyle(applyStyleClass(optionStyle.get(), getAttr(doc, u"class", u"cl")));
         }
         doc.outOfElement();
     }

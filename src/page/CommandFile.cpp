@@ -54,7 +54,7 @@ int PageBuilder::parseCommandFile(const char* text, PageContext* engine, PageRec
             if (actions)
                 actions->emplace(extraCommand->getCommand()->getLabel(), extraCommand->action);
             screen->addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
-                                   createMenuCommandStyle(), false);
+                                   createMenuCommandStyle().get(), false);
         }
         installCommandMenu(screen, commandMenu.get(), nullptr);
         if (actions) collectCommandActions(commandMenu.get(), *actions);

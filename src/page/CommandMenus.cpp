@@ -69,12 +69,12 @@ std::unique_ptr<MenuNode> PageBuilder::commanditemTag(XmlDocument& doc) {
 
 void PageBuilder::makeCommandItem(std::unique_ptr<MenuNode> node) {
     if (!node || !node->getCommand()) return;
-    Style* style = createCommandItemStyle();
+    const StyleRef style = createCommandItemStyle();
     style->paddingLeft = style->paddingRight = commandPadding;
     if (Style* focused = style->getStyleProperty(StylePropertyId::FocusedStyle))
         focused->paddingLeft = focused->paddingRight = commandPadding;
-    applyStyleClass(style, node->styleClass);
-    auto* item = new CommandItem(node->releaseCommand(), nullptr, style);
+    applyStyleClass(style.get(), node->styleClass);
+    auto* item = new CommandItem(node->releaseCommand(), nullptr, style.get());
     item->name = node->getCommand()->getLabel();
     commandItems.push_back(item);
     menuNodes.push_back(std::move(node));
@@ -84,11 +84,11 @@ void PageBuilder::installCommandMenu(Screen* target, MenuNode* node, Command* pa
     if (!target || !node || !node->isUsable()) return;
     Command* command = node->getCommand();
     if (command) {
-        Style* style = createMenuCommandStyle();
-        StyleSheet::applyRule(style, u"commanditem");
-        applyStyleClass(style, node->styleClass);
+        const StyleRef style = createMenuCommandStyle();
+        StyleSheet::applyRule(style.get(), u"commanditem");
+        applyStyleClass(style.get(), node->styleClass);
         // The screen owns the page's menu commands from here on.
-        target->addMenuCommand(node->releaseCommand().release(), parentCommand, style, false);
+        target->addMenuCommand(node->releaseCommand().release(), parentCommand, style.get(), false);
     }
     for (const auto& child : node->children) installCommandMenu(target, child.get(), command);
 }

@@ -92,12 +92,12 @@ Item* PageBuilder::imgTag(XmlDocument& doc, bool nested) {
         item->infoText = tip;
         loadItemImage(item, src);
     } else {
-        Style* style = createImageItemStyle();
-        applyPageFont(style);
-        StyleSheet::applyRule(style, u"image");
-        applyStyleClass(style, styleClass);
-        auto* image = new ImageItem(u"", nullptr, 0, u"image", style, src);
-        image->setStyle(style);
+        const StyleRef style = createImageItemStyle();
+        applyPageFont(style.get());
+        StyleSheet::applyRule(style.get(), u"image");
+        applyStyleClass(style.get(), styleClass);
+        auto* image = new ImageItem(u"", nullptr, 0, u"image", style.get(), src);
+        image->setStyle(style.get());
         image->id = id;
         image->infoText = tip;
         if (!contains(src, kHttpScheme)) {
@@ -121,18 +121,18 @@ Item* PageBuilder::gifTag(XmlDocument& doc, bool) {
     if (!contains(src, kFileScheme)) return nullptr;
     auto* gif = new GifItem(resourcePath(src));
     // The GIF style is shared by every GIF: the page's rule goes into a copy.
-    auto* style = new Style(*gifItemStyle());
-    StyleSheet::applyRule(style, u"gif");
-    gif->setStyle(style);
+    const StyleRef style = StyleRef(new Style(*gifItemStyle()));
+    StyleSheet::applyRule(style.get(), u"gif");
+    gif->setStyle(style.get());
     gif->id = id;
     attachItemListener(gif);
     return gif;
 }
 
 Item* PageBuilder::affixImgTag(XmlDocument& doc, bool) {
-    Style* buttonStyle = createButtonStyle();
-    StyleSheet::applyRule(buttonStyle, u"button");
-    auto* captcha = new CaptchaItem(u"", nullptr, buttonStyle);
+    const StyleRef buttonStyle = createButtonStyle();
+    StyleSheet::applyRule(buttonStyle.get(), u"button");
+    auto* captcha = new CaptchaItem(u"", nullptr, buttonStyle.get());
     captcha->url = getAttr(doc, u"durl");
     if (browser) captcha->navigationHandler = browser->navigationHandler();
     captcha->receiver = std::make_shared<ImageDataHandler>(captcha, kCaptchaChannel);
@@ -155,16 +155,16 @@ Item* PageBuilder::grilmenuTag(XmlDocument& doc, bool) {
         }
         doc.outOfElement();
     }
-    Style* style = createGridMenuStyle();
-    auto* grid = new GridMenuItem(images, icons, gid, style);
+    const StyleRef style = createGridMenuStyle();
+    auto* grid = new GridMenuItem(images, icons, gid, style.get());
     grid->setSelectedIndex(isDigits(defsel) ? plat::toInt(defsel) : 0);
-    StyleSheet::applyRule(style, u"gridmenu");
+    StyleSheet::applyRule(style.get(), u"gridmenu");
     grid->id = id;
     grid->values = values;
     if (browser) grid->eventListener = browser->eventListener();
     grid->setImages(images);
-    applyStyleClass(style, styleClass);
-    grid->setStyle(style);
+    applyStyleClass(style.get(), styleClass);
+    grid->setStyle(style.get());
     attachItemListener(grid);
     return nullptr;
 }

@@ -94,17 +94,17 @@ Item* PageBuilder::editTag(XmlDocument& doc, bool nested) {
     const int maxSize = digitsOr(getAttr(doc, u"maxsize", u"ms"), 20);
     const bool sip = plat::equalsNoCase(getAttr(doc, u"sip"), u"true");
 
-    Style* style = createTextFieldStyle();
+    const StyleRef style = createTextFieldStyle();
     auto* field =
-        new TextField(label, value, maxSize, inputConstraints(getAttr(doc, u"type", u"t")), style,
-                      1, screen, sip, 0, true);
+        new TextField(label, value, maxSize, inputConstraints(getAttr(doc, u"type", u"t")),
+                      style.get(), 1, screen, sip, 0, true);
     field->focusValue = value;
     field->fixedKeyScramble = staticCrypt;
     field->checkExpression = getAttr(doc, u"limit", u"lt");
     field->minHeight = digitsOr(getAttr(doc, u"minheight", u"mh"), 0);
-    applyPageFont(style);
-    StyleSheet::applyRule(style, u"edit");
-    field->setStyle(applyStyleClass(style, getAttr(doc, u"class", u"cl")));
+    applyPageFont(style.get());
+    StyleSheet::applyRule(style.get(), u"edit");
+    field->setStyle(applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
     field->encrypt = encrypt ? u"true" : u"false";
     field->id = getAttr(doc, u"id");
     field->name = getAttr(doc, u"name", u"n");

@@ -53,17 +53,17 @@ Item* PageBuilder::ulTag(XmlDocument& doc, bool nested) {
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const int start = plat::toInt(getAttr(doc, u"startnumber", u"sn"));
     auto* list = new BulletList();
-    Style* style = createListStyle();
-    StyleSheet::applyRule(style, u"ul");
-    applyPageFont(style);
-    applyStyleClass(style, styleClass);
-    list->setStyle(style);
+    const StyleRef style = createListStyle();
+    StyleSheet::applyRule(style.get(), u"ul");
+    applyPageFont(style.get());
+    applyStyleClass(style.get(), styleClass);
+    list->setStyle(style.get());
     list->id = id;
     list->setListType(listTypeOf(type));
     list->setStartNumber(start);
-    StyleSheet::applyRule(style, u"ul");
-    applyStyleClass(style, styleClass);
-    list->setStyle(style);
+    StyleSheet::applyRule(style.get(), u"ul");
+    applyStyleClass(style.get(), styleClass);
+    list->setStyle(style.get());
     // Entries keep the order of the document, links and texts alike.
     std::vector<Item*> entries;
     if (doc.intoElement()) {

@@ -14,7 +14,7 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
     // A body inside the body would delete the screen being built under it: it is skipped.
     if (bodyOpen) return nullptr;
     // A second body replaces the first one's screen (and the items placed in it).
-    ownedScreen = std::make_unique<Form>(plat::WString(), createFormStyle());
+    ownedScreen = std::make_unique<Form>(plat::WString(), createFormStyle().get());
     auto* page = static_cast<Form*>(ownedScreen.get());
     screen = page;
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
@@ -65,7 +65,7 @@ std::unique_ptr<MarqueeBand> PageBuilder::buildMarquee(plat::WStringView tag, Xm
 void PageBuilder::finishScreen(Form* page, plat::WStringView rule, const plat::WString& styleClass,
                                bool bindKeys) {
     if (!title.empty()) page->setTitle(title);
-    Style* style = page->style;
+    Style* style = page->style.get();
     StyleSheet::applyRule(style, rule);
     applyStyleClass(style, styleClass);
     page->applyStyle(style);
@@ -76,7 +76,7 @@ void PageBuilder::finishScreen(Form* page, plat::WStringView rule, const plat::W
 
     if (extraCommand && extraCommand->isUsable() && extraCommand->getCommand())
         page->addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
-                             createMenuCommandStyle(), false);
+                             createMenuCommandStyle().get(), false);
     installCommandMenu(page, commandMenu.get(), nullptr);
     if (bindKeys)
         for (const auto& [key, action] : keyMap) page->bindKey(key, action);

@@ -57,10 +57,11 @@ void PageBuilder::setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table) {
 }
 
 Item* PageBuilder::padindexTag(XmlDocument& doc, bool nested) {
-    Style* style = createQuoteTableStyle();
-    applyPageFont(style);
+    const StyleRef style = createQuoteTableStyle();
+    applyPageFont(style.get());
     auto* table = new LargeCapIndex(
-        u"", listModel({u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"}), 2, style);
+        u"", listModel({u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"}), 2,
+        style.get());
     TableModel* model = table->getModel();
     model->setDataHandler(std::make_shared<IndexListHandler>(model, table));
     setUpQuoteTable(doc, table);

@@ -74,12 +74,12 @@ Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
         doc.outOfElement();
     }
     if (flow->getItemCount() == 0) return nullptr;
-    Style* style = createRichTextStyle();
-    auto* rich = new RichText(u"", style);
+    const StyleRef style = createRichTextStyle();
+    auto* rich = new RichText(u"", style.get());
     rich->setContent(flow.release());
     rich->id = id;
-    applyStyleClass(style, styleClass);
-    rich->setStyle(style);
+    applyStyleClass(style.get(), styleClass);
+    rich->setStyle(style.get());
     if (!nested) attachItemListener(rich);
     return rich;
 }
@@ -106,12 +106,12 @@ InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
     if (text.empty()) return nullptr;
     InlineItem* run = nullptr;
     if (linkStack.empty()) {
-        Style* style = createInlineTextStyle();
-        StyleSheet::applyRule(style, u"text");
-        applyPageFont(style);
-        applyStyleClass(style, styleClass);
-        run = new inLineStringItem(text, style);
-        run->setStyle(style);
+        const StyleRef style = createInlineTextStyle();
+        StyleSheet::applyRule(style.get(), u"text");
+        applyPageFont(style.get());
+        applyStyleClass(style.get(), styleClass);
+        run = new inLineStringItem(text, style.get());
+        run->setStyle(style.get());
         run->name = id;
     } else {
         run = richTextLinkRun(text, linkStack.back(), &styleClass);
@@ -123,13 +123,13 @@ InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
 
 InlineItem* PageBuilder::richTextLinkRun(const plat::WString& text, const LinkRecord& link,
                                          const plat::WString* styleClass) {
-    Style* style = createInlineLinkStyle();
-    applyPageFont(style);
+    const StyleRef style = createInlineLinkStyle();
+    applyPageFont(style.get());
     if (styleClass) {
-        StyleSheet::applyRule(style, u"a");
-        applyStyleClass(style, *styleClass);
+        StyleSheet::applyRule(style.get(), u"a");
+        applyStyleClass(style.get(), *styleClass);
     }
-    auto* run = new InlineHypelinkItem(text, link.href, style);
+    auto* run = new InlineHypelinkItem(text, link.href, style.get());
     run->action = link.onclick;
     run->name = link.name;
     if (browser) run->eventListener = browser->eventListener();

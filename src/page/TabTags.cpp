@@ -80,12 +80,12 @@ Item* PageBuilder::tabTag(XmlDocument& doc, bool) {
     }
     // A tab control needs a page: without one nothing is built.
     if (pages.empty()) return nullptr;
-    Style* style = createTabItemStyle();
-    auto* tab = new TabItem(u"", captionsOf(pages), {}, style);
-    StyleSheet::applyRule(style, u"tab");
-    applyPageFont(style);
-    applyStyleClass(style, styleClass);
-    tab->setStyle(style);
+    const StyleRef style = createTabItemStyle();
+    auto* tab = new TabItem(u"", captionsOf(pages), {}, style.get());
+    StyleSheet::applyRule(style.get(), u"tab");
+    applyPageFont(style.get());
+    applyStyleClass(style.get(), styleClass);
+    tab->setStyle(style.get());
     tab->id = id;
     tab->infoText = tip;
     if (plat::equalsNoCase(visible, u"false")) tab->setVisible(false);
@@ -112,9 +112,9 @@ Item* PageBuilder::tabbodyTag(XmlDocument& doc, bool) {
     std::unique_ptr<MarqueeBand> marquee;
     readScreenChildren(doc, marquee, &pages);
 
-    Style* pageStyle = createTabbedFormStyle();
-    applyPageFont(pageStyle);
-    form->createPages(u"", captionsOf(pages), {}, pageStyle);
+    const StyleRef pageStyle = createTabbedFormStyle();
+    applyPageFont(pageStyle.get());
+    form->createPages(u"", captionsOf(pages), {}, pageStyle.get());
     fillPages(form, pages);
     for (size_t i = 0; i < pages.size(); ++i) {
         form->setPageMarquee(int(i), pages[i].marquee.release());

@@ -89,10 +89,10 @@ Item* PageBuilder::simpletableTag(XmlDocument& doc, bool nested) {
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const plat::WString focus = getAttr(doc, u"focus", u"f");
     TableCells cells = readTable(*this, doc);
-    Style* style = createSimpleTableStyle();
-    StyleSheet::applyRule(style, u"simpletable");
-    applyStyleClass(style, styleClass);
-    auto* table = new TableItem(nullptr, style);
+    const StyleRef style = createSimpleTableStyle();
+    StyleSheet::applyRule(style.get(), u"simpletable");
+    applyStyleClass(style.get(), styleClass);
+    auto* table = new TableItem(nullptr, style.get());
     attachItemCommands(table, cells.menu.get(), nullptr);
     table->id = id;
     if (plat::equalsNoCase(focus, u"false")) table->focusable = false;
@@ -186,16 +186,16 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
         if (r < cells.rowActions.size()) actions[r][slot] = cells.rowActions[r];
     }
 
-    Style* style = createFixTableStyle();
-    applyPageFont(style);
+    const StyleRef style = createFixTableStyle();
+    applyPageFont(style.get());
     auto model = std::make_unique<TableModel>(std::move(data), std::move(colours), std::move(head),
                                               std::move(align), std::move(actions));
     model->setColumnKeys(std::move(keys));
-    auto* table = new FixTableItem(u"", std::move(model), lockedColumnsOf(collock), style);
+    auto* table = new FixTableItem(u"", std::move(model), lockedColumnsOf(collock), style.get());
     if (plat::equalsNoCase(focus, u"false")) table->appearanceMode = PLAIN;
-    StyleSheet::applyRule(style, u"table");
-    applyStyleClass(style, styleClass);
-    table->setStyle(style);
+    StyleSheet::applyRule(style.get(), u"table");
+    applyStyleClass(style.get(), styleClass);
+    table->setStyle(style.get());
     table->id = id;
     table->onLoseFocusAction = onlosefocus;
     table->onFocusAction = onfocus;

@@ -33,11 +33,11 @@ void PageBuilder::applyPageFont(Style* style) const {
 
 HyperlinkItem* PageBuilder::linkedItem(const plat::WString& text, const plat::WString& styleClass) {
     const LinkRecord& link = linkStack.back();
-    Style* style = createHyperlinkStyle();
-    applyPageFont(style);
-    StyleSheet::applyRule(style, u"a");
-    applyStyleClass(style, styleClass);
-    auto* linked = new HyperlinkItem(text, link.href, style);
+    const StyleRef style = createHyperlinkStyle();
+    applyPageFont(style.get());
+    StyleSheet::applyRule(style.get(), u"a");
+    applyStyleClass(style.get(), styleClass);
+    auto* linked = new HyperlinkItem(text, link.href, style.get());
     linked->script = link.onclick;
     linked->id = link.name;
     if (browser) linked->eventListener = browser->eventListener();
@@ -55,12 +55,12 @@ Item* PageBuilder::textTag(XmlDocument& doc, bool nested) {
     if (!linkStack.empty()) {
         item = linkedItem(content, styleClass);
     } else {
-        Style* style = createStringItemStyle();
-        StyleSheet::applyRule(style, u"text");
-        applyPageFont(style);
-        applyStyleClass(style, styleClass);
-        item = new StringItem(u"", displayText(content), style);
-        item->setStyle(style);
+        const StyleRef style = createStringItemStyle();
+        StyleSheet::applyRule(style.get(), u"text");
+        applyPageFont(style.get());
+        applyStyleClass(style.get(), styleClass);
+        item = new StringItem(u"", displayText(content), style.get());
+        item->setStyle(style.get());
         item->id = id;
     }
     item->infoText = tip;
@@ -76,9 +76,9 @@ Item* PageBuilder::aTag(XmlDocument& doc, bool nested) {
     linkStack.push_back(link);
     const plat::WString text = doc.getData();
     if (!text.empty()) {
-        Style* style = createHyperlinkStyle();
-        applyPageFont(style);
-        auto* item = new HyperlinkItem(text, link.href, style);
+        const StyleRef style = createHyperlinkStyle();
+        applyPageFont(style.get());
+        auto* item = new HyperlinkItem(text, link.href, style.get());
         item->script = link.onclick;
         item->id = link.name;
         if (browser) item->eventListener = browser->eventListener();

@@ -14,8 +14,8 @@ Item* PageBuilder::treeTag(XmlDocument& doc, bool nested) {
     const plat::WString id = getAttr(doc, u"id");
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const plat::WString tip = getAttr(doc, u"tip");
-    Style* style = createTreeStyle();
-    auto* tree = new Tree(name, style);
+    const StyleRef style = createTreeStyle();
+    auto* tree = new Tree(name, style.get());
     tree->onFocusAction = getAttr(doc, u"onfocus", u"of");
     tree->onLoseFocusAction = getAttr(doc, u"onlosefocus", u"lf");
     if (browser) tree->eventListener = browser->eventListener();
@@ -23,28 +23,28 @@ Item* PageBuilder::treeTag(XmlDocument& doc, bool nested) {
         while (doc.findElement()) treeitemTag(doc, nullptr, tree);
         doc.outOfElement();
     }
-    StyleSheet::applyRule(style, u"tree");
+    StyleSheet::applyRule(style.get(), u"tree");
     tree->id = id;
     tree->infoText = tip;
-    applyPageFont(style);
-    applyStyleClass(style, styleClass);
-    tree->setStyle(style);
+    applyPageFont(style.get());
+    applyStyleClass(style.get(), styleClass);
+    tree->setStyle(style.get());
     if (!nested) attachItemListener(tree);
     return tree;
 }
 
 void PageBuilder::treeitemTag(XmlDocument& doc, Item* parentNode, Tree* tree) {
     auto itemStyle = [this] {
-        Style* s = createTreeItemStyle();
-        applyPageFont(s);
+        const StyleRef s = createTreeItemStyle();
+        applyPageFont(s.get());
         return s;
     };
     const plat::WString caption = getAttr(doc, u"caption", u"cp");
     Item* node = nullptr;
     if (!parentNode) {
-        node = tree->addRoot(caption, PLAIN, itemStyle());
+        node = tree->addRoot(caption, PLAIN, itemStyle().get());
     } else {
-        node = new StringItem(u"", caption, itemStyle());
+        node = new StringItem(u"", caption, itemStyle().get());
         if (!tree->addChild(parentNode, node)) {
             delete node;
             return;
@@ -52,7 +52,7 @@ void PageBuilder::treeitemTag(XmlDocument& doc, Item* parentNode, Tree* tree) {
     }
     if (!doc.intoElement()) return;
     auto addUnder = [&](Item* child) {
-        if (!tree->addChild(node, child, itemStyle())) delete child;
+        if (!tree->addChild(node, child, itemStyle().get())) delete child;
     };
     while (doc.findElement()) {
         const plat::WString tag = doc.getTagName();

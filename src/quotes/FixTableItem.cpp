@@ -90,7 +90,7 @@ void FixTableItem::addCommand(Command* command) {
     if (appearanceMode != PLAIN) Item::addCommand(command);
 }
 
-Style* FixTableItem::focus(Style* focusedStyle, int direction) {
+StyleRef FixTableItem::focus(Style* focusedStyle, int direction) {
     focused = true;
     return Item::focus(focusedStyle, direction);
 }

@@ -41,7 +41,7 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     int keyReleased(int keyCode, int gameAction) override;
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
     void showNotify() override;
     void hideNotify() override;

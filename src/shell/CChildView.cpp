@@ -11,7 +11,6 @@
 #include "ui/Displayable.h"
 #include "ui/ImageCache.h"
 #include "ui/Screen.h"
-#include "ui/Style.h"
 #include "ui/UiMetrics.h"
 #include "widgets/WidgetLibrary.h"
 
@@ -70,7 +69,6 @@ void CChildView::createBrowser() {
 
 void CChildView::shutdown() {
     clearImageCache();
-    Style::releaseAll();
     show(plat::SW_HIDE);
 }
 

@@ -57,7 +57,7 @@ CommandItem* CommandItem::addChildCommand(std::unique_ptr<Command> owned, Style*
 void CommandItem::addChildItem(CommandItem* item) {
     if (!item) return;
     if (!children) {
-        children = std::make_unique<Container>(true, parent ? parent->style : nullptr);
+        children = std::make_unique<Container>(true, parent ? parent->style.get() : nullptr);
         children->parent = this;
         children->allowCycling = true;
         hasChildren = true;

@@ -60,5 +60,5 @@ class CommandItem : public IconItem {
     CommandItem* childAt(int index) const;
 
     std::unique_ptr<Command> ownedCommand_;
-    Style* restoreStyle_ = nullptr;  // the plain look a press returns to (a pool style)
+    StyleRef restoreStyle_;  // the plain look a press returns to
 };

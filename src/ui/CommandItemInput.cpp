@@ -130,17 +130,17 @@ int CommandItem::beginPress() {
     plat::COLORREF plain = hostThemeColour(u"sys-menu-fc", 0xFFFFFF);
     if (s && s->getMenu() && pressedStyle && pressedStyle->getColor() != plain) {
         if (!restoreStyle_) {
-            // Made once per entry: a press must not grow the style pool.
+            // Made once per entry, not on every press.
             restoreStyle_ = createCommandItemStyle();
-            for (Style* r :
-                 {restoreStyle_, restoreStyle_->getStyleProperty(StylePropertyId::FocusedStyle)}) {
+            for (Style* r : {restoreStyle_.get(),
+                             restoreStyle_->getStyleProperty(StylePropertyId::FocusedStyle)}) {
                 if (!r) continue;
                 r->paddingLeft = commandPadding;
                 r->paddingRight = commandPadding;
             }
         }
         styleBeforePress = restoreStyle_;
-        setStyle(pressedStyle);
+        setStyle(pressedStyle.get());
     }
     return 1;
 }

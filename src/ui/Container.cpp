@@ -156,7 +156,7 @@ std::vector<Item*> Container::releaseItems() {
         autoFocus = isFocused;
         focusedIndex = -1;
         if (focusedItem) {
-            if (focusedChildRestoreStyle) focusedItem->defocus(focusedChildRestoreStyle);
+            if (focusedChildRestoreStyle) focusedItem->defocus(focusedChildRestoreStyle.get());
             dropChildCommands(focusedItem);
         }
         focusedItem = nullptr;
@@ -250,11 +250,11 @@ void Container::paintBackgroundAndBorder(int x, int y, int w, int h, Graphics* g
 
 void Container::showNotify() {
     Item::showNotify();
-    if (style && !isStyleApplied) setStyle(style);
+    if (style && !isStyleApplied) setStyle(style.get());
     if (containerView) containerView->showNotify();
     std::vector<Item*> children = getItems();
     for (Item* child : children) {
-        if (child->style && !child->isStyleApplied) child->setStyle(child->style);
+        if (child->style && !child->isStyleApplied) child->setStyle(child->style.get());
         child->showNotify();
     }
 }

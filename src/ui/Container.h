@@ -27,7 +27,7 @@ class Container : public Item {
     int keyReleased(int keyCode, int gameAction) override;
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void collectCommands(std::vector<Command*>& list) override;
     int handleCommand(Command* command) override;
     void defocus(Style* restoreStyle) override;
@@ -83,9 +83,9 @@ class Container : public Item {
     bool allowCycling = false;
     bool autoFocus = false;
     int autoFocusIndex = 0;
-    Style* focusedChildRestoreStyle = nullptr;
+    StyleRef focusedChildRestoreStyle;
     Item* focusedItem = nullptr;
-    Style* styleBeforeOwnFocus = nullptr;
+    StyleRef styleBeforeOwnFocus;
     int scrollHeight = -1;  // -1: this container does not scroll itself
     std::shared_ptr<ContainerView> containerView;
     int yOffset = 0;  // 0 or negative

@@ -33,14 +33,15 @@ void Container::focusChild(int index, Item* item, int direction) {
     int oldIndex = focusedIndex;
     if (Item* old = focusedItem) {
         Measure before = noteOf(old);
-        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle : defaultItemStyle());
+        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get()
+                                              : defaultItemStyle());
         if (isLayoutValid)
             changed = measureChanged(old, before.width, before.height, before.layout);
     }
     Measure before = noteOf(item);
-    focusedChildRestoreStyle =
-        containerView ? containerView->focusItemWithStyle(index, item, direction, focusedStyle)
-                      : item->focus(focusedStyle, direction);
+    focusedChildRestoreStyle = containerView ? containerView->focusItemWithStyle(
+                                                   index, item, direction, focusedStyle.get())
+                                             : item->focus(focusedStyle.get(), direction);
     bool downward = direction == DOWN || direction == RIGHT || (direction == 0 && index > oldIndex);
     focusedIndex = index;
     focusedItem = item;
@@ -87,10 +88,10 @@ int Container::chooseFocusIndex(int direction) const {
     return index != -1 ? index : focusedIndex;
 }
 
-Style* Container::focus(Style* focused, int direction) {
+StyleRef Container::focus(Style* focused, int direction) {
     (void)focused;
     styleBeforeOwnFocus = nullptr;
-    if (size() <= 0) return Item::focus(focusedStyle, direction);
+    if (size() <= 0) return Item::focus(focusedStyle.get(), direction);
     // The container's own "onfocus" runs once: through Item::focus when it takes a focused
     // style, else at the end.
     Style* s = getFocusedStyle();
@@ -99,7 +100,8 @@ Style* Container::focus(Style* focused, int direction) {
     if (containerView) containerView->focus(s);
     isFocused = true;
     int index = chooseFocusIndex(direction);
-    if (index == -1) return tookStyle ? styleBeforeOwnFocus : Item::focus(focusedStyle, direction);
+    if (index == -1)
+        return tookStyle ? styleBeforeOwnFocus : Item::focus(focusedStyle.get(), direction);
     commandsCollected = false;
     focusChild(index, get(index), direction);
     if (!commandsCollected && hasCommands()) showCommands();
@@ -114,12 +116,12 @@ void Container::defocus(Style* restoreStyle) {
     }
     bool fired = false;
     if (styleBeforeOwnFocus) {
-        Item::defocus(styleBeforeOwnFocus);
+        Item::defocus(styleBeforeOwnFocus.get());
         styleBeforeOwnFocus = nullptr;
         fired = true;
     }
     isFocused = false;
-    if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle);
+    if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle.get());
     if (containerView && restoreStyle) {
         containerView->defocus(restoreStyle);
         isLayoutValid = false;
@@ -132,7 +134,7 @@ void Container::defocus(Style* restoreStyle) {
 bool Container::setFocusIndex(int index) {
     if (index == -1) {
         if (focusedItem && focusedChildRestoreStyle && focusedItem->isFocused)
-            focusedItem->defocus(focusedChildRestoreStyle);
+            focusedItem->defocus(focusedChildRestoreStyle.get());
         focusedItem = nullptr;
         focusedIndex = -1;
         if (containerView) containerView->forgetFocus();

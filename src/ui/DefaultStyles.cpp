@@ -12,14 +12,14 @@ namespace {
 // The built-in theme colours the factories fall back to without settings.
 constexpr plat::COLORREF kLabelColour = 0xFFFFFF;  // "sys-label-fc" #ffffff
 
-Style* labelStyle(plat::COLORREF colour) {
+StyleRef labelStyle(plat::COLORREF colour) {
     return make({0, 2, 2, 2, 1, 1, 1, 1, 1, 1}, {.layout = 0x1,
                                                  .colour = colour,
                                                  .colourValue = ColorValue(colour),
                                                  .font = getDefaultFont()});
 }
 
-Style* tabBarStyleMade(std::shared_ptr<Background> bg, std::shared_ptr<Border> border) {
+StyleRef tabBarStyleMade(std::shared_ptr<Background> bg, std::shared_ptr<Border> border) {
     return make({1, 1, 0, 0, 4, 4, 3, 3, 4, 4}, {.colour = 0,
                                                  .colourValue = ColorValue(0),
                                                  .font = getDefaultFont(),
@@ -28,13 +28,13 @@ Style* tabBarStyleMade(std::shared_ptr<Background> bg, std::shared_ptr<Border> b
 }
 
 // A text style with the default font and white text; the most common row of the tables.
-Style* whiteText(const Spacing& s, int layout, StyleProperties props = {}) {
+StyleRef whiteText(const Spacing& s, int layout, StyleProperties props = {}) {
     return make(s, {.layout = layout, .colour = kWhite, .font = getDefaultFont()},
                 std::move(props));
 }
 
 // The same white text style with a solid background: the focused look of many kinds.
-Style* whiteTextOn(const Spacing& s, int layout, plat::COLORREF background) {
+StyleRef whiteTextOn(const Spacing& s, int layout, plat::COLORREF background) {
     return make(s, {.layout = layout,
                     .colour = kWhite,
                     .font = getDefaultFont(),
@@ -43,66 +43,68 @@ Style* whiteTextOn(const Spacing& s, int layout, plat::COLORREF background) {
 
 }  // namespace
 
-// --- shared styles: each made once, on first use ---
+// --- shared styles: each made once, on first use, and kept for the process ---
 
 Style* defaultItemStyle() {
-    static Style* s = make({}, {.colour = kWhite, .font = getDefaultFont()});
+    static Style* s = Style::keepForever(make({}, {.colour = kWhite, .font = getDefaultFont()}));
     return s;
 }
 
 Style* defaultFocusedStyle() {
     // The plain colour is never seen: the colour object makes texts white.
-    static Style* s = make({0, 0, 0, 0, 1, 1, 1, 1, 1, 5}, {.layout = 0x801,
-                                                            .colour = 0x1E5556,
-                                                            .colourValue = ColorValue(kWhite),
-                                                            .font = getDefaultFont(),
-                                                            .border = line(0, 1)});
+    static Style* s =
+        Style::keepForever(make({0, 0, 0, 0, 1, 1, 1, 1, 1, 5}, {.layout = 0x801,
+                                                                 .colour = 0x1E5556,
+                                                                 .colourValue = ColorValue(kWhite),
+                                                                 .font = getDefaultFont(),
+                                                                 .border = line(0, 1)}));
     return s;
 }
 
 Style* defaultLabelStyle() {
     // Made before the settings are read, so with the built-in colour.
-    static Style* s = labelStyle(kLabelColour);
+    static Style* s = Style::keepForever(labelStyle(kLabelColour));
     return s;
 }
 
 Style* softKeyBarStyle() {
-    static Style* s = make({0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {.layout = 0x801});
+    static Style* s = Style::keepForever(make({0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {.layout = 0x801}));
     return s;
 }
 
 Style* comboPopupScreenStyle() {
-    static Style* s =
+    static Style* s = Style::keepForever(
         make({10, 10, 10, 0, 5, 5, 5, 5, 5, 5},
              {.colour = kWhite, .font = getDefaultFont(), .background = solid(0xEEEEEE)},
-             {flagProp(Id::ScreenFlag116, 1)});
+             {flagProp(Id::ScreenFlag116, 1)}));
     return s;
 }
 
 Style* tabPageStyle() {
-    static Style* s =
-        make({}, {.font = getDefaultFont()}, {focusedProp(make({}, {.font = getDefaultFont()}))});
+    static Style* s = Style::keepForever(
+        make({}, {.font = getDefaultFont()}, {focusedProp(make({}, {.font = getDefaultFont()}))}));
     return s;
 }
 
 Style* tabBarStyle(int which) {
     static Style* const styles[] = {
-        tabBarStyleMade(solid(kWhite), line(0, 1)),
-        tabBarStyleMade(solid(0x00B3FF), line(0, 1)),
-        tabBarStyleMade(nullptr, nullptr),
+        Style::keepForever(tabBarStyleMade(solid(kWhite), line(0, 1))),
+        Style::keepForever(tabBarStyleMade(solid(0x00B3FF), line(0, 1))),
+        Style::keepForever(tabBarStyleMade(nullptr, nullptr)),
     };
     static_assert(std::size(styles) == 3, "one style per tab-bar state");
     return styles[which >= 0 && which < 3 ? which : 2];
 }
 
 Style* gifItemStyle() {
-    static Style* s = make({0, 0, 0, 0, 1, 1, 1, 1, 1, 1}, {.layout = 0x1, .border = line(0, 1)});
+    static Style* s = Style::keepForever(
+        make({0, 0, 0, 0, 1, 1, 1, 1, 1, 1}, {.layout = 0x1, .border = line(0, 1)}));
     return s;
 }
 
 Style* defaultInlineStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 1, 0, 0, 0, 4, 0};
-    static Style* s = make(sp, {}, {focusedProp(make(sp, {}))});
+    static Style* s = Style::keepForever(make(sp, {}, {focusedProp(make(sp, {}))}));
     return s;
 }
 
@@ -114,28 +116,28 @@ std::shared_ptr<Background> textFieldRoundBackground() {
 
 // --- factories of the plain kinds ---
 
-Style* createStringItemStyle() {
+StyleRef createStringItemStyle() {
     return whiteText({0, 0, 0, 0, 1, 1, 1, 1, 2, 1}, 0);
 }
 
-Style* createHyperlinkStyle() {
+StyleRef createHyperlinkStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 3, 3, 1, 3, 3, 1};
     return whiteText(sp, 0x801, {focusedProp(whiteTextOn(sp, 0x801, 0x707070))});
 }
 
-Style* createImageItemStyle() {
+StyleRef createImageItemStyle() {
     return whiteText({0, 0, 0, 0, 2, 1, 2, 1, 1, 1}, 0);
 }
 
-Style* createRuleStyle() {
+StyleRef createRuleStyle() {
     return whiteText({0, 0, 0, 0, 2, 1, 2, 1, 1, 1}, 0x800);
 }
 
-Style* createFormStyle() {
+StyleRef createFormStyle() {
     return whiteText({0, 0, 0, 0, 4, 4, 4, 0, 1, 1}, 0);
 }
 
-Style* createMarqueeStyle() {
+StyleRef createMarqueeStyle() {
     plat::COLORREF text = hostThemeColour(u"sys-marquee-fc", 0xABA6A9);
     plat::COLORREF back = hostThemeColour(u"sys-marquee-bc", 0x231009);
     return make({0, 0, 0, 0, 1, 1, 0, 1, 0, 0}, {.layout = 0x800,
@@ -145,29 +147,29 @@ Style* createMarqueeStyle() {
                                                  .border = line(0x0000FF, 1)});
 }
 
-Style* createProgressBarStyle() {
+StyleRef createProgressBarStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
-    Style* focused = make(sp, {.colour = 0x00CAFF, .font = getDefaultFont()});
+    StyleRef focused = make(sp, {.colour = 0x00CAFF, .font = getDefaultFont()});
     return whiteText(sp, 0, {focusedProp(focused)});
 }
 
-Style* createSimpleTableStyle() {
+StyleRef createSimpleTableStyle() {
     return whiteText({0, 0, 0, 0, 2, 2, 1, 1, 0, 0}, 0);
 }
 
-Style* createRichTextStyle() {
+StyleRef createRichTextStyle() {
     return whiteText({0, 0, 0, 0, 2, 1, 2, 1, 1, 1}, 0x800, {focusedProp(createRuleStyle())});
 }
 
-Style* createAlertStyle() {
+StyleRef createAlertStyle() {
     return make({}, {.colour = kWhite, .font = getDefaultFont(), .background = solid(0x231009)});
 }
 
-Style* createDeleteListStyle() {
+StyleRef createDeleteListStyle() {
     return make({0, 0, 0, 0, 1, 1, 1, 0, 1, 0},
                 {.colour = kWhite, .font = getDefaultFont(), .background = solid(0x231009)});
 }
 
-Style* createLabelStyle() {
+StyleRef createLabelStyle() {
     return labelStyle(hostThemeColour(u"sys-label-fc", kLabelColour));
 }

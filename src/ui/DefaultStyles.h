@@ -1,7 +1,7 @@
 // The look of every widget kind before any style sheet applies: one factory per kind that
-// returns a fresh pool style (so a tag handler may change it freely), and the few styles
-// that all widgets share, built on first use and never changed afterwards. Theme colours
-// are read from the engine's settings (ScreenHost) each time a factory runs.
+// returns a fresh style (so a tag handler may change it freely), and the few styles that
+// all widgets share, built on first use, kept for the process and never changed afterwards. Theme
+// colours are read from the engine's settings (ScreenHost) each time a factory runs.
 #pragma once
 
 #include <memory>
@@ -36,37 +36,37 @@ constexpr int kComboMetricLarge = 5;
 constexpr int kComboMetricWide = 9;
 constexpr int kComboMetricSmall = 2;
 
-// --- factories: each returns a new pool style ---
-Style* createStringItemStyle();
-Style* createHyperlinkStyle();
-Style* createImageItemStyle();
-Style* createRuleStyle();
-Style* createFormStyle();
-Style* createMarqueeStyle();
-Style* createProgressBarStyle();
-Style* createTextFieldStyle();
-Style* createChoiceGroupStyle();
+// --- factories: each returns a new style, held by the caller ---
+StyleRef createStringItemStyle();
+StyleRef createHyperlinkStyle();
+StyleRef createImageItemStyle();
+StyleRef createRuleStyle();
+StyleRef createFormStyle();
+StyleRef createMarqueeStyle();
+StyleRef createProgressBarStyle();
+StyleRef createTextFieldStyle();
+StyleRef createChoiceGroupStyle();
 // An option of a choice group; extraLayout (0x800 or 0) is added to the layout 0x1.
-Style* createChoiceItemStyle(int extraLayout);
-Style* createChoicePopupStyle();
-Style* createComboBoxStyle();
-Style* createComboListStyle();
-Style* createGridMenuStyle();
-Style* createListStyle();
-Style* createTabbedFormStyle();
-Style* createTabStyle();
-Style* createTabItemStyle();
-Style* createCommandItemStyle();
-Style* createMenuCommandStyle();
-Style* createSoftKeyCommandStyle();
-Style* createTreeStyle();
-Style* createTreeItemStyle();
-Style* createRichTextStyle();
-Style* createSimpleTableStyle();
-Style* createFixTableStyle();
-Style* createQuoteTableStyle();
-Style* createTrustTableStyle();
-Style* createAlertStyle();
-Style* createDeleteListStyle();
+StyleRef createChoiceItemStyle(int extraLayout);
+StyleRef createChoicePopupStyle();
+StyleRef createComboBoxStyle();
+StyleRef createComboListStyle();
+StyleRef createGridMenuStyle();
+StyleRef createListStyle();
+StyleRef createTabbedFormStyle();
+StyleRef createTabStyle();
+StyleRef createTabItemStyle();
+StyleRef createCommandItemStyle();
+StyleRef createMenuCommandStyle();
+StyleRef createSoftKeyCommandStyle();
+StyleRef createTreeStyle();
+StyleRef createTreeItemStyle();
+StyleRef createRichTextStyle();
+StyleRef createSimpleTableStyle();
+StyleRef createFixTableStyle();
+StyleRef createQuoteTableStyle();
+StyleRef createTrustTableStyle();
+StyleRef createAlertStyle();
+StyleRef createDeleteListStyle();
 // The label of any item; the colour is the theme's "sys-label-fc".
-Style* createLabelStyle();
+StyleRef createLabelStyle();

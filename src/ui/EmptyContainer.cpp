@@ -69,11 +69,12 @@ void EmptyContainer::focusChild(int index, Item* item, int direction) {
     bool changed = false;
     if (Item* old = focusedItem) {
         int w = old->itemWidth, h = old->itemHeight, l = old->layoutFlags;
-        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle : defaultItemStyle());
+        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get()
+                                              : defaultItemStyle());
         if (isLayoutValid) changed |= measureChanged(old, w, h, l);
     }
     int w = item->itemWidth, h = item->itemHeight, l = item->layoutFlags;
-    focusedChildRestoreStyle = item->focus(focusedStyle, direction);
+    focusedChildRestoreStyle = item->focus(focusedStyle.get(), direction);
     focusedIndex = index;
     focusedItem = item;
     if (isLayoutValid) {
@@ -98,7 +99,7 @@ void EmptyContainer::clear() {
     if (focusedIndex != -1) {
         focusedIndex = -1;
         if (Item* old = focusedItem) {
-            if (focusedChildRestoreStyle) old->defocus(focusedChildRestoreStyle);
+            if (focusedChildRestoreStyle) old->defocus(focusedChildRestoreStyle.get());
             if (old->hasCommands())
                 if (Screen* s = getScreen()) s->removeItemCommands(old);
         }
@@ -128,7 +129,7 @@ void EmptyContainer::requestFullInit() {
 
 void EmptyContainer::defocusKeepingFocusedChild() {
     isFocused = false;
-    if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle);
+    if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle.get());
     if (focusedItem && !focusedItem->hasCommands() && hasCommands())
         if (Screen* s = getScreen()) s->removeItemCommands(this);
     fireLoseFocusEvent();

@@ -46,7 +46,7 @@ class EmptyContainer : public Item {
     void clear();
 
     std::unique_ptr<std::vector<Item*>> items;
-    Style* focusedChildRestoreStyle = nullptr;
+    StyleRef focusedChildRestoreStyle;
     Item* focusedItem = nullptr;
     int focusedIndex = -1;
 

@@ -76,10 +76,10 @@ int InlineContainer::chooseFocusIndex(int direction) const {
     return nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, isInteractiveItem);
 }
 
-Style* InlineContainer::focus(Style*, int direction) {
+StyleRef InlineContainer::focus(Style*, int direction) {
     if (!items) return nullptr;
-    if (items->empty()) return Item::focus(focusedStyle, direction);
-    Style* result = style;
+    if (items->empty()) return Item::focus(focusedStyle.get(), direction);
+    StyleRef result = style;
     Style* s = getFocusedStyle();
     bool styledItself = s && s != defaultFocusedStyle();
     // Item::focus sends "onfocus" itself; the action goes out once either way.
@@ -87,7 +87,7 @@ Style* InlineContainer::focus(Style*, int direction) {
     isFocused = true;
     int index = chooseFocusIndex(direction);
     Item* child = get(index);
-    if (!child) return Item::focus(focusedStyle, direction);
+    if (!child) return Item::focus(focusedStyle.get(), direction);
     focusChild(index, child, direction);
     if (!styledItself) fireFocusEvent();
     if (hasCommands()) showCommands();

@@ -16,7 +16,7 @@ class InlineContainer : public EmptyContainer {
     void calcContentSize(int firstLineWidth, int lineWidth) override;
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
     int handleNavigate(int keyCode, int gameAction) override;
-    Style* focus(Style* /*focusedStyle*/, int direction) override;
+    StyleRef focus(Style* /*focusedStyle*/, int direction) override;
     void defocus(Style* restoreStyle) override;
     int getFocusedItemBottom() override { return 0; }
 

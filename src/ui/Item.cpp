@@ -101,7 +101,7 @@ void Item::layout(int firstLineWidth, int lineWidth) {
         itemWidth = itemHeight = 0;
         return;
     }
-    if (!isStyleApplied) setStyle(style ? style : defaultItemStyle());
+    if (!isStyleApplied) setStyle(style ? style.get() : defaultItemStyle());
     int labelWidth = 0, labelHeight = 0;
     if (labelItem) {
         if (!labelItem->isLayoutValid) labelItem->layout(firstLineWidth, lineWidth);
@@ -250,7 +250,7 @@ void Item::setLayout(int flags) {
     if (isLayoutValid) {
         isLayoutValid = false;
     } else if (style && !isStyleApplied) {
-        setStyle(style);
+        setStyle(style.get());
         layoutFlags = flags;
     }
     isLayoutCenter = (flags & LAYOUT_CENTER) != 0;
@@ -266,7 +266,7 @@ Screen* Item::getScreen() const {
 
 Style* Item::getFocusedStyle() const {
     for (const Item* i = this; i; i = i->parent)
-        if (i->focusedStyle) return i->focusedStyle;
+        if (i->focusedStyle) return i->focusedStyle.get();
     return defaultFocusedStyle();
 }
 
@@ -274,7 +274,7 @@ void Item::setLabel(const plat::WString& text) {
     if (labelItem) {
         labelItem->setText(text);
     } else {
-        labelItem = new StringItem(u"", text, createLabelStyle());
+        labelItem = new StringItem(u"", text, createLabelStyle().get());
         labelItem->parent = this;
     }
     if (isLayoutValid) requestInit();

@@ -10,6 +10,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/Str.h"
+#include "ui/StyleRef.h"
 
 class Background;
 class Border;
@@ -102,7 +103,7 @@ class Item {
     // Called every 100 ms on the UI thread for items registered with the screen's ticker.
     virtual int tick() { return 0; }
     // Returns the style to hand back to defocus; direction is the moving game action.
-    virtual Style* focus(Style* focusedStyle, int direction);
+    virtual StyleRef focus(Style* focusedStyle, int direction);
     virtual void collectCommands(std::vector<Command*>& list);
     virtual void showCommands();
     virtual int handleCommand(Command* command);
@@ -170,11 +171,11 @@ class Item {
     plat::WString id;
     plat::WString infoText;
     plat::WString name;
-    Style* pressedStyle = nullptr;
-    Style* styleBeforePress = nullptr;
+    StyleRef pressedStyle;
+    StyleRef styleBeforePress;
     Background* background = nullptr;
     Border* border = nullptr;
-    Style* style = nullptr;
+    StyleRef style;
     Screen* screen = nullptr;  // set only on a root item by its screen
     Item* parent = nullptr;
     std::vector<Command*> commands;                          // not owned
@@ -203,7 +204,7 @@ class Item {
     StringItem* labelItem = nullptr;  // owned
     std::shared_ptr<ItemView> view;
     bool labelBeside = false;
-    Style* focusedStyle = nullptr;
+    StyleRef focusedStyle;
     bool isPressed = false;
     bool isHidden = false;
     bool isShown = true;

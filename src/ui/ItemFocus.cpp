@@ -10,12 +10,12 @@
 #include "ui/Screen.h"
 #include "ui/Style.h"
 
-Style* Item::focus(Style* focused, int direction) {
+StyleRef Item::focus(Style* focused, int direction) {
     (void)direction;
     if (Screen* s = getScreen()) s->setInfoText(infoText);
-    Style* previous = style;
-    if (style && !isStyleApplied) setStyle(style);
-    Style* next = focusedStyle ? focusedStyle : focused ? focused : getFocusedStyle();
+    StyleRef previous = style;
+    if (style && !isStyleApplied) setStyle(style.get());
+    Style* next = focusedStyle ? focusedStyle.get() : focused ? focused : getFocusedStyle();
     setStyle(next);
     isFocused = true;
     if (hasCommands()) showCommands();
@@ -48,8 +48,8 @@ void Item::endPress() {
     if (!isPressed) return;
     isPressed = false;
     if (styleBeforePress && styleBeforePress != style) {
-        Style* pressed = style;
-        setStyle(styleBeforePress);
+        StyleRef pressed = style;
+        setStyle(styleBeforePress.get());
         bool pressedHadView = pressed && pressed->getViewProperty(StylePropertyId::View);
         if (pressedHadView && !styleBeforePress->getViewProperty(StylePropertyId::View))
             view = nullptr;
@@ -149,7 +149,7 @@ void Item::collectCommands(std::vector<Command*>& list) {
         s->setItemCommands(&list, this);
     if (!s) return;
     for (auto& [cmd, parentCmd] : subCommands)
-        s->addMenuCommand(cmd, parentCmd, createMenuCommandStyle(), false);
+        s->addMenuCommand(cmd, parentCmd, createMenuCommandStyle().get(), false);
 }
 
 void Item::showCommands() {

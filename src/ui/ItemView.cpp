@@ -50,8 +50,8 @@ void ContainerView::defocus(Style* style) {
     setStyle(style);
 }
 
-Style* ContainerView::focusItemWithStyle(int index, Item* child, int direction,
-                                         Style* focusedStyle) {
+StyleRef ContainerView::focusItemWithStyle(int index, Item* child, int direction,
+                                           Style* focusedStyle) {
     focusedIndex = index;
     focusedItem = child;
     return child->focus(focusedStyle, direction);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "ui/StyleRef.h"
+
 class Background;
 class Border;
 class Container;
@@ -67,7 +69,7 @@ class ContainerView : public ItemView {
     void focus(Style* style);
     void defocus(Style* style);
     // Records the focused child and focuses it; returns what its focus() returned.
-    Style* focusItemWithStyle(int index, Item* item, int direction, Style* focusedStyle);
+    StyleRef focusItemWithStyle(int index, Item* item, int direction, Style* focusedStyle);
     // container->focusChild with the direction the index moves in.
     void focusItem(int index, Item* item);
     // Forgets the focused index and child.

@@ -33,7 +33,8 @@ void MIDP2LayoutView::initContent(Container* c, int firstLineWidth, int lineWidt
 
 void MIDP2LayoutView::appendItem(int index, Item* child, int, int lineWidth) {
     // The flags come from the child's style, which a child not yet laid out has not applied.
-    if (!child->isStyleApplied) child->setStyle(child->style ? child->style : defaultItemStyle());
+    if (!child->isStyleApplied)
+        child->setStyle(child->style ? child->style.get() : defaultItemStyle());
     int flags = child->layoutFlags;
     bool expanding = (flags & LAYOUT_EXPAND) != 0;
     // An expanding child is measured at its natural width; closeRow stretches it.

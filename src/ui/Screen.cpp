@@ -129,7 +129,7 @@ void Screen::setSize(int w, int h) {
     if (w == 0 || h == 0) return;
     width = w;
     fullHeight = availableHeight = lastHeight = h;
-    if (style) applyStyle(style);
+    if (style) applyStyle(style.get());
     updateSoftKeyLabels();
     setBarsShown(true);
     if (strip) strip->layout(width, width);

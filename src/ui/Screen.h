@@ -15,6 +15,7 @@
 #include "ui/Displayable.h"
 #include "ui/Event.h"
 #include "ui/LoadingTask.h"
+#include "ui/StyleRef.h"
 
 class AnimationTicker;
 class Background;
@@ -149,7 +150,7 @@ class Screen : public Canvas, public KeypadListener {
     int width = 0, fullHeight = 0, availableHeight = 0, lastHeight = 0;
     bool barsShown = true, laidOut = false, relayoutNeeded = true;
     int titleBarHeight = 0;
-    Style* style = nullptr;
+    StyleRef style;
     Background* background = nullptr;
     Border* border = nullptr;
     int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;

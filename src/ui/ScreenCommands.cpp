@@ -20,8 +20,8 @@ bool isBackLike(const Command* c) {
 
 void Screen::ensureMenu() {
     if (menu) return;
-    menu = std::make_unique<Container>(true, createSoftKeyCommandStyle());
-    menu->setStyle(menu->style);
+    menu = std::make_unique<Container>(true, createSoftKeyCommandStyle().get());
+    menu->setStyle(menu->style.get());
     menu->allowCycling = true;
     menu->layoutFlags |= LAYOUT_SHRINK;
     menu->screen = this;
@@ -39,7 +39,7 @@ void Screen::placeIntoMenu(Command* cmd, Style* s, int position) {
 }
 
 void Screen::addCommand(Command* cmd, Style* s, bool repaintNow) {
-    placeCommand(cmd, s ? s : createMenuCommandStyle(), repaintNow);
+    placeCommand(cmd, s ? s : createMenuCommandStyle().get(), repaintNow);
 }
 
 void Screen::placeCommand(Command* cmd, Style* s, bool repaintNow) {
@@ -102,7 +102,7 @@ void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool rep
 }
 
 void Screen::addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow) {
-    addMenuCommand(cmd, parentCmd, createMenuCommandStyle(), repaintNow);
+    addMenuCommand(cmd, parentCmd, createMenuCommandStyle().get(), repaintNow);
 }
 
 void Screen::removeAllCommands() {

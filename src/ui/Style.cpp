@@ -1,16 +1,6 @@
 #include "ui/Style.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
-// Never freed, so styles made by static initialisers and released at exit always find it.
-std::vector<Style*>& pool() {
-    static auto* styles = new std::vector<Style*>();
-    return *styles;
-}
 
 bool kindMatches(StylePropertyId id, const StyleValue& value) {
     StyleValueKind want = stylePropertyKind(id);
@@ -20,22 +10,17 @@ bool kindMatches(StylePropertyId id, const StyleValue& value) {
 
 }  // namespace
 
-void* Style::operator new(size_t size) {
-    void* p = ::operator new(size);
-    try {
-        pool().push_back(static_cast<Style*>(p));
-    } catch (...) {
-        ::operator delete(p);
-        throw;
-    }
-    return p;
+void retainStyle(Style* s) {
+    s->holders.count.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Style::operator delete(void* p) {
-    auto& styles = pool();
-    auto it = std::find(styles.begin(), styles.end(), static_cast<Style*>(p));
-    if (it != styles.end()) styles.erase(it);
-    ::operator delete(p);
+void releaseStyle(Style* s) {
+    if (s->holders.count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete s;
+}
+
+Style* Style::keepForever(const StyleRef& s) {
+    if (s) retainStyle(s.get());
+    return s.get();
 }
 
 Style::Style(int mL, int mR, int mT, int mB, int pL, int pR, int pT, int pB, int pV, int pH,
@@ -80,8 +65,8 @@ plat::WString Style::getPropertyText(StylePropertyId id) const {
 }
 
 Style* Style::getStyleProperty(StylePropertyId id) const {
-    auto* v = get<Style*>(id);
-    return v ? *v : nullptr;
+    auto* v = get<StyleRef>(id);
+    return v ? v->get() : nullptr;
 }
 
 Background* Style::getBackgroundProperty(StylePropertyId id) const {
@@ -113,18 +98,6 @@ bool Style::setProperty(StylePropertyId id, StyleValue value) {
     }
     bag.push_back(StyleProperty{id, std::move(value)});
     return true;
-}
-
-void Style::releaseAll() {
-    // Sub-styles are pool members themselves and painters are shared, so deleting every
-    // pool style frees each object exactly once.
-    std::vector<Style*> styles;
-    styles.swap(pool());
-    for (Style* s : styles) delete s;
-}
-
-size_t Style::poolSize() {
-    return pool().size();
 }
 
 void RepaintRegion::add(int x, int y, int width, int height) {

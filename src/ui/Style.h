@@ -1,8 +1,11 @@
 // The passive style record every widget takes its look from: painters, font, colours,
-// spacing, layout flags and a bag of numbered properties. Styles come from one process-wide
-// pool and live until exit, so items keep plain pointers to them.
+// spacing, layout flags and a bag of numbered properties. Styles are reference counted: the
+// items, screens and styles that keep one hold a StyleRef, so a page's styles go with its
+// widgets, a style shared by widgets of two pages lives while either keeps it, and the
+// shared default styles (held by their getters) live for the process.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "platform/Gdi.h"
 #include "platform/Str.h"
 #include "ui/StylePropertyId.h"
+#include "ui/StyleRef.h"
 
 class Background;
 class Border;
@@ -47,7 +51,7 @@ class Style;
 
 // One value of the bag. std::monostate is an id present with no value.
 using StyleValue =
-    std::variant<std::monostate, StyleIntValue, StyleBoxedInt, plat::WString, ColorValue, Style*,
+    std::variant<std::monostate, StyleIntValue, StyleBoxedInt, plat::WString, ColorValue, StyleRef,
                  std::shared_ptr<Background>, std::shared_ptr<Border>, std::shared_ptr<ItemView>>;
 
 // The variant's alternatives in StyleValueKind order.
@@ -58,7 +62,7 @@ static_assert(std::is_same_v<StyleValueOf<StyleValueKind::Int>, StyleIntValue>);
 static_assert(std::is_same_v<StyleValueOf<StyleValueKind::Flag>, StyleBoxedInt>);
 static_assert(std::is_same_v<StyleValueOf<StyleValueKind::Text>, plat::WString>);
 static_assert(std::is_same_v<StyleValueOf<StyleValueKind::Color>, ColorValue>);
-static_assert(std::is_same_v<StyleValueOf<StyleValueKind::SubStyle>, Style*>);
+static_assert(std::is_same_v<StyleValueOf<StyleValueKind::SubStyle>, StyleRef>);
 static_assert(
     std::is_same_v<StyleValueOf<StyleValueKind::Background>, std::shared_ptr<Background>>);
 static_assert(std::is_same_v<StyleValueOf<StyleValueKind::Border>, std::shared_ptr<Border>>);
@@ -72,10 +76,6 @@ using StyleProperties = std::vector<StyleProperty>;
 
 class Style {
   public:
-    // Every heap Style is registered in the pool; the pool deletes them at exit.
-    static void* operator new(size_t size);
-    static void operator delete(void* p);
-
     Style() = default;
     // Note the argument order: margins left, right, top, bottom; paddings left, right, top,
     // bottom, then vertical and horizontal.
@@ -116,9 +116,10 @@ class Style {
     bool setProperty(StylePropertyId id, StyleValue value);
     const StyleProperties& properties() const { return bag; }
 
-    // Releases every pool style (at exit, after the last paint).
-    static void releaseAll();
-    static size_t poolSize();
+    // Styles alive in the process, the shared default styles included.
+    static size_t liveCount() { return live.load(std::memory_order_relaxed); }
+    // Keeps the style alive for the rest of the process (the shared default styles).
+    static Style* keepForever(const StyleRef& s);
 
     std::shared_ptr<Background> background;
     std::shared_ptr<Border> border;
@@ -131,6 +132,25 @@ class Style {
     int layout = 0;
 
   private:
+    friend void retainStyle(Style*);
+    friend void releaseStyle(Style*);
+    // Counts the styles alive; a copy is one more.
+    struct LiveCount {
+        LiveCount() { live.fetch_add(1, std::memory_order_relaxed); }
+        LiveCount(const LiveCount&) : LiveCount() {}
+        LiveCount& operator=(const LiveCount&) { return *this; }
+        ~LiveCount() { live.fetch_sub(1, std::memory_order_relaxed); }
+    };
+    // The holders of this style; a copy starts with none of its own.
+    struct Holders {
+        Holders() = default;
+        Holders(const Holders&) {}
+        Holders& operator=(const Holders&) { return *this; }
+        mutable std::atomic<int> count{0};
+    };
+    static inline std::atomic<size_t> live{0};
+    LiveCount liveCount_;
+    Holders holders;
     StyleProperties bag;
 };
 

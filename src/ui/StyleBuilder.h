@@ -28,11 +28,11 @@ struct Look {
     std::shared_ptr<Border> border;
 };
 
-inline Style* make(const Spacing& s, const Look& l, StyleProperties props = {}) {
-    return new Style(s.marginLeft, s.marginRight, s.marginTop, s.marginBottom, s.paddingLeft,
-                     s.paddingRight, s.paddingTop, s.paddingBottom, s.paddingVertical,
-                     s.paddingHorizontal, l.layout, l.colour, l.colourValue, l.font, l.background,
-                     l.border, std::move(props));
+inline StyleRef make(const Spacing& s, const Look& l, StyleProperties props = {}) {
+    return StyleRef(new Style(s.marginLeft, s.marginRight, s.marginTop, s.marginBottom,
+                              s.paddingLeft, s.paddingRight, s.paddingTop, s.paddingBottom,
+                              s.paddingVertical, s.paddingHorizontal, l.layout, l.colour,
+                              l.colourValue, l.font, l.background, l.border, std::move(props)));
 }
 
 inline std::shared_ptr<Background> solid(plat::COLORREF c) {
@@ -52,11 +52,11 @@ inline StyleProperty flagProp(StylePropertyId id, int v) {
 inline StyleProperty textProp(StylePropertyId id, const plat::WString& v) {
     return {id, v};
 }
-inline StyleProperty styleProp(StylePropertyId id, Style* v) {
-    return {id, v};
+inline StyleProperty styleProp(StylePropertyId id, StyleRef v) {
+    return {id, std::move(v)};
 }
-inline StyleProperty focusedProp(Style* v) {
-    return {StylePropertyId::FocusedStyle, v};
+inline StyleProperty focusedProp(StyleRef v) {
+    return {StylePropertyId::FocusedStyle, std::move(v)};
 }
 
 constexpr plat::COLORREF kWhite = 0xFFFFFF;

@@ -12,7 +12,7 @@ enum class StyleValueKind : uint8_t {
     Flag,        // StyleBoxedInt: flags and small codes
     Text,        // file names and keywords
     Color,       // ColorValue
-    SubStyle,    // another pool Style
+    SubStyle,    // another Style, held by the bag
     Background,  // a background painter
     Border,      // a border painter
     View,        // a layout view

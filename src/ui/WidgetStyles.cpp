@@ -8,8 +8,8 @@ using Id = StylePropertyId;
 
 namespace {
 
-Style* textFieldLook(const Spacing& sp, std::shared_ptr<Border> border, int flag132,
-                     StyleProperties extra = {}) {
+StyleRef textFieldLook(const Spacing& sp, std::shared_ptr<Border> border, int flag132,
+                       StyleProperties extra = {}) {
     StyleProperties props = {flagProp(Id::Flag132, flag132),
                              {Id::TextFieldColor, ColorValue(0xFF00FF)},
                              intProp(Id::TextField285, 1),
@@ -25,13 +25,13 @@ Style* textFieldLook(const Spacing& sp, std::shared_ptr<Border> border, int flag
                 std::move(props));
 }
 
-Style* tableLook(bool withColourObject) {
+StyleRef tableLook(bool withColourObject) {
     Look look{.layout = 0x800, .colour = kWhite, .font = getSmallFont()};
     if (withColourObject) look.colourValue = ColorValue(kWhite);
     return make({}, look);
 }
 
-Style* quoteTableLook(int rowChoice) {
+StyleRef quoteTableLook(int rowChoice) {
     return make(
         {},
         {.layout = 0x800,
@@ -45,8 +45,8 @@ Style* quoteTableLook(int rowChoice) {
          flagProp(Id::TableRowMarking, 1)});
 }
 
-Style* commandLook(const Spacing& sp, int layout, plat::COLORREF colour, plat::FontPtr font,
-                   std::shared_ptr<Background> bg, StyleProperties props = {}) {
+StyleRef commandLook(const Spacing& sp, int layout, plat::COLORREF colour, plat::FontPtr font,
+                     std::shared_ptr<Background> bg, StyleProperties props = {}) {
     return make(sp,
                 {.layout = layout,
                  .colour = colour,
@@ -58,27 +58,27 @@ Style* commandLook(const Spacing& sp, int layout, plat::COLORREF colour, plat::F
 
 }  // namespace
 
-Style* createTextFieldStyle() {
-    Style* focused = textFieldLook({3, 3, 3, 3, 2, 0, 0, 0, 1, 3}, line(0x00B3FF, 4), 0);
+StyleRef createTextFieldStyle() {
+    StyleRef focused = textFieldLook({3, 3, 3, 3, 2, 0, 0, 0, 1, 3}, line(0x00B3FF, 4), 0);
     return textFieldLook({3, 3, 3, 3, 6, 4, 4, 4, 1, 3}, line(0xA39C99, 1), 1,
                          {focusedProp(focused)});
 }
 
-Style* createChoiceGroupStyle() {
+StyleRef createChoiceGroupStyle() {
     return make({0, 0, 0, 0, 1, 2, 2, 1, 2, 2},
                 {.layout = 0x801, .colour = kWhite, .font = getDefaultFont()});
 }
 
-Style* createChoiceItemStyle(int extraLayout) {
+StyleRef createChoiceItemStyle(int extraLayout) {
     constexpr Spacing sp{0, 0, 0, 0, 0, 3, 3, 3, 3, 3};
     int layout = extraLayout | 0x1;
-    Style* focused = make(sp,
-                          {.layout = layout,
-                           .colour = kWhite,
-                           .colourValue = ColorValue(kWhite),
-                           .font = getDefaultFont(),
-                           .background = solid(0x707070)},
-                          {flagProp(Id::ScreenFlag116, 1)});
+    StyleRef focused = make(sp,
+                            {.layout = layout,
+                             .colour = kWhite,
+                             .colourValue = ColorValue(kWhite),
+                             .font = getDefaultFont(),
+                             .background = solid(0x707070)},
+                            {flagProp(Id::ScreenFlag116, 1)});
     return make(sp,
                 {.layout = layout,
                  .colour = kWhite,
@@ -89,14 +89,15 @@ Style* createChoiceItemStyle(int extraLayout) {
                  focusedProp(focused)});
 }
 
-Style* createChoicePopupStyle() {
+StyleRef createChoicePopupStyle() {
     return make({0, 0, 0, 0, 1, 1, 1, 1, 0, 0},
                 {.layout = 0x800, .colour = kWhite, .font = getDefaultFont()});
 }
 
-Style* createComboBoxStyle() {
+StyleRef createComboBoxStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 0, 0, 3, 3, 3, 3};
-    Style* focused = make(sp, {.layout = 0x801, .colour = 0xFFD796, .background = solid(0x707070)});
+    StyleRef focused =
+        make(sp, {.layout = 0x801, .colour = 0xFFD796, .background = solid(0x707070)});
     return make(sp, {.layout = 0x800, .colour = 0xFFD796, .font = getDefaultFont()},
                 {{Id::ComboBorder, line(0xFFFFFF, 2)},
                  {Id::ComboBackground, solid(0x707070)},
@@ -107,56 +108,56 @@ Style* createComboBoxStyle() {
                  focusedProp(focused)});
 }
 
-Style* createComboListStyle() {
+StyleRef createComboListStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
-    Style* focused = make(sp,
-                          {.layout = 0x800,
-                           .colour = 0x00CAFF,
-                           .font = getDefaultFont(),
-                           .background = solid(0x666666)},
-                          {textProp(Id::ChoiceSelectedImage, u"/checked.png"),
-                           textProp(Id::ChoiceUnselectedImage, u"none"),
-                           textProp(Id::ChoiceCheckedImage, u"/checked.png"),
-                           textProp(Id::ChoiceUncheckedImage, u"none")});
+    StyleRef focused = make(sp,
+                            {.layout = 0x800,
+                             .colour = 0x00CAFF,
+                             .font = getDefaultFont(),
+                             .background = solid(0x666666)},
+                            {textProp(Id::ChoiceSelectedImage, u"/checked.png"),
+                             textProp(Id::ChoiceUnselectedImage, u"none"),
+                             textProp(Id::ChoiceCheckedImage, u"/checked.png"),
+                             textProp(Id::ChoiceUncheckedImage, u"none")});
     return make(sp, {.layout = 0x800, .colour = kWhite, .font = getDefaultFont()},
                 {focusedProp(focused)});
 }
 
-Style* createGridMenuStyle() {
+StyleRef createGridMenuStyle() {
     Look look{.layout = 0x834, .colour = 0, .font = getLargeFont(), .background = solid(0x231009)};
-    Style* focused = make({}, look);
+    StyleRef focused = make({}, look);
     return make({}, look, {intProp(Id::GridFocusBorderColor, 0xFFFFFF), focusedProp(focused)});
 }
 
-Style* createListStyle() {
+StyleRef createListStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 2, 2, 0, 0, 4, 4};
     return make(sp, {.colour = kWhite}, {focusedProp(make(sp, {.colour = kWhite}))});
 }
 
-Style* createTabbedFormStyle() {
+StyleRef createTabbedFormStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 4, 4, 4, 4, 4, 4};
     Look look{.layout = 0x811, .colour = kWhite, .font = getDefaultFont()};
-    Style* focused = make(sp, look);
+    StyleRef focused = make(sp, look);
     return make(sp, look,
                 {intProp(Id::Value153, 1), intProp(Id::Value154, 1), focusedProp(focused)});
 }
 
-Style* createTabStyle() {
+StyleRef createTabStyle() {
     constexpr Spacing sp{1, 1, 0, 0, 4, 4, 2, 0, 2, 2};
-    Style* focused =
+    StyleRef focused =
         make(sp, {.layout = 0x800, .font = getSmallFont(), .background = solid(0xF5F5F5)});
-    Style* tabs = make({1, 1, 0, 0, 8, 8, 7, 3, 3, 3},
-                       {.layout = 0x800,
-                        .colour = kWhite,
-                        .font = getDefaultFont(),
-                        .background = solid(0x999999)},
-                       {focusedProp(focused)});
+    StyleRef tabs = make({1, 1, 0, 0, 8, 8, 7, 3, 3, 3},
+                         {.layout = 0x800,
+                          .colour = kWhite,
+                          .font = getDefaultFont(),
+                          .background = solid(0x999999)},
+                         {focusedProp(focused)});
     return make(
         sp, {.layout = 0x800, .font = getDefaultFont(), .background = solid(0xDEDEDE)},
         {focusedProp(focused), styleProp(Id::TabStyle, tabs), intProp(Id::TabColor, 0xFFFFFF)});
 }
 
-Style* createTabItemStyle() {
+StyleRef createTabItemStyle() {
     return make(
         {0, 0, 0, 0, 2, 2, 4, 4, 4, 4},
         {.layout = 0x11, .colour = kWhite, .font = getDefaultFont(), .background = solid(0xEEFFEE)},
@@ -164,24 +165,24 @@ Style* createTabItemStyle() {
          intProp(Id::Value153, 1), intProp(Id::Value154, 1)});
 }
 
-Style* createCommandItemStyle() {
+StyleRef createCommandItemStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 0, 0, 2, 2, 0, 0};
     plat::COLORREF text = hostThemeColour(u"sys-menu-fc", 0xFFFFFF);
     plat::COLORREF pressedText = hostThemeColour(u"sys-menu-p-fc", 0x222222);
     plat::COLORREF pressedBack = hostThemeColour(u"sys-menu-p-bc", 0xFFFFFF);
-    Style* focused = commandLook(sp, 0x31, text, getLargeFont(), nullptr);
-    Style* pressed = commandLook(sp, 0x1, pressedText, getLargeFont(), solid(pressedBack));
+    StyleRef focused = commandLook(sp, 0x31, text, getLargeFont(), nullptr);
+    StyleRef pressed = commandLook(sp, 0x1, pressedText, getLargeFont(), solid(pressedBack));
     return commandLook(sp, 0x31, text, getLargeFont(), nullptr,
                        {focusedProp(focused), styleProp(Id::PressedStyle, pressed)});
 }
 
-Style* createMenuCommandStyle() {
+StyleRef createMenuCommandStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 2, 0, 2, 2, 2, 2};
-    Style* focused = commandLook(sp, 0x1, 0xFFFFFF, getDefaultFont(), solid(0x696969));
+    StyleRef focused = commandLook(sp, 0x1, 0xFFFFFF, getDefaultFont(), solid(0x696969));
     return commandLook(sp, 0x31, 0, getDefaultFont(), nullptr, {focusedProp(focused)});
 }
 
-Style* createSoftKeyCommandStyle() {
+StyleRef createSoftKeyCommandStyle() {
     constexpr Spacing sp{0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
     auto look = [] {
         return Look{.colourValue = ColorValue(0x111111),
@@ -191,33 +192,33 @@ Style* createSoftKeyCommandStyle() {
     return make(sp, look(), {focusedProp(make(sp, look()))});
 }
 
-Style* createTreeStyle() {
+StyleRef createTreeStyle() {
     plat::WString folder = hostResourceFolder();
     return make({10, 0, 0, 0, 1, 1, 1, 1, 1, 1}, {.colour = kWhite, .font = getDefaultFont()},
                 {textProp(Id::TreeCollapseImage, folder + u"del.png"),
                  textProp(Id::TreeExpandImage, folder + u"add.png")});
 }
 
-Style* createTreeItemStyle() {
+StyleRef createTreeItemStyle() {
     constexpr Spacing sp{1, 1, 1, 1, 3, 3, 1, 3, 1, 1};
-    Style* focused = make(sp, {.layout = 0x801,
-                               .colour = kWhite,
-                               .font = getDefaultFont(),
-                               .background = solid(0x707070)});
+    StyleRef focused = make(sp, {.layout = 0x801,
+                                 .colour = kWhite,
+                                 .font = getDefaultFont(),
+                                 .background = solid(0x707070)});
     return make(sp, {.layout = 0x801, .colour = kWhite, .font = getDefaultFont()},
                 {focusedProp(focused)});
 }
 
-Style* createFixTableStyle() {
-    Style* s = tableLook(true);
+StyleRef createFixTableStyle() {
+    StyleRef s = tableLook(true);
     s->setProperty(Id::FocusedStyle, tableLook(false));
     return s;
 }
 
-Style* createQuoteTableStyle() {
+StyleRef createQuoteTableStyle() {
     return quoteTableLook(1);
 }
 
-Style* createTrustTableStyle() {
+StyleRef createTrustTableStyle() {
     return quoteTableLook(0);
 }

@@ -11,8 +11,10 @@ Alert::Alert(const plat::WString& title, const plat::WString& text, ImagePtr pic
              Style* style, Style* textStyle)
     : Screen(title, style, true) {
     setTitle(title);
-    if (!text.empty() || picture)
-        setText(text, std::move(picture), textStyle ? textStyle : createStringItemStyle());
+    if (!text.empty() || picture) {
+        const StyleRef own = textStyle ? StyleRef() : createStringItemStyle();
+        setText(text, std::move(picture), textStyle ? textStyle : own.get());
+    }
     addCommand(okCommand());
     setCommandListener(&dismisser);
 }

@@ -35,7 +35,7 @@ plat::WString formatRoman(int n, bool withDot) {
     return out;
 }
 
-BulletList::BulletList() : EmptyContainer(u"", 0, INTERACTIVE, createListStyle()) {}
+BulletList::BulletList() : EmptyContainer(u"", 0, INTERACTIVE, createListStyle().get()) {}
 
 void BulletList::setStyle(Style* s) {
     Item::setStyle(s);

@@ -34,7 +34,7 @@ class BulletList : public EmptyContainer {
     void setStyle(Style* style) override;
     void calcContentSize(int firstLineWidth, int lineWidth) override;
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
     void focusChanged() override;
     int handleNavigate(int keyCode, int gameAction) override;

@@ -25,9 +25,9 @@ void BulletList::focusChanged() {
         s->setScrollOffset(std::min(0, offset + (viewTop - top)), false);
 }
 
-Style* BulletList::focus(Style* given, int direction) {
-    if (size() == 0) return Item::focus(focusedStyle, direction);
-    Style* result = style;
+StyleRef BulletList::focus(Style* given, int direction) {
+    if (size() == 0) return Item::focus(focusedStyle.get(), direction);
+    StyleRef result = style;
     Style* s = getFocusedStyle();
     bool styledItself = s && s != defaultFocusedStyle();
     if (styledItself) result = Item::focus(s, direction);

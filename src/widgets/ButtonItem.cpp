@@ -19,10 +19,10 @@ constexpr plat::COLORREF kPressedText = 0xFFFFFF;
 
 }  // namespace
 
-Style* createButtonStyle() {
+StyleRef createButtonStyle() {
     using namespace stylebuild;
     constexpr Spacing sp{0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
-    Style* focused =
+    StyleRef focused =
         make(sp, {.layout = 0x1, .background = solid(0xD7E0E0), .border = line(0x00CAFF, 2)});
     return make(sp, {.layout = 0x1, .background = solid(0xF7F7F7), .border = line(0x743C00, 2)},
                 {focusedProp(focused)});

@@ -11,7 +11,7 @@ class Command;
 
 // The button look before any style sheet: a light fill in a dark blue frame, and under
 // property 1 a focused look with a yellow frame.
-Style* createButtonStyle();
+StyleRef createButtonStyle();
 
 class ButtonItem : public Item {
   public:

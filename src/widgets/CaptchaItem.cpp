@@ -16,8 +16,10 @@ CaptchaItem::~CaptchaItem() {
 }
 
 void CaptchaItem::buildParts(const plat::WString& label, ImagePtr picture, Style* buttonStyle) {
-    image = new ImageItem(label, std::move(picture), 0, u"image", createImageItemStyle(), u"");
-    button = new ButtonItem(u"看不清楚 ", buttonStyle ? buttonStyle : createButtonStyle());
+    image =
+        new ImageItem(label, std::move(picture), 0, u"image", createImageItemStyle().get(), u"");
+    const StyleRef ownStyle = buttonStyle ? StyleRef() : createButtonStyle();
+    button = new ButtonItem(u"看不清楚 ", buttonStyle ? buttonStyle : ownStyle.get());
     refreshCommand = std::make_unique<Command>(u"看不清楚", Command::OK, 2);
     button->setDefaultCommand(refreshCommand.get());
     button->setItemCommandListener(this);

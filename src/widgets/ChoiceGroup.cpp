@@ -33,8 +33,8 @@ void ChoiceGroup::selectAll(bool flag) {
 }
 
 int ChoiceGroup::append(const plat::WString& text, ImagePtr image) {
-    Style* s = createChoiceItemStyle(0);
-    return appendItem(new ChoiceItem(text, std::move(image), choiceType, s), s);
+    const StyleRef s = createChoiceItemStyle(0);
+    return appendItem(new ChoiceItem(text, std::move(image), choiceType, s.get()), s.get());
 }
 
 void ChoiceGroup::setSelectedIndex(int index, bool selected) {

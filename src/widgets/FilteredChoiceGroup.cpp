@@ -119,11 +119,11 @@ void FilteredChoiceGroup::openDropDown() {
     listGroup->autoFocus = true;
     listGroup->allowCycling = true;
     for (const auto& option : options) listGroup->add(option.get());
-    Style* look = createChoicePopupStyle();
+    const StyleRef look = createChoicePopupStyle();
     look->border = dropDownBorder;
     look->background = dropDownBackground;
     if (int first = firstSelectedIndex(); first != -1) listGroup->setSelectedIndex(first, true);
-    dropDown = std::make_unique<ScrollPane>(int(10 * uiMetrics().scale), listGroup, look);
+    dropDown = std::make_unique<ScrollPane>(int(10 * uiMetrics().scale), listGroup, look.get());
     dropDown->setParent(this);
     dropDown->setHeight(listHeight);
     optionsChanged = false;
@@ -132,7 +132,7 @@ void FilteredChoiceGroup::openDropDown() {
 void FilteredChoiceGroup::openList(Display* display) {
     if (choiceType != Choice::MULTIPLE || !display) return;
     if (!listForm) {
-        listForm = std::make_unique<Form>(getLabel(), createFormStyle());
+        listForm = std::make_unique<Form>(getLabel(), createFormStyle().get());
         listForm->setTitle(getLabel());
         listForm->addCommand(okCommand(), nullptr, true);
         listForm->addCommand(backCommand(), nullptr, true);
@@ -146,7 +146,8 @@ void FilteredChoiceGroup::openList(Display* display) {
         dropListGroup();
         std::vector<ChoiceItem*> items;
         for (const auto& option : options) items.push_back(option.get());
-        auto* group = new ChoiceGroup(u"", Choice::MULTIPLE, items, createChoiceGroupStyle(), true);
+        auto* group =
+            new ChoiceGroup(u"", Choice::MULTIPLE, items, createChoiceGroupStyle().get(), true);
         group->autoFocus = true;
         listForm->append(group);
         listGroup = group;

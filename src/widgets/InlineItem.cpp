@@ -79,7 +79,7 @@ void InlineItem::layout(int firstWidth, int fullWidth) {
         layoutValid = true;
         return;
     }
-    if (!styleApplied) setStyle(style ? style : defaultItemStyle());
+    if (!styleApplied) setStyle(style ? style.get() : defaultItemStyle());
     contentX = marginLeft + borderWidth + paddingLeft;
     contentY = marginTop + borderWidth + paddingTop;
     const int h = horizontalDecoration();
@@ -230,6 +230,6 @@ Screen* InlineItem::getOwnerScreen() const {
 
 Style* InlineItem::getFocusStyle() const {
     for (const InlineItem* i = this; i; i = i->parent)
-        if (i->focusStyle) return i->focusStyle;
+        if (i->focusStyle) return i->focusStyle.get();
     return defaultFocusedStyle();
 }

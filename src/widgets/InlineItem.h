@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Str.h"
+#include "ui/StyleRef.h"
 #include "widgets/InlinePainters.h"
 
 class Command;
@@ -53,7 +54,7 @@ class InlineItem {
     virtual int pointerPressed(int x1, int y1, int x2, int y2);
     virtual int pointerReleased(int x1, int y1, int x2, int y2);
     // Returns the style to hand back to focusLost.
-    virtual Style* focusGained(Style* focusStyle, int direction);
+    virtual StyleRef focusGained(Style* focusStyle, int direction);
     virtual void collectCommands(std::vector<Command*>&) {}
     virtual int commandAction(Command*) { return 0; }
     virtual void focusLost(Style* previousStyle);
@@ -100,7 +101,7 @@ class InlineItem {
     std::shared_ptr<InlineBorderPainter> borderPainter;
     plat::WString name;
     plat::WString infoText;
-    Style* style = nullptr;
+    StyleRef style;
     Screen* ownerScreen = nullptr;
     InlineItemContainer* parent = nullptr;
     std::vector<Command*> commands;  // not owned
@@ -119,7 +120,7 @@ class InlineItem {
     bool placedOnFirstLine = true;  // placed on its container's first line (x1 from its start)
     int contentX = 0, contentY = 0;
     bool focused = false;
-    Style* focusStyle = nullptr;
+    StyleRef focusStyle;
     bool pressed = false;
     bool hidden = false;
     bool shown = true;

@@ -120,9 +120,9 @@ void InlineItemContainer::paintContent(int px1, int py1, int px2, int, Graphics*
 
 void InlineItemContainer::showNotify() {
     shown = true;
-    if (style && !styleApplied) setStyle(style);
+    if (style && !styleApplied) setStyle(style.get());
     for (InlineItem* c : children) {
-        if (c->style && !c->styleApplied) c->setStyle(c->style);
+        if (c->style && !c->styleApplied) c->setStyle(c->style.get());
         c->showNotify();
     }
 }

@@ -33,7 +33,7 @@ class InlineItemContainer : public InlineItem {
     int pointerReleased(int x1, int y1, int x2, int y2) override {
         return routePointer(x1, y1, x2, y2, false);
     }
-    Style* focusGained(Style* focusStyle, int direction) override;
+    StyleRef focusGained(Style* focusStyle, int direction) override;
     void collectCommands(std::vector<Command*>&) override { commandsCollected = true; }
     int commandAction(Command* command) override;
     void focusLost(Style* previousStyle) override;
@@ -79,9 +79,9 @@ class InlineItemContainer : public InlineItem {
     std::vector<InlineItem*> children;  // owned
     bool autoFocus = false;
     int autoFocusIndex = 0;
-    Style* focusedChildStyle = nullptr;
+    StyleRef focusedChildStyle;
     InlineItem* focusedItem = nullptr;
-    Style* ownFocusStyle = nullptr;
+    StyleRef ownFocusStyle;
     bool ownFocusApplied = false;
     bool commandsCollected = false;
     RichText* ownerRichText = nullptr;

@@ -112,10 +112,10 @@ void InlineItemContainer::focusChild(int index, InlineItem* child, int direction
     const bool valid = layoutValid;
     const int oldIndex = focusedIndex;
     if (focusedItem && focusedItem->focused) {
-        focusedItem->focusLost(focusedChildStyle ? focusedChildStyle : defaultItemStyle());
+        focusedItem->focusLost(focusedChildStyle ? focusedChildStyle.get() : defaultItemStyle());
         if (valid) relayoutIfReshaped(focusedItem);
     }
-    focusedChildStyle = child->focusGained(focusStyle, direction);
+    focusedChildStyle = child->focusGained(focusStyle.get(), direction);
     focusedIndex = index;
     focusedItem = child;
     if (!valid) return;
@@ -144,9 +144,9 @@ void InlineItemContainer::revealFocused(int direction) {
     host->scrollIntoView(direction, offset + top, std::min(bottom - top, host->viewHeight()));
 }
 
-Style* InlineItemContainer::focusGained(Style* given, int direction) {
-    if (children.empty()) return InlineItem::focusGained(focusStyle, direction);
-    Style* previous = style;
+StyleRef InlineItemContainer::focusGained(Style* given, int direction) {
+    if (children.empty()) return InlineItem::focusGained(focusStyle.get(), direction);
+    StyleRef previous = style;
     Style* own = getFocusStyle();
     ownFocusApplied = own && own != defaultFocusedStyle();
     if (ownFocusApplied) {
@@ -171,12 +171,12 @@ void InlineItemContainer::focusLost(Style* previousStyle) {
         InlineItem::focusLost(previousStyle);
         return;
     }
-    if (ownFocusApplied) setStyle(ownFocusStyle);
+    if (ownFocusApplied) setStyle(ownFocusStyle.get());
     ownFocusApplied = false;
     focused = false;
     // The focused child is kept, so the same one has the focus next time.
     if (focusedItem && focusedItem->focused) {
-        focusedItem->focusLost(focusedChildStyle);
+        focusedItem->focusLost(focusedChildStyle.get());
         if (layoutValid) relayoutIfReshaped(focusedItem);
     }
     fireFocusEvent(onLoseFocusAction);

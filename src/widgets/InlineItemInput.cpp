@@ -69,11 +69,11 @@ void InlineItem::fireFocusEvent(const plat::WString& action) {
     eventListener->handleEvent(&e);
 }
 
-Style* InlineItem::focusGained(Style* given, int) {
+StyleRef InlineItem::focusGained(Style* given, int) {
     if (Screen* s = getOwnerScreen()) s->setInfoText(infoText);
-    Style* previous = style;
-    if (style && !styleApplied) setStyle(style);
-    setStyle(focusStyle ? focusStyle : given ? given : getFocusStyle());
+    StyleRef previous = style;
+    if (style && !styleApplied) setStyle(style.get());
+    setStyle(focusStyle ? focusStyle.get() : given ? given : getFocusStyle());
     focused = true;
     if (!commands.empty()) rebuildCommands();
     fireFocusEvent(onFocusAction);

@@ -41,7 +41,7 @@ void lowerOutline(plat::Dc* dc, const InlineShape& s, int w, int top, int right,
     line(dc, right, b + w - h2, right, top + h1);
 }
 
-Style* linkLook(StyleProperties props) {
+StyleRef linkLook(StyleProperties props) {
     props.push_back(flagProp(StylePropertyId::InlineMarker, 1));
     return make({2, 2, 0, 0, 0, 0, 0, 0, 0, 1},
                 {.layout = 0x801, .colour = kLinkColour, .font = getSystemFont()},
@@ -108,16 +108,16 @@ void InlineBorderPainter::paintInline(const InlineShape& s, Graphics* g) const {
     dc->selectPen(old);
 }
 
-Style* createInlineTextStyle() {
+StyleRef createInlineTextStyle() {
     return make({0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {.colour = kWhite, .font = getDefaultFont()},
                 {flagProp(StylePropertyId::InlineMarker, 1)});
 }
 
-Style* createInlineLinkFocusStyle() {
+StyleRef createInlineLinkFocusStyle() {
     return linkLook({{StylePropertyId::InlineBackground,
                       std::make_shared<InlineBackgroundPainter>(kLinkFocusBackground)}});
 }
 
-Style* createInlineLinkStyle() {
+StyleRef createInlineLinkStyle() {
     return linkLook({focusedProp(createInlineLinkFocusStyle())});
 }

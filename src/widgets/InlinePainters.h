@@ -5,8 +5,7 @@
 
 #include "ui/Background.h"
 #include "ui/Border.h"
-
-class Style;
+#include "ui/StyleRef.h"
 
 // The padded shape of an inline box: the first-line segment at (x1, y1), its following
 // lines from (x2, y2), with the sizes of its three parts.
@@ -38,8 +37,8 @@ class InlineBorderPainter : public Border {
 
 // --- default styles of rich-text runs (each a new pool style, marked inline: 3000 = 1) ---
 // White text in the system font.
-Style* createInlineTextStyle();
+StyleRef createInlineTextStyle();
 // Blue link text with 2-pixel side margins; property 1 is createInlineLinkFocusStyle.
-Style* createInlineLinkStyle();
+StyleRef createInlineLinkStyle();
 // The link's focused look: the same on a grey inline background.
-Style* createInlineLinkFocusStyle();
+StyleRef createInlineLinkFocusStyle();

@@ -101,12 +101,12 @@ int NodeItem::followInner(int result) {
 
 void NodeItem::focusHead() {
     if (childrenFocused) {
-        children->defocus(children->style);
+        children->defocus(children->style.get());
         children->setFocusIndex(-1);
         childrenFocused = false;
     }
     noteHeadArea();
-    headPreviousStyle = head->focus(focusStyle ? focusStyle : getFocusedStyle(), UP);
+    headPreviousStyle = head->focus(focusStyle ? focusStyle.get() : getFocusedStyle(), UP);
 }
 
 int NodeItem::keyPressed(int keyCode, int gameAction) {
@@ -125,9 +125,9 @@ int NodeItem::keyPressedInside(int keyCode, int gameAction) {
     }
     if (expanded && gameAction == DOWN && keyCode != KEY_NUM8) {
         if (!childrenTakeFocus()) return 0;
-        head->defocus(headPreviousStyle);
+        head->defocus(headPreviousStyle.get());
         childrenFocused = true;
-        children->focus(focusStyle, DOWN);
+        children->focus(focusStyle.get(), DOWN);
         takeInternalAreaOf(children);
         return 1;
     }
@@ -167,7 +167,7 @@ int NodeItem::pointerPressedInside(int x, int y) {
         if (children->pointerPressed(cx, cy)) {
             childrenTookPress = true;
             if (!childrenFocused) {
-                head->defocus(headPreviousStyle);
+                head->defocus(headPreviousStyle.get());
                 childrenFocused = true;
             }
             return 1;
@@ -192,7 +192,7 @@ int NodeItem::pointerReleasedInside(int x, int y) {
     return onHead(x, y) ? keyReleasedInside(KEY_STYLUS, FIRE) : 0;
 }
 
-Style* NodeItem::focus(Style* focused, int direction) {
+StyleRef NodeItem::focus(Style* focused, int direction) {
     isFocused = true;
     focusStyle = focused;
     if (expanded && direction == UP && childrenTakeFocus()) {
@@ -211,9 +211,9 @@ Style* NodeItem::focus(Style* focused, int direction) {
 void NodeItem::defocus(Style*) {
     isFocused = false;
     if (childrenFocused)
-        children->defocus(children->style);
+        children->defocus(children->style.get());
     else
-        head->defocus(headPreviousStyle);
+        head->defocus(headPreviousStyle.get());
     followInner(0);
 }
 
@@ -230,7 +230,7 @@ void NodeItem::setExpanded(bool flag) {
 
 void NodeItem::showNotify() {
     Item::showNotify();
-    if (head->style && !head->isStyleApplied) head->setStyle(head->style);
+    if (head->style && !head->isStyleApplied) head->setStyle(head->style.get());
     head->showNotify();
     children->showNotify();
 }

@@ -23,7 +23,7 @@ class NodeItem : public Item {
     int keyReleased(int keyCode, int gameAction) override;
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
     void showNotify() override;
     void hideNotify() override;
@@ -59,6 +59,6 @@ class NodeItem : public Item {
     bool expanded = false;
     bool childrenFocused = false;
     bool childrenTookPress = false;
-    Style* focusStyle = nullptr;
-    Style* headPreviousStyle = nullptr;
+    StyleRef focusStyle;
+    StyleRef headPreviousStyle;
 };

@@ -67,14 +67,14 @@ int RichText::pointerReleased(int x, int y) {
 }
 
 // The item takes its focused look first, so that the focused run's tip is the one shown.
-Style* RichText::focus(Style* focusedStyle, int direction) {
-    Style* previous = Item::focus(focusedStyle, direction);
+StyleRef RichText::focus(Style* focusedStyle, int direction) {
+    StyleRef previous = Item::focus(focusedStyle, direction);
     if (content) contentFocusStyle = content->focusGained(focusedStyle, direction);
     return previous;
 }
 
 void RichText::defocus(Style* restoreStyle) {
-    if (content) content->focusLost(contentFocusStyle);
+    if (content) content->focusLost(contentFocusStyle.get());
     Item::defocus(restoreStyle);
 }
 

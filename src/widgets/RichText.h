@@ -23,7 +23,7 @@ class RichText : public Item {
     int pointerDragged(int x, int y) override;
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
     int handleCommand(Command* command) override;
     void showNotify() override;
@@ -51,5 +51,5 @@ class RichText : public Item {
     Container* container() const;
 
     std::unique_ptr<InlineItemContainer> content;
-    Style* contentFocusStyle = nullptr;
+    StyleRef contentFocusStyle;
 };

@@ -38,12 +38,12 @@ TabBar::TabBar(const std::vector<plat::WString>& captions, const std::vector<Ima
     const size_t n = std::max(captions.size(), images.size());
     for (size_t i = 0; i < n; ++i) {
         auto* tab = new ImageItem(u"", i < images.size() ? images[i] : nullptr, 0,
-                                  i < captions.size() ? captions[i] : plat::WString(), tabStyle,
-                                  plat::WString());
+                                  i < captions.size() ? captions[i] : plat::WString(),
+                                  tabStyle.get(), plat::WString());
         tab->parent = this;
         tabs.push_back(tab);
     }
-    if (!tabs.empty()) tabs[0]->setStyle(selectedStyle);
+    if (!tabs.empty()) tabs[0]->setStyle(selectedStyle.get());
 }
 
 TabBar::~TabBar() {
@@ -69,17 +69,18 @@ int TabBar::nextTab() const {
 void TabBar::setStyle(Style* s) {
     Item::setStyle(s);
     if (s && s->font)
-        for (Style* look : {selectedStyle, selectedFocusedStyle, tabStyle}) look->font = s->font;
+        for (Style* look : {selectedStyle.get(), selectedFocusedStyle.get(), tabStyle.get()})
+            look->font = s->font;
     for (int i = 0; i < getTabCount(); ++i)
-        tabs[size_t(i)]->setStyle(i == selectedIndex ? currentSelectedStyle : tabStyle);
+        tabs[size_t(i)]->setStyle(i == selectedIndex ? currentSelectedStyle.get() : tabStyle.get());
 }
 
 void TabBar::selectTab(int index) {
     if (index < 0 || index >= getTabCount()) return;
-    if (ImageItem* old = getTab(selectedIndex)) old->setStyle(tabStyle);
+    if (ImageItem* old = getTab(selectedIndex)) old->setStyle(tabStyle.get());
     selectedIndex = index;
     targetIndex = index;
-    tabs[size_t(index)]->setStyle(currentSelectedStyle);
+    tabs[size_t(index)]->setStyle(currentSelectedStyle.get());
     requestInit();
 }
 
@@ -180,14 +181,14 @@ int TabBar::pointerPressed(int x, int y) {
     return targetIndex == selectedIndex ? 1 : 0;
 }
 
-Style* TabBar::focus(Style* focused, int direction) {
+StyleRef TabBar::focus(Style* focused, int direction) {
     currentSelectedStyle = selectedFocusedStyle;
-    if (ImageItem* sel = getTab(selectedIndex)) sel->setStyle(currentSelectedStyle);
+    if (ImageItem* sel = getTab(selectedIndex)) sel->setStyle(currentSelectedStyle.get());
     return Item::focus(focused, direction);
 }
 
 void TabBar::defocus(Style* restoreStyle) {
     currentSelectedStyle = selectedStyle;
-    if (ImageItem* sel = getTab(selectedIndex)) sel->setStyle(currentSelectedStyle);
+    if (ImageItem* sel = getTab(selectedIndex)) sel->setStyle(currentSelectedStyle.get());
     Item::defocus(restoreStyle);
 }

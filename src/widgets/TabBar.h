@@ -48,7 +48,7 @@ class TabBar : public Item {
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
     int keyPressed(int keyCode, int gameAction) override;
     int pointerPressed(int x, int y) override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
     void requestFullInit() override { invalidateAll(); }
     unsigned traits() const override { return TRAIT_TAB_BAR; }
@@ -80,8 +80,8 @@ class TabBar : public Item {
     std::vector<ImageItem*> tabs;  // owned
     std::vector<int> tabX;         // each tab's place in the unscrolled strip
     // The bar's own copies of the three tab looks (a font given to the bar goes into them).
-    Style* selectedStyle;
-    Style* selectedFocusedStyle;
-    Style* tabStyle;
-    Style* currentSelectedStyle;
+    StyleRef selectedStyle;
+    StyleRef selectedFocusedStyle;
+    StyleRef tabStyle;
+    StyleRef currentSelectedStyle;
 };

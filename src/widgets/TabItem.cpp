@@ -7,12 +7,12 @@
 TabItem::TabItem(const plat::WString& caption, const std::vector<plat::WString>& captions,
                  const std::vector<ImagePtr>& images, Style* s)
     : Container(caption, false, s, -1) {
-    Style* barStyle = nullptr;
+    StyleRef barStyle;
     if (s) {
         barStyle = s->getStyleProperty(StylePropertyId::TabStyle);
         if (!barStyle) barStyle = createTabStyle();
     }
-    tabBar = new TabBar(captions, images, barStyle);
+    tabBar = new TabBar(captions, images, barStyle.get());
     tabBar->owner = this;
     Style* pageStyle = nullptr;
     if (s) pageStyle = s->hasProperty(StylePropertyId::TabPageOwnStyle) ? s : defaultItemStyle();
@@ -43,7 +43,7 @@ void TabItem::setStyle(Style* s) {
     tabBar->style->font = s->font;
     if (Style* focused = tabBar->style->getStyleProperty(StylePropertyId::FocusedStyle))
         focused->font = s->font;
-    tabBar->setStyle(tabBar->style);
+    tabBar->setStyle(tabBar->style.get());
 }
 
 int TabItem::appendToPage(int pageIndex, Item* item, Style* itemStyle) {
@@ -58,12 +58,12 @@ void TabItem::selectPage(int index) {
     Container* current = pages[size_t(selectedPage)];
     if (current->isShown) {
         current->hideNotify();
-        if (current->isFocused) current->defocus(current->style);
+        if (current->isFocused) current->defocus(current->style.get());
     }
     selectedPage = index;
     tabBar->selectTab(index);
     // The page takes the old one's place as child 1 (a focused old page hands the focus on).
-    set(1, page, page->style);
+    set(1, page, page->style.get());
     page->setScrollHeight(-1);
     page->background = nullptr;
     page->border = nullptr;

@@ -37,13 +37,13 @@ void TabbedForm::createPages(const plat::WString&, const std::vector<plat::WStri
     if (!pages.empty()) return;
     selectedPage = 0;
     applyStyle(s);
-    Style* barStyle = createTabStyle();
+    const StyleRef barStyle = createTabStyle();
     if (s && s->font) {
         barStyle->font = s->font;
         if (Style* focused = barStyle->getStyleProperty(StylePropertyId::FocusedStyle))
             focused->font = s->font;
     }
-    tabBar = new TabBar(captions, images, barStyle);
+    tabBar = new TabBar(captions, images, barStyle.get());
     tabBar->owner = this;
     barPreviousStyle = tabBar->focus(tabBar->getFocusedStyle(), 0);
     barFocused = true;
@@ -105,7 +105,7 @@ void TabbedForm::selectPage(int index) {
     const int old = selectedPage;
     if (Container* current = content; current && current->isShown) {
         current->hideNotify();
-        current->defocus(current->style);
+        current->defocus(current->style.get());
     }
     selectedPage = index;
     tabBar->selectTab(index);
@@ -113,7 +113,7 @@ void TabbedForm::selectPage(int index) {
     content = page;
     page->screen = this;
     page->setScrollHeight(visibleHeight);
-    if (page->appearanceMode != PLAIN) page->focus(page->style, 0);
+    if (page->appearanceMode != PLAIN) page->focus(page->style.get(), 0);
     page->background = nullptr;
     page->border = nullptr;
     page->borderWidth = 0;
@@ -150,7 +150,7 @@ int TabbedForm::navigateTabs(int vk, int action) {
         repaint();
     } else if (action == DOWN && barFocused) {
         barFocused = false;
-        tabBar->defocus(barPreviousStyle);
+        tabBar->defocus(barPreviousStyle.get());
         repaint();
         return 0;
     } else if (action == RIGHT && vk != KEY_NUM6 && target < getPageCount() - 1) {

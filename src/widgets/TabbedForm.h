@@ -51,7 +51,7 @@ class TabbedForm : public Form, public TabBarOwner {
     MarqueeBand* marqueeOf(int pageIndex) const;
 
     TabBar* tabBar = nullptr;  // the header item
-    Style* barPreviousStyle = nullptr;
+    StyleRef barPreviousStyle;
     std::vector<Container*> pages;           // owned; the selected one is also the content
     std::vector<MarqueeBand*> pageMarquees;  // owned
     MarqueeBand* defaultMarquee = nullptr;   // owned

@@ -112,7 +112,7 @@ class TextField : public StringItem,
     int characterTyped(char16_t ch, bool repeated) override;
     int pointerPressed(int x, int y) override;
     int tick() override;
-    Style* focus(Style* focusedStyle, int direction) override;
+    StyleRef focus(Style* focusedStyle, int direction) override;
     void defocus(Style* restoreStyle) override;
     void showNotify() override;
     void hideNotify() override;

@@ -314,10 +314,10 @@ void TextField::closeInputPanel() {
     }
 }
 
-Style* TextField::focus(Style* focused, int direction) {
+StyleRef TextField::focus(Style* focused, int direction) {
     focusValue = getText();
     setCaretPosition(int(getText().size()));
-    Style* previous = Item::focus(focused, direction);
+    StyleRef previous = Item::focus(focused, direction);
     updateEditCommands();
     openInputPanel();
     caretVisible = true;

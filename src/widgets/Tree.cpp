@@ -42,7 +42,7 @@ bool Tree::addChild(Item* parentItem, Item* child, Style* s) {
         // The entry becomes the head of a node that takes its place.
         node = new NodeItem(parentItem);
         node->tree = this;
-        holder->set(index, node, node->style);
+        holder->set(index, node, node->style.get());
     }
     parentItem->appearanceMode = HYPERLINK;
     if (s) child->setStyle(s);

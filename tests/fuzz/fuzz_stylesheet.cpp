@@ -17,8 +17,8 @@ void run(plat::WStringView text) {
     StyleSheet::parseSheet(text);
     for (const auto& [name, rule] : globalStyleRules()) {
         check(!name.empty() && rule && rule->name == name);
-        Style plain, focused, sub, run;
-        focused.setProperty(StylePropertyId::FocusedStyle, &sub);
+        Style plain, focused, run;
+        focused.setProperty(StylePropertyId::FocusedStyle, new Style());
         run.setProperty(StylePropertyId::InlineMarker, StyleBoxedInt{1});
         StyleSheet::applyRule(&plain, *rule);
         StyleSheet::applyRule(&focused, *rule);

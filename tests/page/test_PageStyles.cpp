@@ -21,13 +21,13 @@ plat::COLORREF backgroundOf(const Style* s) {
 TEST_F(PageStylesTest, BodyStyleIsDefaultThenRuleThenClass) {
     StyleSheet::parseSheet(u"body { bc: #ff0000; fc: #00ff00 }");
     auto plainPage = build("<qdml><body/></qdml>");
-    EXPECT_EQ(backgroundOf(plainPage->style), 0x0000FFu);
+    EXPECT_EQ(backgroundOf(plainPage->style.get()), 0x0000FFu);
     EXPECT_EQ(plainPage->style->fontColor, 0x00FF00u);
     auto classed =
         build("<qdml><head><style>pg { bc: #0000ff }</style></head><body cl='pg'/></qdml>");
-    EXPECT_EQ(backgroundOf(classed->style), 0xFF0000u);  // the class overwrote the rule
-    EXPECT_EQ(classed->style->fontColor, 0x00FF00u);     // what the class left stays
-    EXPECT_NE(classed->style, plainPage->style);         // every page its own style
+    EXPECT_EQ(backgroundOf(classed->style.get()), 0xFF0000u);  // the class overwrote the rule
+    EXPECT_EQ(classed->style->fontColor, 0x00FF00u);           // what the class left stays
+    EXPECT_NE(classed->style, plainPage->style);               // every page its own style
 }
 
 TEST_F(PageStylesTest, ClassValues) {

@@ -99,9 +99,9 @@ TEST_F(RichTextTags, SpacesScaleWithTheFontAndIgnoreSizesThatAreNotDigits) {
 }
 
 TEST_F(RichTextTags, InlineStylesGetThePaintersOfInlineBoxes) {
-    Style* style = createInlineTextStyle();
-    StyleSheet::applyProperty(style, u"background-color", u"#ff0000");
-    StyleSheet::applyProperty(style, u"border-width", u"2");
+    const StyleRef style = createInlineTextStyle();
+    StyleSheet::applyProperty(style.get(), u"background-color", u"#ff0000");
+    StyleSheet::applyProperty(style.get(), u"border-width", u"2");
     auto* background = dynamic_cast<InlineBackgroundPainter*>(
         style->getBackgroundProperty(StylePropertyId::InlineBackground));
     auto* border =

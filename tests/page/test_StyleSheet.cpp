@@ -92,8 +92,8 @@ TEST_F(StyleSheetTest, NormalizeColor) {
 
 // --- one property at a time ---
 
-Style* baseStyle(const std::string& kind) {
-    Style* s = new Style();
+StyleRef baseStyle(const std::string& kind) {
+    StyleRef s = new Style();
     if (kind == "focused") s->setProperty(StylePropertyId::FocusedStyle, new Style());
     if (kind == "inline") s->setProperty(StylePropertyId::InlineMarker, StyleBoxedInt{1});
     if (kind == "solid") s->background = std::make_shared<ColorBackground>(0x332211);
@@ -114,17 +114,18 @@ TEST_F(StyleSheetTest, PropertiesGolden) {
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE("style_properties.dat:" + std::to_string(c.line));
         const std::string kind = c.argument("style");
-        Style* style = baseStyle(kind);
+        const StyleRef style = baseStyle(kind);
         std::istringstream lines(c.text("apply"));
         for (std::string line; std::getline(lines, line);) {
             const size_t colon = line.find(':');
             ASSERT_NE(colon, std::string::npos) << line;
-            StyleSheet::applyProperty(style, plat::trim(plat::fromUtf8(line.substr(0, colon))),
+            StyleSheet::applyProperty(style.get(),
+                                      plat::trim(plat::fromUtf8(line.substr(0, colon))),
                                       plat::trim(plat::fromUtf8(line.substr(colon + 1))));
         }
         std::string expected = c.text("expected");
         replaceAll(expected, "@system", systemHeight);
-        EXPECT_EQ(testsupport::dumpStyle(style), expected);
+        EXPECT_EQ(testsupport::dumpStyle(style.get()), expected);
     }
 }
 

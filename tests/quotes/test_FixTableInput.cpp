@@ -20,11 +20,12 @@ using widgettest::VK_UP;
 
 struct PagedGrid {
     explicit PagedGrid(int rows = 3, int columns = 2) {
-        grid = form.add(new FixTableItem(u"", gridModel(columns, rows), 0, createFixTableStyle()));
+        grid = form.add(
+            new FixTableItem(u"", gridModel(columns, rows), 0, createFixTableStyle().get()));
         grid->upPageScript = u"previous()";
         grid->downPageScript = u"next()";
         grid->eventListener = &events;
-        after = form.add(new FixTableItem(u"", gridModel(2, 1), 0, createFixTableStyle()));
+        after = form.add(new FixTableItem(u"", gridModel(2, 1), 0, createFixTableStyle().get()));
         form.show();
     }
     GridForm form;
@@ -61,7 +62,7 @@ TEST(FixTableInput, TheStripButtonsPageAndScroll) {
     auto* grid = form.add(new FixTableItem(
         u"",
         std::make_unique<TableModel>(rows, ColourMatrix{}, std::nullopt, std::vector<int32_t>{}), 1,
-        createQuoteTableStyle()));
+        createQuoteTableStyle().get()));
     grid->upPageScript = u"previous()";
     grid->downPageScript = u"next()";
     grid->eventListener = &events;
@@ -122,8 +123,8 @@ TEST(FixTableInput, FireOnACellRaisesItsCellOrRowEvent) {
         SCOPED_TRACE(c.name);
         GridForm form;
         TableEvents events;
-        auto* grid = form.add(
-            new FixTableItem(u"", gridModel(2, 1, true, c.actions), 0, createFixTableStyle()));
+        auto* grid = form.add(new FixTableItem(u"", gridModel(2, 1, true, c.actions), 0,
+                                               createFixTableStyle().get()));
         grid->id = u"prices";
         grid->eventListener = &events;
         grid->focusColumn = 1;
@@ -143,7 +144,7 @@ TEST(FixTableInput, HiddenColumnsComeIntoViewOneAtATime) {
     auto* grid = form.add(new FixTableItem(
         u"",
         std::make_unique<TableModel>(rows, ColourMatrix{}, std::nullopt, std::vector<int32_t>{}), 2,
-        createQuoteTableStyle()));
+        createQuoteTableStyle().get()));
     form.show();
     ASSERT_TRUE(grid->overflow);
     int shownBefore = grid->nextHiddenColumn;
@@ -163,7 +164,8 @@ TEST(FixTableInput, HiddenColumnsComeIntoViewOneAtATime) {
 
     // A grid that fits: RIGHT on the last column changes nothing to be seen.
     GridForm small;
-    auto* fits = small.add(new FixTableItem(u"", gridModel(3, 2), 0, createQuoteTableStyle()));
+    auto* fits =
+        small.add(new FixTableItem(u"", gridModel(3, 2), 0, createQuoteTableStyle().get()));
     small.show();
     for (int step = 0; step < 4; ++step) small.key(VK_RIGHT);
     EXPECT_EQ(fits->firstScrolledColumn, 0);
@@ -172,7 +174,7 @@ TEST(FixTableInput, HiddenColumnsComeIntoViewOneAtATime) {
 
 TEST(FixTableInput, AGridOfLockedColumnsStillMovesItsRows) {
     GridForm form;
-    auto* grid = form.add(new FixTableItem(u"", gridModel(2, 4), 2, createFixTableStyle()));
+    auto* grid = form.add(new FixTableItem(u"", gridModel(2, 4), 2, createFixTableStyle().get()));
     form.show();
     for (int step = 0; step < 3; ++step) form.key(VK_DOWN);
     EXPECT_EQ(grid->focusRow, 3);
@@ -185,8 +187,8 @@ TEST(FixTableInput, TheStylusPicksACellAndTheHeadChangesNothing) {
     GridForm form;
     TableEvents events;
     TextMatrix actions(3, TableRow{u"a()", u"b()", u""});
-    auto* grid =
-        form.add(new FixTableItem(u"", gridModel(2, 3, true, actions), 0, createFixTableStyle()));
+    auto* grid = form.add(
+        new FixTableItem(u"", gridModel(2, 3, true, actions), 0, createFixTableStyle().get()));
     grid->id = u"t";
     grid->eventListener = &events;
     form.show();

@@ -18,10 +18,10 @@ int fontHeight() {
 
 TEST(FixTableItem, AHeadWithoutRowsIsTheHeadAlone) {
     uitest::ToolkitEnv env;
-    FixTableItem grid(u"", gridModel(3, 0), 0, createFixTableStyle());
+    FixTableItem grid(u"", gridModel(3, 0), 0, createFixTableStyle().get());
     grid.layout(240, 240);
     EXPECT_EQ(grid.contentHeight, 1 + fontHeight() + 3);
-    FixTableItem captioned(u"涨幅榜", gridModel(3, 2, false), 0, createFixTableStyle());
+    FixTableItem captioned(u"涨幅榜", gridModel(3, 2, false), 0, createFixTableStyle().get());
     captioned.layout(240, 240);
     EXPECT_EQ(captioned.contentHeight,
               2 * (captioned.rowHeight + 1) + 1 + fontHeight() + 3);  // caption, no head
@@ -32,7 +32,7 @@ TEST(FixTableItem, ColumnsAreMeasuredFromTheirTexts) {
     TextMatrix rows = {{u"1", u"1", u"1"}, {u"", u"上证指数上证指数", u"1"}};
     auto model = std::make_unique<TableModel>(
         rows, ColourMatrix{}, TableRow{u"", u"", u"代码代码代码"}, std::vector<int32_t>{});
-    FixTableItem grid(u"", std::move(model), 1, createFixTableStyle());
+    FixTableItem grid(u"", std::move(model), 1, createFixTableStyle().get());
     int h = fontHeight();
     EXPECT_EQ(grid.columnWidths[0], h + 1);  // short texts: the minimum
     EXPECT_GT(grid.columnWidths[1], 4 * h);
@@ -44,7 +44,7 @@ TEST(FixTableItem, ColumnsAreMeasuredFromTheirTexts) {
         auto m = std::make_unique<TableModel>(TextMatrix{}, ColourMatrix{},
                                               TableRow{u"代码代码", u"代码代码"},
                                               std::vector<int32_t>{});
-        return FixTableItem(u"", std::move(m), locked, createFixTableStyle()).columnWidths;
+        return FixTableItem(u"", std::move(m), locked, createFixTableStyle().get()).columnWidths;
     };
     std::vector<int> none = titles(0), one = titles(1);
     EXPECT_EQ(none[0] - one[0], FixTableItem(u"", nullptr, 0, nullptr).markerSize);
@@ -56,7 +56,7 @@ TEST(FixTableItem, CellsArePaintedInTheirColoursAndChangedCellsHighlighted) {
         TextMatrix{{u"上证指数", u"3050.12", u"平"}}, ColourMatrix{{-1, 0x5252FF, -2}},
         TableRow{u"名称", u"现价", u"涨跌"}, std::vector<int32_t>{4, 8, 1});
     model->setCellFlags(FlagMatrix{{0, 1, 0}}, false);
-    Style* style = createFixTableStyle();
+    Style* style = testsupport::heldForTest(createFixTableStyle());
     style->fontColor = 0x00FF00;
     style->fontColorValue = ColorValue(0x00FF00);
     GridForm form;
@@ -73,8 +73,9 @@ TEST(FixTableItem, CellsArePaintedInTheirColoursAndChangedCellsHighlighted) {
 
 TEST(FixTableItem, TheFocusRowOfAQuoteTableIsUnderlinedNotFilled) {
     GridForm form;
-    auto* quote = form.add(new FixTableItem(u"", gridModel(2, 3), 0, createQuoteTableStyle()));
-    auto* plain = form.add(new FixTableItem(u"", gridModel(2, 3), 0, createFixTableStyle()));
+    auto* quote =
+        form.add(new FixTableItem(u"", gridModel(2, 3), 0, createQuoteTableStyle().get()));
+    auto* plain = form.add(new FixTableItem(u"", gridModel(2, 3), 0, createFixTableStyle().get()));
     form.show();
     ASSERT_TRUE(quote->focused);
     plat::Rect row = quote->cellRect(0, 0);
@@ -98,8 +99,9 @@ TEST(FixTableItem, AGridWiderThanTheScreenShowsTheButtonStrip) {
                                             std::vector<int32_t>{});
     };
     GridForm form;
-    auto* grid = form.add(new FixTableItem(u"", wide(), 2, createQuoteTableStyle()));
-    auto* display = form.add(new FixTableItem(u"", wide(), 2, createQuoteTableStyle(), PLAIN));
+    auto* grid = form.add(new FixTableItem(u"", wide(), 2, createQuoteTableStyle().get()));
+    auto* display =
+        form.add(new FixTableItem(u"", wide(), 2, createQuoteTableStyle().get(), PLAIN));
     form.show();
     EXPECT_TRUE(grid->overflow);
     EXPECT_TRUE(grid->stripShown);
@@ -117,7 +119,8 @@ TEST(FixTableItem, AGridWiderThanTheScreenShowsTheButtonStrip) {
     grid->removeCommand(&extra);
 
     GridForm small;
-    auto* fits = small.add(new FixTableItem(u"", gridModel(2, 2), 0, createQuoteTableStyle()));
+    auto* fits =
+        small.add(new FixTableItem(u"", gridModel(2, 2), 0, createQuoteTableStyle().get()));
     small.show();
     EXPECT_FALSE(fits->overflow);
     EXPECT_FALSE(fits->stripShown);
@@ -129,7 +132,7 @@ TEST(FixTableItem, TheDumpShowsCellsColoursAndHighlights) {
                                               TableRow{u"名称", u"现价"}, std::vector<int32_t>{});
     model->setCellFlags(FlagMatrix{{0, 1}}, false);
     uitest::ToolkitEnv env;
-    FixTableItem grid(u"", std::move(model), 1, createFixTableStyle());
+    FixTableItem grid(u"", std::move(model), 1, createFixTableStyle().get());
     EXPECT_EQ(plat::toUtf8(grid.dumpText()),
               "focus 1,0\nhead 名称 | 现价\n0 上证指数@00FFFF | 3050.12@5252FF!");
 }

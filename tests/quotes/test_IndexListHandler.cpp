@@ -22,7 +22,7 @@ struct IndexTable {
         : table(u"",
                 std::make_unique<TableModel>(TextMatrix{}, ColourMatrix{}, TableRow(6, u"t"),
                                              std::vector<int32_t>{}),
-                2, createQuoteTableStyle()) {
+                2, createQuoteTableStyle().get()) {
         model = table.getModel();
         model->setDataHandler(std::make_shared<IndexListHandler>(model, &table));
     }
@@ -123,7 +123,7 @@ TEST_F(IndexList, ATableShapedOtherwiseTakesNoRows) {
     LargeCapIndex other(u"",
                         std::make_unique<TableModel>(TextMatrix{}, ColourMatrix{},
                                                      TableRow(4, u"t"), std::vector<int32_t>{}),
-                        0, createQuoteTableStyle());
+                        0, createQuoteTableStyle().get());
     auto handler = std::make_shared<IndexListHandler>(other.getModel(), &other);
     std::vector<uint8_t> packet = indexPacket(kThree);
     testing::internal::CaptureStderr();

@@ -25,7 +25,7 @@ LargeCapIndex* indexTable(Navigation* nav, const char16_t* url = u"/quote/index"
         TextMatrix{}, ColourMatrix{},
         TableRow{u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"},
         std::vector<int32_t>{4, 8, 8, 8, 8, 8});
-    auto* table = new LargeCapIndex(u"", std::move(model), 2, createQuoteTableStyle());
+    auto* table = new LargeCapIndex(u"", std::move(model), 2, createQuoteTableStyle().get());
     table->getModel()->setDataHandler(std::make_shared<IndexListHandler>(table->getModel(), table));
     table->dataUrl = url;
     table->navigator = nav;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "support/FixedFont.h"
+#include "support/ui/HeldStyles.h"
 #include "ui/Style.h"
 
 namespace uitest {
@@ -14,9 +15,9 @@ inline plat::FontPtr fixedFont() {
     return font;
 }
 
-// A pool style with every margin and padding 0 except the two gaps, and the fixed font.
+// A style with every margin and padding 0 except the two gaps, and the fixed font.
 inline Style* plainStyle(int paddingVertical = 0, int paddingHorizontal = 0, int layout = 0) {
-    auto* s = new Style();
+    Style* s = testsupport::heldForTest(new Style());
     s->font = fixedFont();
     s->fontColor = 0;
     s->paddingVertical = paddingVertical;

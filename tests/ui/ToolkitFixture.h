@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Str.h"
+#include "support/ui/HeldStyles.h"
 #include "ui/Command.h"
 #include "ui/Display.h"
 #include "ui/Event.h"
@@ -69,9 +70,9 @@ class RecordingCommands : public CommandListener {
     std::vector<Command*> commands;
 };
 
-// A pool style with all spacing 0 and no painters: focusing with it changes no size.
+// A style with all spacing 0 and no painters: focusing with it changes no size.
 inline Style* plainStyle() {
-    return new Style();
+    return testsupport::heldForTest(new Style());
 }
 
 // The UI metrics and a Display back buffer of a screen size, for the scope of a test.

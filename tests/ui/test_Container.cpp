@@ -174,8 +174,8 @@ TEST(ContainerFocus, OwnFocusScriptsRunOncePerChangeAlsoWithAFocusedStyle) {
         inner->onFocusAction = u"in()";
         inner->onLoseFocusAction = u"out()";
         outer.layout(100, 100);
-        Style* restore = inner->focus(plainStyle(), DOWN);
-        inner->defocus(restore);
+        StyleRef restore = inner->focus(plainStyle(), DOWN);
+        inner->defocus(restore.get());
         EXPECT_EQ(events.names, (std::vector<std::string>{"in()", "out()"})) << ownFocusedStyle;
     }
 }

@@ -13,27 +13,27 @@ Style* focusedOf(Style* s) {
 }
 
 TEST(DefaultStyles, FactoriesReturnFreshStylesWithFreshFocusedStyles) {
-    Style* a = createHyperlinkStyle();
-    Style* b = createHyperlinkStyle();
+    const StyleRef a = createHyperlinkStyle();
+    const StyleRef b = createHyperlinkStyle();
     EXPECT_NE(a, b);
-    ASSERT_TRUE(focusedOf(a));
-    EXPECT_NE(focusedOf(a), focusedOf(b));
+    ASSERT_TRUE(focusedOf(a.get()));
+    EXPECT_NE(focusedOf(a.get()), focusedOf(b.get()));
     EXPECT_EQ(a->layout, 0x801);
-    EXPECT_EQ(focusedOf(a)->background->getColor(), 0x707070u);
+    EXPECT_EQ(focusedOf(a.get())->background->getColor(), 0x707070u);
     EXPECT_EQ(defaultItemStyle(), defaultItemStyle());
 }
 
 TEST(DefaultStyles, ChoiceItemStyleAddsTheExtraLayout) {
-    Style* s = createChoiceItemStyle(0x800);
+    const StyleRef s = createChoiceItemStyle(0x800);
     EXPECT_EQ(s->layout, 0x801);
-    EXPECT_EQ(focusedOf(s)->layout, 0x801);
+    EXPECT_EQ(focusedOf(s.get())->layout, 0x801);
     EXPECT_EQ(createChoiceItemStyle(0)->layout, 0x1);
     EXPECT_EQ(s->getPropertyText(StylePropertyId::IconFile), u"/dog.png");
 }
 
 TEST(DefaultStyles, TextFieldFocusHasAWideBorderAndOtherPaddings) {
-    Style* s = createTextFieldStyle();
-    Style* f = focusedOf(s);
+    const StyleRef s = createTextFieldStyle();
+    Style* f = focusedOf(s.get());
     ASSERT_TRUE(f);
     EXPECT_EQ(s->paddingLeft, 6);
     EXPECT_EQ(f->paddingLeft, 2);
@@ -61,17 +61,17 @@ TEST(DefaultStyles, SharedStyles) {
 }
 
 TEST(DefaultStyles, QuoteTablesDifferOnlyInRowChoice) {
-    Style* quote = createQuoteTableStyle();
-    Style* trust = createTrustTableStyle();
+    const StyleRef quote = createQuoteTableStyle();
+    const StyleRef trust = createTrustTableStyle();
     EXPECT_EQ(quote->getIntProperty(StylePropertyId::TableRowChoice), 1);
     EXPECT_EQ(trust->getIntProperty(StylePropertyId::TableRowChoice), 0);
     EXPECT_EQ(quote->getIntProperty(StylePropertyId::TableHeadFontColor), 0xFFFF52);
     EXPECT_EQ(quote->font, getSmallFont());
-    EXPECT_FALSE(focusedOf(quote)->fontColorValue);
+    EXPECT_FALSE(focusedOf(quote.get())->fontColorValue);
 }
 
 TEST(DefaultStyles, CommandItemStyleCarriesItsPressedLook) {
-    Style* s = createCommandItemStyle();
+    const StyleRef s = createCommandItemStyle();
     Style* pressed = s->getStyleProperty(StylePropertyId::PressedStyle);
     ASSERT_TRUE(pressed);
     EXPECT_EQ(pressed->layout, 0x1);

@@ -1,11 +1,14 @@
 // The Display: which displayable is current and which notifications run, the chart buffer's
-// generations, the text measures, and appending to forms.
+// generations, the text measures, appending to forms, and the styles pages share.
 #include <gtest/gtest.h>
 
 #include "ToolkitFixture.h"
 #include "ui/Container.h"
+#include "ui/DefaultStyles.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/StringItem.h"
+#include "ui/Style.h"
 
 using namespace uitest;
 
@@ -94,6 +97,32 @@ TEST(FormAppend, NullIsRefusedAndItemsGetTheirIndex) {
     EXPECT_EQ(form.append(second, s), 1);
     EXPECT_EQ(second->style, s);
     EXPECT_EQ(second->getScreen(), &form);
+}
+
+TEST(PageStyles, AStyleSharedByTwoPagesLivesWhileEitherDoes) {
+    ToolkitEnv env;
+    auto twoPages = [&] {
+        // A link style: a background painter and a focused sub-style to share as well.
+        StyleRef shared = createHyperlinkStyle();
+        auto first = std::make_unique<Form>(u"1", createFormStyle().get());
+        auto second = std::make_unique<Form>(u"2", createFormStyle().get());
+        first->append(new StringItem(u"", u"one", HYPERLINK, shared.get()));
+        auto* kept = new StringItem(u"", u"two", HYPERLINK, shared.get());
+        second->append(kept);
+        shared = nullptr;
+        env.show(first.get());
+        env.show(second.get());
+        first.reset();
+        // The second page still paints with it, focused look included.
+        ASSERT_TRUE(kept->isFocused);
+        env.display.repaintNow();
+        EXPECT_EQ(env.pixel(kept->getAbsoluteX() + 1, kept->getAbsoluteY() + 1), 0x707070u);
+        env.display.setCurrent(nullptr, true);
+    };
+    twoPages();  // makes the shared default styles on first use
+    const size_t live = Style::liveCount();
+    twoPages();
+    EXPECT_EQ(Style::liveCount(), live);  // both pages gone: none of their styles is left
 }
 
 TEST(DisplayPaint, APaintBeforeAnyDisplayableIsHarmlessAndARepaintPaintsTheCurrent) {

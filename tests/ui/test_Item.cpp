@@ -168,8 +168,8 @@ TEST(ItemFocus, FocusAndLoseFocusScriptsRunOncePerChange) {
     item.eventListener = &events;
     item.onFocusAction = u"f()";
     item.onLoseFocusAction = u"l()";
-    Style* restore = item.focus(plainStyle(), DOWN);
-    item.defocus(restore);
+    StyleRef restore = item.focus(plainStyle(), DOWN);
+    item.defocus(restore.get());
     EXPECT_EQ(events.names, (std::vector<std::string>{"f()", "l()"}));
     EXPECT_FALSE(item.isFocused);
 }

@@ -125,7 +125,7 @@ TEST(MIDP2LayoutView, PaintCullsAgainstTheClip) {
 TEST(MIDP2LayoutView, ANewInstanceServesAnotherContainer) {
     Rows r;
     Container other(false);
-    Style* shared = r.container.style;
+    Style* shared = r.container.style.get();
     other.setStyle(shared);
     ASSERT_TRUE(other.containerView);
     EXPECT_NE(other.containerView, r.container.containerView);

@@ -93,11 +93,11 @@ TEST(ScreenShot, AFormWithTitleItemsScrollBarAndSoftKeys) {
     setWidgetFactory(factory);
     {
         ToolkitEnv env(240, 320);
-        Form form(u"f", createFormStyle());
+        Form form(u"f", createFormStyle().get());
         form.setTitle(u"自选股 Quotes");
         for (int i = 0; i < 14; ++i) {
             auto* s = new StringItem(u"", plat::format(u"第%d行 row %d", i + 1, i + 1),
-                                     i % 3 == 0 ? HYPERLINK : PLAIN, createStringItemStyle());
+                                     i % 3 == 0 ? HYPERLINK : PLAIN, createStringItemStyle().get());
             form.append(s);
         }
         Command back(u"返回", Command::BACK, 1), refresh(u"刷新", Command::SCREEN, 4),

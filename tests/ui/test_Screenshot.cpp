@@ -58,7 +58,7 @@ TEST(Screenshot, FormWithEveryPainterAndLayoutView) {
     ASSERT_TRUE(plat::writePng(checker, dir / "QD Resource/tile.png"));
     {
         ToolkitEnv env(240, 400);  // tall enough to show every row
-        Form form(u"painters", createFormStyle());
+        Form form(u"painters", createFormStyle().get());
         form.append(
             text(u"ColorBackground, LineBorder", look(std::make_shared<ColorBackground>(0xCC6633),
                                                       std::make_shared<LineBorder>(0xFFFFFF, 1))));

@@ -1,5 +1,5 @@
 // The style record: its typed property bag (first-match lookup, append order, kinds), the
-// colour it hands out, the pool and the repaint region.
+// colour it hands out, its holders and the repaint region.
 #include <gtest/gtest.h>
 
 #include "ui/Background.h"
@@ -81,16 +81,16 @@ TEST(StyleBag, IntAndFlagKindsBothReadAsNumbers) {
 TEST(StyleBag, PaintersViewsAndSubStylesAreSharedByPointer) {
     auto border = std::make_shared<LineBorder>(0xFFFFFF, 2);
     auto view = std::make_shared<MIDP2LayoutView>();
-    Style sub;
+    StyleRef sub = new Style();
     Style a, b;
     a.setProperty(Id::ComboBorder, std::shared_ptr<Border>(border));
     b.setProperty(Id::ComboBorder, std::shared_ptr<Border>(border));
     a.setProperty(Id::View, std::shared_ptr<ItemView>(view));
-    a.setProperty(Id::FocusedStyle, &sub);
+    a.setProperty(Id::FocusedStyle, sub);
     EXPECT_EQ(a.getBorderProperty(Id::ComboBorder), border.get());
     EXPECT_EQ(b.getBorderProperty(Id::ComboBorder), border.get());
     EXPECT_EQ(a.getViewProperty(Id::View), view);
-    EXPECT_EQ(a.getStyleProperty(Id::FocusedStyle), &sub);
+    EXPECT_EQ(a.getStyleProperty(Id::FocusedStyle), sub.get());
     EXPECT_EQ(border.use_count(), 3);
 }
 
@@ -113,26 +113,33 @@ TEST(StyleTable, EveryIdHasOneKindAndTheTableIsOrdered) {
     EXPECT_EQ(stylePropertyKind(StylePropertyId(12345)), StyleValueKind::None);
 }
 
-TEST(StylePool, HeapStylesJoinThePoolAndReleaseFreesEachObjectOnce) {
-    // Releasing the pool would take the process-wide default styles with it, so the check
-    // runs in a child process.
-    EXPECT_EXIT(
-        {
-            auto shared = std::make_shared<ColorBackground>(0x707070);
-            size_t before = Style::poolSize();
-            Style* focused = new Style();
-            Style* a = new Style();
-            Style* b = new Style();
-            a->background = shared;
-            b->setProperty(Id::ComboBackground, std::shared_ptr<Background>(shared));
-            a->setProperty(Id::FocusedStyle, focused);
-            b->setProperty(Id::FocusedStyle, focused);
-            if (Style::poolSize() != before + 3) std::exit(2);
-            Style::releaseAll();
-            if (Style::poolSize() != 0 || shared.use_count() != 1) std::exit(3);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(StyleHolders, TheLastHolderFreesAStyleAndWhatItHoldsOnce) {
+    const size_t before = Style::liveCount();
+    auto shared = std::make_shared<ColorBackground>(0x707070);
+    {
+        StyleRef focused = new Style();
+        StyleRef a = new Style(), b = new Style();
+        a->background = shared;
+        b->setProperty(Id::ComboBackground, std::shared_ptr<Background>(shared));
+        a->setProperty(Id::FocusedStyle, focused);
+        b->setProperty(Id::FocusedStyle, focused);
+        EXPECT_EQ(Style::liveCount(), before + 3);
+        focused = nullptr;
+        a = nullptr;
+        // b still holds the sub-style.
+        EXPECT_EQ(Style::liveCount(), before + 2);
+        EXPECT_NE(b->getStyleProperty(Id::FocusedStyle), nullptr);
+        StyleRef copy = new Style(*b);
+        b = nullptr;
+        EXPECT_EQ(Style::liveCount(), before + 2);  // the copy holds the sub-style too
+    }
+    EXPECT_EQ(Style::liveCount(), before);
+    EXPECT_EQ(shared.use_count(), 1);
+
+    // A style kept for the process outlives every holder.
+    static Style* const kept = Style::keepForever(new Style());
+    { StyleRef holder = kept; }
+    EXPECT_EQ(Style::liveCount(), before + 1);
 }
 
 TEST(RepaintRegion, GrowsToTheUnionOfItsRectangles) {

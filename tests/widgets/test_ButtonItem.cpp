@@ -13,7 +13,7 @@ using namespace widgettest;
 namespace {
 
 Style* fixedButtonStyle() {
-    Style* s = createButtonStyle();
+    Style* s = testsupport::heldForTest(createButtonStyle());
     s->font = uitest::fixedFont();
     if (Style* f = s->getStyleProperty(StylePropertyId::FocusedStyle)) f->font = s->font;
     return s;

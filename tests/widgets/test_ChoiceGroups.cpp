@@ -16,9 +16,9 @@ namespace {
 
 template <class Group>
 std::unique_ptr<Group> makeGroup(int type, std::initializer_list<const char16_t*> values) {
-    auto g = std::make_unique<Group>(u"", type, createChoiceGroupStyle());
+    auto g = std::make_unique<Group>(u"", type, createChoiceGroupStyle().get());
     for (const char16_t* v : values) {
-        g->appendItem(new ChoiceItem(v, nullptr, type, createChoiceItemStyle(0)));
+        g->appendItem(new ChoiceItem(v, nullptr, type, createChoiceItemStyle(0).get()));
         g->appendValue(v);
     }
     return g;
@@ -185,10 +185,10 @@ TEST(ChoiceGroup, CommandsOfEachKind) {
     EXPECT_EQ(multiple->getValue(), u"");
 
     auto exclusive = makeGroup<ChoiceGroup>(Choice::EXCLUSIVE, {u"a"});
-    exclusive->applyStyle(createChoiceGroupStyle(), false);
+    exclusive->applyStyle(createChoiceGroupStyle().get(), false);
     EXPECT_EQ(exclusive->getCommands(), (std::vector<Command*>{choiceSelectCommand()}));
     auto inlineGroup = makeGroup<InLineChoiceGroup>(Choice::MULTIPLE, {u"a"});
-    inlineGroup->applyStyle(createChoiceGroupStyle());
+    inlineGroup->applyStyle(createChoiceGroupStyle().get());
     EXPECT_TRUE(inlineGroup->getCommands().empty());
 }
 

@@ -19,9 +19,9 @@ using namespace widgettest;
 namespace {
 
 FilteredChoiceGroup* makeBox(int type, std::initializer_list<const char16_t*> values) {
-    auto* box = new FilteredChoiceGroup(u"", u"请选择", type, createComboBoxStyle());
+    auto* box = new FilteredChoiceGroup(u"", u"请选择", type, createComboBoxStyle().get());
     for (const char16_t* v : values)
-        box->append(new ChoiceItem(v, nullptr, type, createComboListStyle()), v);
+        box->append(new ChoiceItem(v, nullptr, type, createComboListStyle().get()), v);
     return box;
 }
 

@@ -23,7 +23,7 @@ std::vector<ImagePtr> cells(int n, plat::COLORREF colour = uitest::kGreen) {
 }
 
 GridMenuItem* grid(int n, const char16_t* gid = u"g") {
-    auto* g = new GridMenuItem(cells(n), {}, gid, createGridMenuStyle());
+    auto* g = new GridMenuItem(cells(n), {}, gid, createGridMenuStyle().get());
     for (int i = 0; i < n; ++i) g->values.push_back(plat::format(u"go(%d)", i));
     return g;
 }
@@ -133,7 +133,7 @@ TEST_F(GridEnv, SelectionAndCellReplacementByPosition) {
 
 TEST_F(GridEnv, AGridWithoutCellsTakesNoRoomAndPaintsNothing) {
     EventRecorder events;
-    GridMenuItem g({}, {}, u"empty", createGridMenuStyle());
+    GridMenuItem g({}, {}, u"empty", createGridMenuStyle().get());
     g.eventListener = &events;
     g.setImages({});
     g.layout(240, 240);
@@ -168,7 +168,7 @@ TEST(GridMenuItem, RepeatedLayoutsGiveTheSameGridOnAnyScreen) {
 TEST(GridMenuItem, PaintsCellsAndTheFocusFrameAndRedrawsAfterScrolling) {
     auto* g = grid(2);
     // A second grid below makes the page taller than the screen, so that it scrolls.
-    auto* below = new GridMenuItem(cells(1, uitest::kRed), {}, u"b", createGridMenuStyle());
+    auto* below = new GridMenuItem(cells(1, uitest::kRed), {}, u"b", createGridMenuStyle().get());
     ShownForm f({g, below});
     int x = g->gridPaintX, y = g->gridPaintY;
     int left0 = x + g->cellLeft(0), top0 = y + g->paddingVertical;

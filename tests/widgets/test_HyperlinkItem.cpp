@@ -14,7 +14,7 @@ using namespace widgettest;
 namespace {
 
 Style* linkStyle(bool underline) {
-    Style* s = createHyperlinkStyle();
+    Style* s = testsupport::heldForTest(createHyperlinkStyle());
     s->font = uitest::fixedFont();
     s->fontColor = 0x0000FF;  // red underlines
     if (underline) s->setProperty(StylePropertyId::Underline, StyleBoxedInt{1});

@@ -98,7 +98,7 @@ TEST(InlineBox, EdgesAreOutsideAndHiddenBoxesTakeNoRoom) {
 // --- the line layout ---
 
 Style* runStyle() {
-    Style* s = createInlineTextStyle();
+    Style* s = testsupport::heldForTest(createInlineTextStyle());
     s->font = fixedFont();  // Latin 6, Chinese 12 pixels wide, lines 14 high
     return s;
 }

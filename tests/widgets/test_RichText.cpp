@@ -25,7 +25,7 @@ constexpr plat::COLORREF kB = 0x00C000, kBFocused = 0x00FF00;
 // A link look with an inline background of its own, and the same shape when focused.
 Style* linkLook(plat::COLORREF back, plat::COLORREF focusedBack) {
     auto shaped = [](plat::COLORREF c) {
-        Style* s = createInlineLinkStyle();
+        Style* s = testsupport::heldForTest(createInlineLinkStyle());
         s->font = uitest::fixedFont();
         s->setProperty(Id::InlineBackground, std::make_shared<InlineBackgroundPainter>(c));
         return s;
@@ -45,7 +45,7 @@ InlineHypelinkItem* link(const char16_t* text, const char16_t* href, plat::COLOR
 }
 
 InlineItem* text(const char16_t* s) {
-    Style* st = createInlineTextStyle();
+    Style* st = testsupport::heldForTest(createInlineTextStyle());
     st->font = uitest::fixedFont();
     return new inLineStringItem(s, st);
 }

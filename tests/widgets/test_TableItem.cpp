@@ -22,7 +22,7 @@ std::unique_ptr<SimpleTableData> cells(std::vector<std::vector<const char16_t*>>
 }
 
 Style* bordered(int width) {
-    Style* s = createSimpleTableStyle();
+    Style* s = testsupport::heldForTest(createSimpleTableStyle());
     s->border = std::make_shared<LineBorder>(0x00FF00, width);
     return s;
 }
@@ -46,7 +46,7 @@ TEST(TableItem, RowHeightsFollowTheWrappedLinesAndTheGridLines) {
         Style* style;
         int extra;  // a pixel for the grid line when there is a border
     };
-    const Case cases[] = {{"no border", createSimpleTableStyle(), 0},
+    const Case cases[] = {{"no border", testsupport::heldForTest(createSimpleTableStyle()), 0},
                           {"border of width 0", bordered(0), 0},
                           {"border", bordered(1), 1}};
     for (const Case& c : cases) {
@@ -65,7 +65,7 @@ TEST(TableItem, RowHeightsFollowTheWrappedLinesAndTheGridLines) {
 
 TEST(TableItem, WidthsOfTheWrongCountAreIgnoredAndPercentagesUseTheLine) {
     uitest::ToolkitEnv env;
-    TableItem t(cells({{u"a", u"b"}}), createSimpleTableStyle());
+    TableItem t(cells({{u"a", u"b"}}), createSimpleTableStyle().get());
     t.setColumnWidths({10, 20, 30}, false);
     t.setColumnWidths({50}, true);
     t.layout(240, 240);
@@ -81,7 +81,7 @@ TEST(TableItem, WidthsOfTheWrongCountAreIgnoredAndPercentagesUseTheLine) {
 }
 
 TEST(TableItem, AColumnOfAnUnknownAlignmentShowsNoText) {
-    auto* t = new TableItem(cells({{u"左左左", u"中中中"}}), createSimpleTableStyle());
+    auto* t = new TableItem(cells({{u"左左左", u"中中中"}}), createSimpleTableStyle().get());
     t->columnAlign = {4, 3};
     t->setColumnWidths({100, 100}, false);
     ShownForm form({t});
@@ -98,7 +98,7 @@ TEST(TableItem, AColumnOfAnUnknownAlignmentShowsNoText) {
 }
 
 TEST(TableItem, RowModeMovesTheFocusRowAndLetsTheLastRowGo) {
-    auto* t = new TableItem(cells({{u"a"}, {u"b"}, {u"c"}}), createSimpleTableStyle());
+    auto* t = new TableItem(cells({{u"a"}, {u"b"}, {u"c"}}), createSimpleTableStyle().get());
     t->setSelectionMode(TableItem::SELECT_ROW);
     ShownForm form({t});
     EXPECT_EQ(t->appearanceMode, INTERACTIVE);
@@ -115,8 +115,8 @@ TEST(TableItem, RowModeMovesTheFocusRowAndLetsTheLastRowGo) {
 }
 
 TEST(TableItem, AWideTableScrollsSidewaysWithTheKeys) {
-    auto* t =
-        new TableItem(cells({{u"一二三", u"四五六", u"七八九", u"十"}}), createSimpleTableStyle());
+    auto* t = new TableItem(cells({{u"一二三", u"四五六", u"七八九", u"十"}}),
+                            createSimpleTableStyle().get());
     t->setColumnWidths({150, 150, 150, 150}, false);
     ShownForm form({t});
     ASSERT_GT(t->tableWidth, t->contentWidth);
@@ -129,7 +129,7 @@ TEST(TableItem, AWideTableScrollsSidewaysWithTheKeys) {
     form.key(widgettest::VK_LEFT);
     EXPECT_EQ(t->targetOffsetX, 0);
 
-    auto* narrow = new TableItem(cells({{u"a"}}), createSimpleTableStyle());
+    auto* narrow = new TableItem(cells({{u"a"}}), createSimpleTableStyle().get());
     ShownForm small({narrow});
     EXPECT_EQ(narrow->appearanceMode, PLAIN);
 }

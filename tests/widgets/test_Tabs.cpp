@@ -166,7 +166,7 @@ TEST(TabBar, ArrowKeysOnlyNoteTheTabAimedAtAndOneTabHasNone) {
 // --- the tab control ---
 
 TEST(TabItem, PageIndexesAreCheckedAndKeysAndTapsTurnPages) {
-    auto* tab = new TabItem(u"", {u"一", u"二", u"三"}, {}, createTabItemStyle());
+    auto* tab = new TabItem(u"", {u"一", u"二", u"三"}, {}, createTabItemStyle().get());
     uitest::BoxItem stray(1, 1);
     for (int bad : {-1, 3, 4}) {
         EXPECT_EQ(tab->appendToPage(bad, &stray), -1) << bad;

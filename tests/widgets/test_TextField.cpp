@@ -33,7 +33,7 @@ class FieldTest : public ::testing::Test {
     void TearDown() override { plat::setTickSourceForTest(nullptr); }
 
     TextField* make(const char16_t* text = u"", int maxSize = 20, int constraints = 0) {
-        field = new TextField(u"代码", text, maxSize, constraints, createTextFieldStyle(), 1,
+        field = new TextField(u"代码", text, maxSize, constraints, createTextFieldStyle().get(), 1,
                               nullptr, false, 0, true);
         form = std::make_unique<ShownForm>(std::vector<Item*>{field});
         form->form->getContent()->setFocusIndex(0);

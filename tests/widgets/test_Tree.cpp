@@ -19,7 +19,7 @@ constexpr plat::COLORREF kExpandMark = 0x0000FF, kCollapseMark = 0xFF0000;
 struct TreeFixture {
     TreeFixture() {
         tree = new Tree(u"", uitest::plainStyle(0));
-        tree->setStyle(tree->style);  // without mark files; the marks are given below
+        tree->setStyle(tree->style.get());  // without mark files; the marks are given below
         tree->expandIcon = solidPicture(8, 8, kExpandMark);
         tree->collapseIcon = solidPicture(8, 8, kCollapseMark);
         a = tree->addRoot(u"A", PLAIN, uitest::plainStyle(0));

@@ -174,11 +174,12 @@ void PageActions::doAlert(const plat::WString& call) {
     if (pieces.size() != 2 && pieces.size() != 3) return;
     Display* display = theDisplay();
     if (!display) return;
-    Style* style = createAlertStyle();
-    StyleSheet::applyRule(style, u"body");
-    Style* textStyle = createStringItemStyle();
-    StyleSheet::applyRule(textStyle, u"text");
-    auto next = std::make_unique<Alert>(u"警告", pieces[0], nullptr, 0, style, textStyle);
+    const StyleRef style = createAlertStyle();
+    StyleSheet::applyRule(style.get(), u"body");
+    const StyleRef textStyle = createStringItemStyle();
+    StyleSheet::applyRule(textStyle.get(), u"text");
+    auto next =
+        std::make_unique<Alert>(u"警告", pieces[0], nullptr, 0, style.get(), textStyle.get());
     if (!alertBack) alertBack = std::make_unique<Command>(u"返", Command::CANCEL, 0);
     next->addCommand(alertBack.get());
     // Back to the page, also from an alert over an alert (the older one goes).

@@ -43,8 +43,8 @@ std::string valueText(const StyleValue& v, int indent, std::string& nested) {
     if (auto* f = std::get_if<StyleBoxedInt>(&v)) return "flag " + std::to_string(f->value);
     if (auto* t = std::get_if<plat::WString>(&v)) return "text \"" + plat::toUtf8(*t) + "\"";
     if (auto* c = std::get_if<ColorValue>(&v)) return "colour " + colourText(c->getValue());
-    if (auto* s = std::get_if<Style*>(&v)) {
-        nested = dumpStyle(*s, indent + 2);
+    if (auto* s = std::get_if<StyleRef>(&v)) {
+        nested = dumpStyle(s->get(), indent + 2);
         return "style";
     }
     if (auto* b = std::get_if<std::shared_ptr<Background>>(&v))
