@@ -22,10 +22,17 @@ int32_t RequestTables::advance() {
 
 int32_t RequestTables::issue(CancelCell* cell) {
     plat::CriticalSectionLock lock(requestTableLock());
+    dropFinishedCells();
     int32_t id = advance();
     CancelCell made = addCancelCell(id);
     if (cell) *cell = std::move(made);
     return id;
+}
+
+void RequestTables::dropFinishedCells() {
+    const int32_t newest = counter_.load();
+    for (auto it = cancelFlags_.begin(); it != cancelFlags_.end();)
+        it = it->first == newest || inUse(it->first) ? std::next(it) : cancelFlags_.erase(it);
 }
 
 CancelCell RequestTables::addCancelCell(int32_t id) {

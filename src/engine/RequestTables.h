@@ -27,7 +27,10 @@ class RequestTables {
     // frames), and ids still outstanding (pending or awaited synchronously) are skipped, so
     // that the client keeps hearing its answers however long it runs.
     int32_t advance();
-    // advance() and a new live cancel cell under the new id.
+    // advance() and a new live cancel cell under the new id. Cells of requests that are over
+    // (neither pending nor awaited, and not the last one issued, which its sender may not
+    // have sent yet) leave the table then, so it does not grow with every request; whoever
+    // holds such a cell still reads it.
     int32_t issue(CancelCell* cell = nullptr);
 
     // A new live cell under `id`, replacing an old one.
@@ -53,6 +56,7 @@ class RequestTables {
 
   private:
     bool inUse(int32_t id) const;
+    void dropFinishedCells();
 
     std::atomic<int32_t> counter_{0};
     std::map<int32_t, CancelCell> cancelFlags_;

@@ -66,6 +66,28 @@ TEST_F(RequestTablesTest, CancelCellsAndCancel) {
     EXPECT_EQ(again->load(), 0);
 }
 
+TEST_F(RequestTablesTest, CellsOfFinishedRequestsGoWhenTheNextIdIsIssued) {
+    CancelCell held;
+    const int32_t pending = tables.issue();
+    pend(pending);
+    const int32_t awaited = tables.issue();
+    tables.addSync(awaited);
+    const int32_t finished = tables.issue(&held);  // a local page: never pending
+    const int32_t newest = tables.issue();
+    // The finished request was the newest when `newest` was issued, so it stayed once.
+    EXPECT_NE(tables.cancelCell(finished), nullptr);
+    tables.issue();
+    EXPECT_EQ(tables.cancelCell(finished), nullptr);
+    EXPECT_EQ(held.use_count(), 1);  // its holder keeps the cell
+    EXPECT_NE(tables.cancelCell(pending), nullptr);
+    EXPECT_NE(tables.cancelCell(awaited), nullptr);
+    EXPECT_NE(tables.cancelCell(newest), nullptr);
+
+    // A long session of local pages leaves the table as small as it found it.
+    for (int i = 0; i < 1000; ++i) tables.issue();
+    EXPECT_EQ(tables.cancelCellCount(), 4u);  // pending, awaited and the last two
+}
+
 TEST_F(RequestTablesTest, SyncSlotTakesOnlyTheAwaitedAnswer) {
     SyncResultSlot& slot = tables.syncSlot();
     slot.begin(5);
