@@ -2,7 +2,7 @@
 // display: its screen dump is compared with tests/data/widgets/all_basic.dump, and the
 // screen is written to "basic_widgets_screenshot.png", its end to "basic_widgets_bottom.png"
 // and the whole page on a tall display to "basic_widgets_page.png" in the working folder,
-// for a look by eye.
+// for a look by eye. Built and dropped again and again, the page leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,13 +14,17 @@
 #include "page/PageBuilder.h"
 #include "page/StyleSheet.h"
 #include "platform/DevicePath.h"
+#include "platform/HeapUsage.h"
 #include "platform/Image.h"
 #include "support/GifWriter.h"
 #include "support/TempDir.h"
+#include "support/ui/FakeTickerClock.h"
 #include "ui/AnimationTicker.h"
 #include "ui/Container.h"
 #include "ui/DataHandler.h"
+#include "ui/Form.h"
 #include "ui/ScreenDump.h"
+#include "ui/Style.h"
 #include "ui/ToolkitFixture.h"
 
 using namespace pagetest;
@@ -60,6 +64,9 @@ std::string walkingSquare() {
 class BasicWidgetsPage : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The animations' workers sleep on a clock of the test and end when it goes, so
+        // none of a shown page is left running into the next test.
+        AnimationTicker::setDefaultClockForTest(&clock);
         globalStyleRules().clear();
         plat::setProgramFolder(dir.path());
         const std::string res = dir / "QD Resource/";
@@ -73,6 +80,7 @@ class BasicWidgetsPage : public ::testing::Test {
         testsupport::writeHostFile(res + "anim.gif", walkingSquare());
     }
     void TearDown() override {
+        AnimationTicker::setDefaultClockForTest(nullptr);
         globalStyleRules().clear();
         dataChannelMap().erase(kPictureChannel);
         dataChannelMap().erase(kCaptchaChannel);
@@ -85,6 +93,7 @@ class BasicWidgetsPage : public ::testing::Test {
         return builder.takeScreen();
     }
 
+    testsupport::FakeTickerClock clock;
     testsupport::TempDir dir;
     WidgetPageContext ctx;
 };
@@ -114,6 +123,30 @@ TEST_F(BasicWidgetsPage, ShownPageMatchesItsDumpAndIsWrittenAsAScreenshot) {
     EXPECT_TRUE(plat::writePng(*env.display.getBackBuffer(), "basic_widgets_bottom.png"));
     screen->hideNotify(nullptr, true);
     EXPECT_FALSE(dataChannelMap().contains(kCaptchaChannel));
+}
+
+TEST_F(BasicWidgetsPage, BuildingAndDroppingThePageAHundredTimesLeavesNothingBehind) {
+    uitest::ToolkitEnv env(240, 320);
+    Form blank(u"", nullptr);
+    // Laid out and painted as the current screen, but without the show notifications:
+    // those start the animations' worker threads, which end in their own time. The
+    // engine's navigation test shows its pages.
+    auto buildAndDrop = [&] {
+        std::unique_ptr<Screen> screen = build();
+        ASSERT_TRUE(screen);
+        env.display.setCurrent(screen.get(), false);
+        fitCurrentScreen();
+        env.display.repaintNow();
+        screen->getContent()->shiftFocus(true, 0);
+        env.display.repaintNow();
+        env.display.setCurrent(&blank, false);
+    };
+    buildAndDrop();
+    const size_t styles = Style::liveCount();
+    const size_t heap = plat::heapBytesInUse();
+    for (int i = 0; i < 99; ++i) buildAndDrop();
+    EXPECT_EQ(Style::liveCount(), styles);
+    EXPECT_EQ(plat::heapBytesInUse(), heap);
 }
 
 TEST_F(BasicWidgetsPage, TheWholePageOnATallDisplay) {
