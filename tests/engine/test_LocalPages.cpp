@@ -1,11 +1,15 @@
 // Pages from the resource folder and templates, pages fetched again when the history
-// returns to them, and a replacing page that waits for an open menu.
+// returns to them, a replacing page that waits for an open menu, and a long session of
+// local pages that does not grow.
 #include <gtest/gtest.h>
 
 #include "BrowserPagesFixture.h"
 #include "engine/PageRecord.h"
+#include "platform/HeapUsage.h"
+#include "platform/Image.h"
 #include "support/TempDir.h"
 #include "ui/Screen.h"
+#include "ui/Style.h"
 
 namespace {
 
@@ -73,6 +77,37 @@ TEST_F(BrowserPages, ReplacingPageWaitsForAnOpenMenu) {
     a->openMenu(false);
     ASSERT_TRUE(waitForTitle("R"));
     EXPECT_EQ(browser->history().count(), 1);  // in the place of A
+}
+
+TEST_F(BrowserPages, ALongSessionOfLocalPagesDoesNotGrow) {
+    // Every basic tag but the animated ones, whose workers end in their own time.
+    plat::Bitmap picture(24, 24);
+    ASSERT_TRUE(plat::writePng(picture, program / "QD Resource/p.png"));
+    testsupport::writeHostFile(
+        program / "QD Resource/all.qdml",
+        "<qdml><head title='全部'><style>up { fc: #ff0000 }</style></head><body>"
+        "<text cl='up'>上证指数 3050.12</text><a href='file://all.qdml'>本页</a>"
+        "<a href='x.qdml'><text>图</text><img src='file://p.png'/></a>"
+        "<button caption='确定' onclick='forward(file://all.qdml)'/><img src='file://p.png'/>"
+        "<progressbar value='30'/><hr/><br height='4'/>"
+        "<grilmenu gid='g'><cell img='file://p.png' value='back(1)'/><cell img='file://p.png'/>"
+        "</grilmenu><ul><li><text>一</text></li><li><a href='y.qdml'>二</a></li></ul>"
+        "<nobr><text>代码</text><button caption='搜'/></nobr>"
+        "<cmd><commanditem caption='刷新' action='forward(file://all.qdml)'/></cmd></body></qdml>");
+    ASSERT_TRUE(showPageFrame("A"));
+    auto navigate = [&] {
+        browser->runAction(u"forward(file://all.qdml)");
+        pump(1);
+        ASSERT_EQ(shownTitle(), "全部");
+    };
+    // Until the history is full and drops a page for every page it takes.
+    for (int i = 0; i < 20; ++i) navigate();
+    const size_t styles = Style::liveCount();
+    const size_t heap = plat::heapBytesInUse();
+    for (int i = 0; i < 30; ++i) navigate();
+    EXPECT_EQ(Style::liveCount(), styles);
+    EXPECT_EQ(plat::heapBytesInUse(), heap);
+    EXPECT_EQ(backend->closed.size(), 0u);  // no box either
 }
 
 }  // namespace
