@@ -6,9 +6,10 @@
 
 namespace plat {
 
-// Bytes of live heap blocks, as the allocator in use counts them (the sanitizer's own
-// allocator in sanitizer builds, else the C library's). Two readings taken around work
-// that frees all it allocates are equal.
+// Bytes of live heap blocks, as the allocator in use counts them: the sanitizer's own
+// allocator in sanitizer builds (exact), else the C library's mallinfo2, which counts
+// blocks in its per-thread caches as in use (GLIBC_TUNABLES=glibc.malloc.tcache_count=0
+// turns them off for a reading).
 size_t heapBytesInUse();
 
 }  // namespace plat
