@@ -1,7 +1,8 @@
 // Whole page builds on arbitrary bytes: a page load, then the same bytes as markup for the
 // shown screen (so "scommand" runs), with style files and command files that are the input
 // itself and page variables that hold markup, and favourites and a recent list for the data
-// tags (downloads get no answer, so nothing is written). No crash, no leak, no hang.
+// tags (downloads get no answer, so nothing is written). No crash, no leak, no hang, and every
+// style the pages made is gone with them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,7 +10,9 @@
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
 #include "page/StyleSheet.h"
+#include "ui/DefaultStyles.h"
 #include "ui/Screen.h"
+#include "ui/Style.h"
 #include "util/FavouriteStore.h"
 #include "util/RecentList.h"
 #include "widgets/MarqueeTextMap.h"
@@ -46,12 +49,17 @@ class FuzzContext : public PageContext, public PageRecordView {
     std::map<plat::WString, plat::WString> actions;
 };
 
-}  // namespace
+// The styles alive with no page: the shared ones, made here rather than on first use.
+size_t sharedStylesOnly() {
+    Screen::initMetrics(240, 320);
+    for (Style* s : {defaultItemStyle(), defaultFocusedStyle(), defaultLabelStyle(),
+                     softKeyBarStyle(), comboPopupScreenStyle(), tabPageStyle(), tabBarStyle(0),
+                     gifItemStyle(), defaultInlineStyle()})
+        (void)s;
+    return Style::liveCount();
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (Screen::initMetrics(240, 320), true);
-    (void)ready;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+void buildAndDrop(const std::string& text) {
     FuzzContext engine(text);
     PageBuilder page;
     page.parsePage(text.c_str(), &engine, u"host:80");
@@ -61,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PageBuilder update;
         update.parsePage(text.c_str(), &engine, {}, &engine, screen->screenId);
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const size_t sharedStyles = sharedStylesOnly();
+    buildAndDrop(std::string(reinterpret_cast<const char*>(data), size));
+    if (Style::liveCount() != sharedStyles) std::abort();
     globalStyleRules().clear();
     styleFileRules().clear();
     marqueeTexts().clear();
