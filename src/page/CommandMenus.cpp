@@ -101,13 +101,13 @@ void PageBuilder::buildCommandListener() {
     // Their commands belong to the command items; the labels live on in the listener.
     menuNodes.clear();
     if (screen) {
-        screen->setCommandListener(listener.get());
+        // Kept by the screen; a command file for the screen replaces it.
+        screen->setCommandListener(std::shared_ptr<CommandListener>(std::move(listener)));
         screen->rebuildMenu(std::move(commandItems));
     } else {
         for (Item* item : commandItems) delete item;
     }
     commandItems.clear();
-    listeners.push_back(std::move(listener));
 }
 
 void PageBuilder::attachItemCommands(Item* item, MenuNode* node, Command* parentCommand) {
@@ -121,7 +121,7 @@ void PageBuilder::attachItemCommands(Item* item, MenuNode* node, Command* parent
         addItemCommand(item, command, parentCommand);
         listener->stringAction(command->getLabel(), node->action);
     }
-    listeners.push_back(std::move(listener));
+    item->keepAlive(std::move(listener));
     if (!node || !node->isUsable()) return;
     for (const auto& child : node->children)
         attachItemCommands(item, child.get(), node->getCommand());

@@ -30,7 +30,9 @@ void CommandActionListener::commandAction(Command* command, Displayable* source)
     if (command && browser) {
         const auto it = actions.find(command->getLabel());
         if (it != actions.end()) {
-            browser->runAction(it->second);
+            const std::shared_ptr<CommandActionListener> self = weak_from_this().lock();
+            const plat::WString script = it->second;
+            browser->runAction(script);
             return;
         }
     }

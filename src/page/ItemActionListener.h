@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "platform/Str.h"
 #include "ui/Event.h"
@@ -26,11 +27,14 @@ class ItemActionListener : public ItemCommandListener {
     std::map<plat::WString, plat::WString> actions;
 };
 
-class CommandActionListener : public CommandListener {
+class CommandActionListener : public CommandListener,
+                              public std::enable_shared_from_this<CommandActionListener> {
   public:
     CommandActionListener(PageContext* browser, CommandListener* next);
 
     // A known label runs its action script; any other command goes to the next listener.
+    // The listener lives until the script ends, even when a command file the script loads
+    // replaces it on its screen.
     void commandAction(Command* command, Displayable* source) override;
 
     CommandListener* next;  // not owned: the engine's own command listener

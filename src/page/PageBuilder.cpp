@@ -126,7 +126,8 @@ void PageBuilder::attachItemListener(Item* item) {
     items.push_back(item);
     auto listener = std::make_shared<ItemActionListener>(browser, item->itemCommandListener);
     item->setItemCommandListener(listener.get());
-    listeners.push_back(std::move(listener));
+    // The adapter goes with its item (also an item that no container took).
+    item->keepAlive(std::move(listener));
 }
 
 std::unique_ptr<Screen> PageBuilder::takeScreen() {
@@ -135,8 +136,6 @@ std::unique_ptr<Screen> PageBuilder::takeScreen() {
 
 void PageBuilder::handOverListeners(Screen* target) {
     if (!target) return;
-    for (auto& l : listeners) target->keepAlive(std::move(l));
-    listeners.clear();
     for (auto& c : commands) target->adoptCommand(c.release());
     commands.clear();
 }

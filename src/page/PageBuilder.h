@@ -204,7 +204,8 @@ class PageBuilder {
     // The page's screen, handed to the engine (which then owns it); null when the page
     // built none or the screen is the record's.
     std::unique_ptr<Screen> takeScreen();
-    // The screen keeps the page's listener adapters and item commands from now on.
+    // The screen keeps the page's item commands from now on (listener adapters are kept by
+    // their items and the command listener by its screen).
     void handOverListeners(Screen* target);
 
     // --- what the engine reads after a parse ---
@@ -259,7 +260,6 @@ class PageBuilder {
 
     std::unique_ptr<Screen> ownedScreen;
     bool bodyOpen = false;  // a body's children are being built
-    // Listener adapters and item commands made since the last hand-over to a screen.
-    std::vector<std::shared_ptr<void>> listeners;
+    // Item commands made since the last hand-over to a screen.
     std::vector<std::unique_ptr<Command>> commands;
 };

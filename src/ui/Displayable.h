@@ -51,8 +51,6 @@ class Displayable {
     const plat::Rect& getBounds() const { return bounds; }
     // Takes ownership of a command that lives as long as this displayable.
     void adoptCommand(Command* command);
-    // Keeps an object (a listener adapter of the page builder) as long as this displayable.
-    void keepAlive(std::shared_ptr<void> object) { keptObjects.push_back(std::move(object)); }
 
     plat::Rect bounds;
     plat::WString title;
@@ -63,7 +61,6 @@ class Displayable {
 
   private:
     std::vector<std::unique_ptr<Command>> ownedCommands;
-    std::vector<std::shared_ptr<void>> keptObjects;
 };
 
 class Canvas : public Displayable {

@@ -153,6 +153,8 @@ class Item {
     void setItemCommandListener(ItemCommandListener* l) { itemCommandListener = l; }
     void setItemStateListener(ItemStateListener* l) { itemStateListener = l; }
     void notifyStateChanged();
+    // Keeps an object (a listener adapter of the page builder) as long as the item lives.
+    void keepAlive(std::shared_ptr<void> object) { keptObjects.push_back(std::move(object)); }
     Style* getFocusedStyle() const;
     void setLabel(const plat::WString& text);
     plat::WString getLabel() const;
@@ -228,6 +230,8 @@ class Item {
                                 bool forward);
 
   private:
+    std::vector<std::shared_ptr<void>> keptObjects;
+
     void applyPropertyView(Style* s);
     void hideInContainer();
     void showInContainer();

@@ -148,8 +148,7 @@ void Item::collectCommands(std::vector<Command*>& list) {
     else if (s)
         s->setItemCommands(&list, this);
     if (!s) return;
-    for (auto& [cmd, parentCmd] : subCommands)
-        s->addMenuCommand(cmd, parentCmd, createMenuCommandStyle().get(), false);
+    for (auto& [cmd, parentCmd] : subCommands) s->addSubCommand(cmd, parentCmd, false);
 }
 
 void Item::showCommands() {

@@ -107,12 +107,21 @@ class Screen : public Canvas, public KeypadListener {
 
     // --- commands and menu ---
     void setCommandListener(CommandListener* l) { commandListener = l; }
+    // The same, and the screen keeps the listener (a page's adapter) until another listener
+    // it keeps replaces it.
+    void setCommandListener(std::shared_ptr<CommandListener> l) {
+        commandListener = l.get();
+        keptCommandListener = std::move(l);
+    }
     CommandListener* getCommandListener() const { return commandListener; }
     void addCommand(Command* cmd, Style* style = nullptr, bool repaintNow = true);
     void placeCommand(Command* cmd, Style* style, bool repaintNow);
     // Page menu commands (priority 4 and more, made with new) become the screen's own.
     void addMenuCommand(Command* cmd, Command* parentCmd, Style* style, bool repaintNow);
+    // An item's sub-command under its parent in the menu; the command stays its owner's.
     void addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow);
+    // Takes every command out of the menu. The page commands among them are deleted when the
+    // next call replaces them, so that a handler still running for one finds it.
     void removeAllCommands();
     void setItemCommands(std::vector<Command*>* list, Item* item);
     void removeItemCommands(Item* item = nullptr);
@@ -184,6 +193,7 @@ class Screen : public Canvas, public KeypadListener {
     void init(Style* s, bool withContent);
     bool layoutPass(int x, int y, int w, int h);
     void placeIntoMenu(Command* cmd, Style* style, int position);
+    void showMenuCommand(Command* cmd, Command* parentCmd, Style* style, bool repaintNow);
     void ensureMenu();
     int menuIndexOf(const Command* cmd) const;
     void dismissPressedButton();
@@ -214,6 +224,8 @@ class Screen : public Canvas, public KeypadListener {
     plat::WString leftLabel, rightLabel;
     std::vector<Command*> menuCommands;
     std::vector<std::unique_ptr<Command>> ownedMenuCommands;
+    // The page commands the last removeAllCommands took out of the menu.
+    std::vector<std::unique_ptr<Command>> retiredMenuCommands;
     std::unique_ptr<Container> menu;
     bool menuOpen = false;
     std::unique_ptr<InlineContainer> strip, previousStrip;
@@ -240,6 +252,7 @@ class Screen : public Canvas, public KeypadListener {
     bool infoLineShown = false;
     CommandListener* commandListener = nullptr;
     std::unique_ptr<CommandListener> commandAdapter;
+    std::shared_ptr<CommandListener> keptCommandListener;
     std::unique_ptr<AnimationTicker> ticker;
     std::unique_ptr<Background> softKeyBarBackground;
     std::unique_ptr<Background> plainBackground;

@@ -81,6 +81,10 @@ void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool rep
     if (cmd->priority >= 4 && std::none_of(ownedMenuCommands.begin(), ownedMenuCommands.end(),
                                            [cmd](const auto& c) { return c.get() == cmd; }))
         ownedMenuCommands.emplace_back(cmd);
+    showMenuCommand(cmd, parentCmd, s, repaintNow);
+}
+
+void Screen::showMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
     if (!parentCmd) {
         placeCommand(cmd, s, repaintNow);
         return;
@@ -102,11 +106,21 @@ void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool rep
 }
 
 void Screen::addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow) {
-    addMenuCommand(cmd, parentCmd, createMenuCommandStyle().get(), repaintNow);
+    if (cmd) showMenuCommand(cmd, parentCmd, createMenuCommandStyle().get(), repaintNow);
 }
 
 void Screen::removeAllCommands() {
+    const std::vector<Command*> removed = menuCommands;
     while (!menuCommands.empty()) removeCommand(menuCommands.front());
+    std::vector<std::unique_ptr<Command>> leaving;
+    for (Command* cmd : removed) {
+        auto it = std::find_if(ownedMenuCommands.begin(), ownedMenuCommands.end(),
+                               [cmd](const auto& c) { return c.get() == cmd; });
+        if (it == ownedMenuCommands.end()) continue;
+        leaving.push_back(std::move(*it));
+        ownedMenuCommands.erase(it);
+    }
+    retiredMenuCommands = std::move(leaving);
 }
 
 void Screen::removeCommand(Command* cmd) {

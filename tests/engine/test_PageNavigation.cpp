@@ -1,5 +1,6 @@
 // A page's road in the engine: a frame is shown as a page, a link fetches the next page,
-// the back soft key returns; cancelled and late answers, time-outs, data channels.
+// the back soft key returns; cancelled and late answers, time-outs, data channels, and
+// markup sent again and again for the shown screen.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,10 +10,13 @@
 #include "BrowserPagesFixture.h"
 #include "engine/PageRecord.h"
 #include "net/RequestTable.h"
+#include "platform/HeapUsage.h"
+#include "support/FrameBuilder.h"
 #include "ui/Command.h"
 #include "ui/DataHandler.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"
+#include "ui/Style.h"
 
 namespace {
 
@@ -245,6 +249,43 @@ TEST_F(BrowserPages, DataFramesReachTheirChannelsHandler) {
     pump(3);
     EXPECT_EQ(quotes->got, std::vector<std::string>{"quote packet"});
     dataChannelMap().erase(9);
+}
+
+TEST_F(BrowserPages, MarkupForTheShownScreenAgainAndAgainDoesNotGrow) {
+    // A quote page whose server keeps sending markup for it: items no container takes, a
+    // command file that replaces the menu, a marquee text.
+    testsupport::writeHostFile(program / "QD Resource/c.qdml",
+                               "<qd><cmd><commanditem caption='甲' action='back(1)'/>"
+                               "<commanditem caption='乙' action='back(1)'/></cmd></qd>");
+    ASSERT_TRUE(showPageFrame("A"));
+    for (const char* markup : {"<qd><scommand path='file://c.qdml'/></qd>",
+                               "<qd><text>涨</text><button caption='b'/></qd>",
+                               "<qd><marqueeUpdate id='m' text='沪深'/></qd>"}) {
+        SCOPED_TRACE(markup);
+        auto update = [&] {
+            testsupport::FrameSpec frame{.channel = 9,
+                                         .screenId = int16_t(shownScreen()->screenId),
+                                         .contentKind = 2,
+                                         .data = testsupport::toBytes("dd"),
+                                         .markup = testsupport::toBytes(markup)};
+            const testsupport::Bytes bytes = frame.encode();
+            ASSERT_EQ(browser->responses().onData(bytes.data(), bytes.size()), 1);
+            pump(2);
+        };
+        // The first ones make what stays: the one replaced menu kept for a running handler.
+        for (int i = 0; i < 3; ++i) update();
+        const size_t styles = Style::liveCount();
+        const size_t heap = plat::heapBytesInUse();
+        for (int i = 0; i < 20; ++i) update();
+        EXPECT_EQ(Style::liveCount(), styles);
+        EXPECT_EQ(plat::heapBytesInUse(), heap);
+        EXPECT_EQ(shownTitle(), "A");
+    }
+    // The command file did replace the menu.
+    std::vector<std::string> labels;
+    for (const Command* c : shownScreen()->getMenuCommands())
+        labels.push_back(plat::toUtf8(c->getLabel()));
+    EXPECT_EQ(labels, (std::vector<std::string>{"甲", "乙"}));
 }
 
 }  // namespace

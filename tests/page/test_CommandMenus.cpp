@@ -233,6 +233,36 @@ TEST_F(CommandFileTest, ChangesNothingForAnotherScreenOrAMissingFile) {
     EXPECT_EQ(ctx.reads["file://menu.qdml"], 2);
 }
 
+// The engine when a command's script loads a command file for the screen it runs on.
+class MenuReplacingContext : public FakePageContext {
+  public:
+    void runAction(const plat::WString& script) override {
+        PageBuilder file;
+        file.parseCommandFile("<qdml><recommand><ci cp='新' a='new()'/></recommand></qdml>", this,
+                              record);
+        FakePageContext::runAction(script);
+    }
+    FakeRecord* record = nullptr;
+};
+
+TEST_F(CommandMenuTest, AScriptThatReplacesItsOwnMenuRunsToItsEnd) {
+    MenuReplacingContext engine;
+    PageBuilder page;
+    // A command button: its label's script is the screen's command listener's.
+    ASSERT_EQ(
+        page.parsePage("<qdml><body><cmd><ci cp='old' a='old()' th='true'/></cmd></body></qdml>",
+                       &engine),
+        1);
+    std::unique_ptr<Screen> screen = page.takeScreen();
+    FakeRecord record(screen.get());
+    engine.record = &record;
+    Command button(u"o", Command::SCREEN, 4);
+    // The listener running the script is replaced under it.
+    screen->getCommandListener()->commandAction(&button, screen.get());
+    EXPECT_EQ(engine.scripts, std::vector<std::string>{"old()"});
+    EXPECT_EQ(menuLabels(*screen), std::vector<std::string>{"新"});
+}
+
 TEST_F(CommandFileTest, AFileWithoutAUsableBlockKeepsTheMenu) {
     ctx.files["file://empty.qdml"] = "<qdml><command><text/></command></qdml>";
     ASSERT_EQ(

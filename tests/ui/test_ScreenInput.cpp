@@ -187,6 +187,50 @@ TEST(ScreenCommands, SubCommandsOfAnItemAreShownOnceUnderTheirParent) {
     EXPECT_EQ(entry->childCount(), 1);
 }
 
+// Page commands that count the deletions of their kind.
+struct CountedCommand : Command {
+    CountedCommand(const char16_t* label, int& deletions)
+        : Command(label, Command::SCREEN, 4), deletions(deletions) {}
+    ~CountedCommand() override { ++deletions; }
+    int& deletions;
+};
+
+TEST(ScreenCommands, PageSubCommandsOfAnItemStayTheScreensOwnAndGoOnce) {
+    int deleted = 0;
+    {
+        FormFixture f({20, 20});
+        // A button's command menu as the page builder hands it over: the screen owns the
+        // item's commands.
+        auto* more = new CountedCommand(u"More", deleted);
+        auto* sub = new CountedCommand(u"Sub", deleted);
+        f.form->adoptCommand(more);
+        f.form->adoptCommand(sub);
+        f.boxes[1]->addCommand(more);
+        f.boxes[1]->addSubCommand(sub, more);
+        f.key(VK_DOWN);
+        f.key(VK_UP);
+        f.key(VK_DOWN);
+        // The focus shows the sub-command under its parent.
+        auto* entry = dynamic_cast<CommandItem*>(f.form->getMenu()->get(0));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->childCount(), 1);
+    }
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST(ScreenCommands, ReplacedMenusGoAfterTheNextReplacement) {
+    int deleted = 0;
+    FormFixture f({20});
+    for (int round = 0; round < 3; ++round) {
+        f.form->removeAllCommands();
+        f.form->addMenuCommand(new CountedCommand(u"A", deleted), nullptr, nullptr, false);
+        f.form->addMenuCommand(new CountedCommand(u"B", deleted), nullptr, nullptr, false);
+        EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"A", "B"}));
+        // The menu before the last replacement is gone; the last one's commands stay.
+        EXPECT_EQ(deleted, round > 1 ? 2 * (round - 1) : 0) << round;
+    }
+}
+
 TEST(ScreenPaging, LeftAndRightPageTheContentWhenNoItemTakesThem) {
     FormFixture f({300}, PLAIN);
     Container* content = f.form->getContent();
