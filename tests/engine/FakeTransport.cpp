@@ -22,6 +22,11 @@ std::vector<SentRequest> FakeServices::sent() const {
     return sent_;
 }
 
+void FakeServices::clearSent() {
+    std::lock_guard lock(mutex_);
+    sent_.clear();
+}
+
 void FakeServices::record(const SentRequest& r) {
     std::lock_guard lock(mutex_);
     sent_.push_back(r);

@@ -43,6 +43,8 @@ class FakeServices : public TransportServices {
     NetTraffic traffic;
 
     std::vector<SentRequest> sent() const;
+    // Forgets the requests sent so far (a long session's test keeps the log short).
+    void clearSent();
     int connectInternetCalls = 0;
     int releaseCalls = 0;
     int transportsMade = 0;

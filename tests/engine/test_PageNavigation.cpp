@@ -251,6 +251,33 @@ TEST_F(BrowserPages, DataFramesReachTheirChannelsHandler) {
     dataChannelMap().erase(9);
 }
 
+TEST_F(BrowserPages, ALongSessionOfServerPagesDoesNotGrow) {
+    services.answer = [](const SentRequest& r) -> std::optional<std::string> {
+        if (r.url.find("/q.qdml") == std::string::npos) return std::nullopt;
+        return page("行情",
+                    "<text>上证指数 3050.12</text><a href='http://h:80/q.qdml'>刷新</a>"
+                    "<button caption='自选' onclick='forward(http://h:80/q.qdml)'/>"
+                    "<cmd><commanditem caption='刷新' action='forward(http://h:80/q.qdml)'/>"
+                    "</cmd>");
+    };
+    ASSERT_TRUE(showPageFrame("A"));
+    auto navigate = [&] {
+        browser->runAction(u"forward(http://h:80/q.qdml)");
+        ASSERT_TRUE(pumpUntil([&] { return browser->history().count() > 1; }));
+        pump(2);
+        services.clearSent();
+    };
+    // Until the history is full and drops a page for every page it takes, and the tables
+    // of requests have reached their size.
+    for (int i = 0; i < 30; ++i) navigate();
+    const size_t styles = Style::liveCount();
+    const size_t heap = plat::heapBytesInUse();
+    for (int i = 0; i < 30; ++i) navigate();
+    EXPECT_EQ(Style::liveCount(), styles);
+    EXPECT_EQ(plat::heapBytesInUse(), heap);
+    EXPECT_EQ(shownTitle(), "行情");
+}
+
 TEST_F(BrowserPages, MarkupForTheShownScreenAgainAndAgainDoesNotGrow) {
     // A quote page whose server keeps sending markup for it: items no container takes, a
     // command file that replaces the menu, a marquee text.
