@@ -1,6 +1,7 @@
 // A counted reference to a Style. A new style is held by no one; the first StyleRef that
-// takes it holds it and the last one to let go deletes it. Functions that only read a style
-// take a plain Style*; whatever keeps a style keeps a StyleRef.
+// takes it holds it and the last one to let go deletes it, so a style that a StyleRef holds
+// must be on the heap. Functions that only read or fill a style take a plain Style*;
+// whatever keeps a style keeps a StyleRef.
 #pragma once
 
 #include <cstddef>
