@@ -3,9 +3,9 @@
 // settings ("sys-curhost" or "sys-last-choice", by "sys-hostset-mode").
 #pragma once
 
-#include "engine/SiteEntry.h"
 #include "engine/SiteList.h"
 #include "platform/Str.h"
+#include "util/SiteEntry.h"
 
 class BrowserSettings;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/SiteEntry.h"
 #include "platform/Str.h"
+#include "util/SiteEntry.h"
 
 class SiteList {
   public:

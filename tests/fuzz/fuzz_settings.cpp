@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/SettingsFile.h"
-#include "engine/SiteEntry.h"
 #include "platform/CodePage.h"
+#include "util/SiteEntry.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "engine/ActionTable.h"
 #include "engine/RequestTables.h"
-#include "engine/SiteEntry.h"
 #include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
+#include "util/SiteEntry.h"
 
 class BrowserSettings;
 class BrowserSites;

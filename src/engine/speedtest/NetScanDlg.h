@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/SiteEntry.h"
 #include "engine/SiteList.h"
 #include "engine/speedtest/SpeedTestContext.h"
 #include "engine/speedtest/SpeedTestRun.h"
 #include "platform/Dialog.h"
+#include "util/SiteEntry.h"
 
 class NetScanDlg : public plat::Dialog, public SpeedTestRun::Listener {
   public:

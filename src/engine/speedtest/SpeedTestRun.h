@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/SiteEntry.h"
 #include "net/SiteProbe.h"
+#include "util/SiteEntry.h"
 
 class SpeedTestRun : public std::enable_shared_from_this<SpeedTestRun> {
   public:

@@ -1,4 +1,4 @@
-#include "engine/SiteEntry.h"
+#include "util/SiteEntry.h"
 
 #include "util/TextUtils.h"
 
