@@ -164,6 +164,9 @@ class PageBuilder {
     Item* choicegroupTag(XmlDocument& doc, bool nested);
     Item* singlelinechoicegroupTag(XmlDocument& doc, bool nested);
     Item* comboboxTag(XmlDocument& doc, bool nested);
+    // The server-site chooser (HostSetTag.cpp): a carrier selector switching between the
+    // carriers' site lists.
+    Item* hostsetTag(XmlDocument& doc, bool nested);
     // A text holding "#system" is replaced as a whole by the values of the settings its
     // comma pieces name (with every "#system." removed), joined by ","; other text stays.
     plat::WString resolveSettingReferences(const plat::WString& text) const;

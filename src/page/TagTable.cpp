@@ -72,7 +72,7 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"affixImg", u"", &PageBuilder::affixImgTag, N::AlwaysOff, kNone},
     {u"fund", u"", kSkip, N::Passed, kItem},
     {u"richtext", u"rt", &PageBuilder::richtextTag, N::Passed, kItem},
-    {u"hostset", u"", kSkip, N::Passed, kItem},
+    {u"hostset", u"", &PageBuilder::hostsetTag, N::Passed, kItem},
     {u"loginstatus", u"ls", &PageBuilder::loginstatusTag, N::None, kNone},
     {u"recentbrowser", u"rb", kSkip, N::Passed, kItem},
     {u"addrecent", u"acb", &PageBuilder::addrecentTag, N::None, kNone},

@@ -1,6 +1,7 @@
 """The two local pages of the resource folder in the real client, headless: the host chooser
-"init.qdml" when "sys-hostset-show" is "true", and the local index "index_s.qdml" when no
-server site answers at start. Both are built from resources/ as shipped."""
+"init.qdml" when "sys-hostset-show" is "true" (a carrier and a site chosen there are stored
+and connected to), and the local index "index_s.qdml" when no server site answers at start.
+Both are built from resources/ as shipped."""
 
 from __future__ import annotations
 
@@ -8,6 +9,7 @@ import socket
 import unittest
 
 from qdclient import Client
+from qdserver.testing import ServerProcess
 
 
 def closed_port() -> int:
@@ -34,6 +36,34 @@ class LocalPagesTest(unittest.TestCase):
         self.assertIn("请选择运营商和服务器站点", dump)
         self.assertIn('ButtonItem', dump)
         self.assertIn('text="连接"', dump)
+
+    def test_the_site_chosen_in_the_host_chooser_is_stored_and_connected_to(self):
+        with ServerProcess() as cm, ServerProcess() as uni:
+            chosen = uni.site_text("联通乙")
+            settings = {"sys-hostset-show": "true", "sys-cm-iplist": cm.site_text("移动站"),
+                        "sys-ct-iplist": "",
+                        "sys-uni-iplist": f"{uni.site_text('联通甲')},{chosen}"}
+            with Client(settings) as client:
+                run = client.run([
+                    "until 服务器设置 30000",
+                    # The carrier's drop-down, its third entry.
+                    "key enter", "key down", "key down", "key enter",
+                    "until 联通站点 5000",
+                    # The carrier's site list, its second entry.
+                    "key down", "key enter", "key down", "key enter",
+                    f"dump {client.path('chosen.txt')}",
+                    "key down", "key enter",  # "连接"
+                    "until 行情首页 20000",
+                ], timeout=90)
+                self.assertFalse(run.timed_out, run.stderr)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                dump = client.dump_text("chosen.txt")
+                self.assertIn('label="运营商" text="中国联通(UNI)"', dump)
+                self.assertRegex(dump, r'id="中国移动\(CM\)" .* hidden')
+                self.assertIn('label="联通站点:" text="联通乙"', dump)
+                self.assertEqual(client.settings()["sys-last-choice"], chosen)
+                self.assertEqual([r["path"] for r in cm.requests()], [])
+                self.assertIn("/index.qdml", [r["path"] for r in uni.requests()])
 
     def test_local_index_when_no_site_answers(self):
         port = closed_port()
