@@ -36,11 +36,6 @@ bool readHex(plat::WStringView text, size_t pos, size_t digits, uint64_t& value)
     return true;
 }
 
-int32_t modeFor(plat::WStringView connectionType, plat::WStringView carrier) {
-    if (connectionType.empty() || plat::equalsNoCase(connectionType, u"net")) return 1;
-    return carrier == kCarrierCT ? 6 : 2;
-}
-
 }  // namespace
 
 ConnMgrConnection::ConnMgrConnection() {
@@ -141,6 +136,6 @@ bool connectInternet() {
         case plat::AccessPointKind::Unknown:
             break;
     }
-    transportMode.store(modeFor(type, carrierName()));
+    transportMode.store(transportModeFor(type, carrierName()));
     return true;
 }

@@ -74,6 +74,11 @@ void setConnectionTypeText(plat::WStringView text) {
     texts().connectionType = plat::WString(text);
 }
 
+int32_t transportModeFor(plat::WStringView connectionType, plat::WStringView carrier) {
+    if (connectionType.empty() || plat::equalsNoCase(connectionType, u"net")) return 1;
+    return carrier == kCarrierCT ? 6 : 2;
+}
+
 void setGatewayAddresses(plat::WStringView cmAndUni, plat::WStringView ct) {
     std::lock_guard lock(texts().mutex);
     texts().gatewayCm = plat::WString(cmAndUni);

@@ -47,6 +47,9 @@ plat::WString carrierName();
 void setCarrierName(plat::WStringView name);
 plat::WString connectionTypeText();
 void setConnectionTypeText(plat::WStringView text);
+// The mode a connection type gives: direct (1) for "net" or none, else the gateway of the
+// carrier (6 for CT, 2 for the others).
+int32_t transportModeFor(plat::WStringView connectionType, plat::WStringView carrier);
 
 // The carriers' WAP gateways, "address" or "address:port" (port 80 when none is given).
 // One gateway serves CM and UNI, the other CT.

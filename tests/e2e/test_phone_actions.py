@@ -1,6 +1,6 @@
 """The phone, system and speed-test actions in the real client, headless, against the
-simulated server: the speed test over two sites of different delay, whose faster site the
-user makes the default; an "sms://" link that writes the outbox; a "tel://" link that writes
+simulated server: the speed test over two sites of different delay, in its dialog and on its
+page from the host chooser, whose faster site the user makes the default; an "sms://" link that writes the outbox; a "tel://" link that writes
 the call log; "alert" with its "返"; "exitapp", which saves and ends."""
 
 from __future__ import annotations
@@ -86,6 +86,43 @@ class PhoneActionsTest(unittest.TestCase):
                     probes = [r for r in server.requests() if r["path"] == "/vela_k1/CheckNetServlet"]
                     self.assertEqual(len(probes), 1)
                     self.assertEqual(probes[0]["transport"], "direct")
+
+    def test_speed_test_page_of_the_host_chooser_picks_the_faster_site_and_saves_it(self):
+        with self.server(600) as slow, self.server(20) as fast:
+            slow_site, fast_site = slow.site_text("慢站"), fast.site_text("快站")
+            # No site address was resolved yet: the probes go out in the configured mode.
+            settings = {"sys-hostset-show": "true", "sys-connecttype": "net",
+                        "sys-cm-iplist": f"{slow_site},{fast_site}", "sys-ct-iplist": "",
+                        "sys-uni-iplist": "", "sys-last-choice": slow_site}
+            with Client(settings) as client:
+                run = client.run([
+                    "until 服务器设置 30000",
+                    "key down", "key down", "key down", "key enter",  # "站点测速"
+                    "until 默认主站：慢站 5000",
+                    "key down", "key down", "key enter",  # "开始"
+                    "until 测速完成 20000",
+                    "answer ok",
+                    f"dump {client.path('measured.txt')}",
+                    "key up", "key enter",  # the faster site, the list's second
+                    "key down", "key right", "key enter",  # "设置默认"
+                    "until 作为默认主站 5000",
+                    "answer yes",
+                    "until 默认主站：快站 5000",
+                ], timeout=90, env={"QD_BOX_DEFAULT": "wait"})
+                self.assertCleanRun(run)
+                dump = client.dump_text("measured.txt")
+                self.assertIn('screen Form "站点测速"', dump)
+                results = dict(re.findall(r'ChoiceItem .*text="主站\( (.*) \)：(\d+)"', dump))
+                self.assertEqual(sorted(results), ["快站", "慢站"], dump)
+                self.assertGreaterEqual(int(results["慢站"]), 550)
+                self.assertLess(int(results["快站"]), int(results["慢站"]))
+                self.assertIn('ButtonItem id="开始" @', dump)
+                self.assertIn('text="测速"', dump)
+                self.assertIn("是否在下次启动时使用 快站 作为默认主站？", run.box_texts())
+                self.assertEqual(client.settings()["sys-last-choice"], fast_site)
+                for server in (slow, fast):
+                    probes = [r for r in server.requests() if r["path"] == "/vela_k1/CheckNetServlet"]
+                    self.assertEqual([p["transport"] for p in probes], ["direct"])
 
     def test_sms_call_alert_and_exit(self):
         with self.server() as server:

@@ -82,6 +82,8 @@ SCENES = [
     ]),
     Scene(host_chooser, [
         ("host_chooser", ["until 服务器设置 30000"]),
+        ("speed_test_page", ["key down", "key down", "key down", "key enter",
+                             "until 主站列表 5000"]),
     ]),
     Scene(start_settings, [
         ("basic_tags", REACH_PAGE),

@@ -3,12 +3,9 @@
 // once and leaves nothing running against the dialog.
 #include "engine/speedtest/NetScanDlg.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "ProbePorts.h"
 #include "ShellFixture.h"
 #include "net/NetGlobals.h"
 #include "platform/Time.h"
@@ -16,24 +13,7 @@
 
 namespace {
 
-// A port that takes connections and never answers.
-class SilentPort {
-  public:
-    SilentPort() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd, 8);
-        socklen_t n = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentPort() { close(fd); }
-    int fd = -1;
-    int port = 0;
-};
+using shelltest::SilentPort;
 
 SiteList threeSites(const plat::WString& port) {
     SiteList list;

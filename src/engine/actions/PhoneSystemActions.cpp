@@ -7,9 +7,12 @@
 #include "engine/BrowserSites.h"
 #include "engine/EngineGlobals.h"
 #include "engine/EngineHost.h"
+#include "engine/PageRecord.h"
 #include "engine/actions/FieldAccess.h"
 #include "engine/speedtest/NetScanDlg.h"
+#include "engine/speedtest/SpeetTestItem.h"
 #include "net/NetGlobals.h"
+#include "page/StyleSheet.h"
 #include "platform/ContactChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/Phone.h"
@@ -17,6 +20,8 @@
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
+#include "ui/DefaultStyles.h"
+#include "ui/Form.h"
 #include "ui/FrameMessage.h"
 #include "ui/Screen.h"
 #include "util/QDException.h"
@@ -168,7 +173,16 @@ void PhoneSystemActions::doExitApp(const plat::WString&) {
 
 // --- the speed test ---
 
-void PhoneSystemActions::doSpeedTest(const plat::WString&) {
+// The mode the probes take: the one recorded when a site address was last resolved; before
+// the first (the host chooser's test, ahead of any connection) none is recorded, and the
+// configured connection type gives the mode the connection will take.
+int PhoneSystemActions::probeMode() {
+    const int recorded = recordedTransportMode.load();
+    if (isDirectMode(recorded) || isGatewayMode(recorded)) return recorded;
+    return transportModeFor(connectionTypeText(), carrierName());
+}
+
+void PhoneSystemActions::doSpeedTest(const plat::WString& call) {
     BrowserSettings& settings = engine.settings();
     plat::WString siteText = settings.getSetting(u"sys-last-choice");
     if (plat::equalsNoCase(settings.getSetting(u"sys-hostset-mode"), u"1"))
@@ -176,14 +190,18 @@ void PhoneSystemActions::doSpeedTest(const plat::WString&) {
     SiteEntry defaultSite;
     defaultSite.parse(siteText);
     SpeedTestContext context;
-    context.mode = recordedTransportMode.load();
+    context.mode = probeMode();
     context.carrierName = carrierName();
     context.sites = &engine.sites();
     context.messageBox = [this](plat::WStringView text, plat::WStringView caption, unsigned type) {
         return shell.messageBox(text, caption, type);
     };
-    // "speedtest(new)" asks for the in-page test, a page of the form widgets; until those
-    // exist here the dialog serves it too.
+    // Before the first connection (the host chooser's test) the working list is not built.
+    if (!engine.sites().getSiteList().built()) engine.sites().loadSiteLists(true);
+    if (plat::equalsNoCase(namedArgument(call, ActionId::SpeedTest), u"new")) {
+        showSpeedTestPage(defaultSite, std::move(context));
+        return;
+    }
     if (!scanDialog) scanDialog = std::make_unique<NetScanDlg>();
     if (scanDialog->isRunning()) return;
     scanDialog->init(defaultSite, engine.sites().getCurrentSite(), engine.sites().getSiteList(),
@@ -192,4 +210,21 @@ void PhoneSystemActions::doSpeedTest(const plat::WString&) {
     if (main) main->sendMessage(kFrameMessage, kFrameFullScreen, 0);
     scanDialog->doModal();
     if (main) main->sendMessage(kFrameMessage, kFrameFullScreen, 1);
+}
+
+// A page of the history titled "站点测速" holding the test.
+void PhoneSystemActions::showSpeedTestPage(const SiteEntry& defaultSite, SpeedTestContext context) {
+    auto form = std::make_unique<Form>(plat::WString(), createFormStyle().get());
+    Style* style = form->style.get();
+    StyleSheet::applyRule(style, u"body");
+    form->applyStyle(style);
+    form->setTitle(u"站点测速");
+    auto* test = new SpeetTestItem();
+    test->init(defaultSite, engine.sites().getCurrentSite(), engine.sites().getSiteList(),
+               std::move(context));
+    form->append(test);
+    form->setCommandListener(engine.pageCommandListener());
+    auto* record = new PageRecord();
+    record->screen = std::move(form);
+    engine.showPage(record, -1, 0, nullptr);
 }

@@ -1,7 +1,8 @@
 // The phone and system actions: text messages ("sms://" addresses, "GetValueToSms") sent by
 // an SmsThread, calls ("tel://" addresses), the contact chooser ("GetOutLookToID"), the
-// device's own browser ("opensystembrowser"), the server speed test ("speedtest"),
-// minimising ("minapp") and ending the program ("exitapp").
+// device's own browser ("opensystembrowser"), the server speed test ("speedtest": the
+// dialog, or with "new" a page of its own), minimising ("minapp") and ending the program
+// ("exitapp").
 //
 // A page never sends a message or places a call without the user's Yes, and only to
 // phone numbers (digits, "+" first allowed).
@@ -70,6 +71,8 @@ class PhoneSystemActions {
 
   private:
     void endProgress();
+    int probeMode();
+    void showSpeedTestPage(const SiteEntry& defaultSite, SpeedTestContext context);
 
     Host& engine;
     EngineHost& shell;
