@@ -34,17 +34,17 @@ CellRow readCells(XmlDocument& doc, bool header) {
     CellRow cells;
     if (!doc.intoElement()) return cells;
     while (doc.findElement()) {
-        CellSpec spec;
-        spec.cellClass = getAttr(doc, u"class", u"cl");
+        CellSpec entry;
+        entry.cellClass = getAttr(doc, u"class", u"cl");
         if (header) {
-            spec.name = getAttr(doc, u"name", u"n");
-            spec.columnClass = getAttr(doc, u"classcolum", u"clm");
+            entry.name = getAttr(doc, u"name", u"n");
+            entry.columnClass = getAttr(doc, u"classcolum", u"clm");
         } else {
-            spec.onclick = getAttr(doc, u"onclick", u"oc");
+            entry.onclick = getAttr(doc, u"onclick", u"oc");
         }
-        spec.text = plat::trim(doc.getData());
-        if (!spec.text.empty()) {
-            cells.push_back(std::move(spec));
+        entry.text = plat::trim(doc.getData());
+        if (!entry.text.empty()) {
+            cells.push_back(std::move(entry));
             continue;
         }
         std::size_t before = cells.size();
@@ -53,13 +53,13 @@ CellRow readCells(XmlDocument& doc, bool header) {
                 if (!isTag(doc.getTagName(), u"text", u"tx")) continue;
                 plat::WString text = plat::trim(doc.getData());
                 if (text.empty()) continue;
-                CellSpec piece = spec;
+                CellSpec piece = entry;
                 piece.text = std::move(text);
                 cells.push_back(std::move(piece));
             }
             doc.outOfElement();
         }
-        if (cells.size() == before) cells.push_back(std::move(spec));
+        if (cells.size() == before) cells.push_back(std::move(entry));
     }
     doc.outOfElement();
     return cells;
