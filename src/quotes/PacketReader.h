@@ -23,6 +23,8 @@ class PacketReader {
     // Moves to an absolute offset or past n bytes; false (and failed) beyond the end.
     bool seek(std::size_t offset);
     bool skip(std::size_t n) { return take(n) != nullptr; }
+    // The next n bytes in place; null (and failed) when fewer are left.
+    const uint8_t* bytes(std::size_t n) { return take(n); }
 
     uint8_t u8();
     int16_t i16();

@@ -126,3 +126,10 @@ plat::WString formatPrice(int32_t thousandths, int decimals) {
     if (thousandths == 0) return u"--";
     return formatFloat(static_cast<float>(thousandths * 0.001), decimals);
 }
+
+int32_t clampToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "net/PageTimings.h"
+#include "platform/Time.h"
 #include "quotes/LargeCapIndex.h"
 #include "quotes/QuoteDiagnostics.h"
 
@@ -9,16 +11,22 @@ void TableDataHandler::markUpdated() {
     if (item) item->markUpdated();
 }
 
-bool TableDataHandler::install(TableUpdate update) {
-    if (!target) return false;
+void TableDataHandler::stampParseEnd() {
+    pageTimings().parseEndTick.store(plat::tickCount());
+}
+
+bool TableDataHandler::installInto(TableModel* model, TableUpdate update) {
+    stampParseEnd();
+    if (!model) return false;
     // Everything runs on the user-interface thread, so the lock is only held by a paint
     // or an update further up this thread's stack: waiting for it would never end.
-    if (!target->tryLockWrite()) {
+    if (!model->tryLockWrite()) {
         reportTableProblem(u"the table is busy; the update is dropped");
         return false;
     }
-    bool ok = target->apply(std::move(update));
-    target->unlockWrite();
-    if (ok) target->fireTableChanged();
+    bool ok = model->apply(std::move(update));
+    model->unlockWrite();
+    stampParseEnd();
+    if (ok) model->fireTableChanged();
     return ok;
 }

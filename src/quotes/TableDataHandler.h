@@ -5,6 +5,8 @@
 // then install() them. Everything runs on the user-interface thread.
 #pragma once
 
+#include <utility>
+
 #include "quotes/TableModel.h"
 #include "ui/DataHandler.h"
 
@@ -15,7 +17,7 @@ class TableDataHandler : public DataHandler {
     TableDataHandler(TableModel* model, LargeCapIndex* table) : target(model), item(table) {}
 
     // The table and its model are going: later packets reach nothing.
-    void detach() {
+    virtual void detach() {
         target = nullptr;
         item = nullptr;
     }
@@ -28,5 +30,8 @@ class TableDataHandler : public DataHandler {
     // Installs a decoded page under the model's write lock, then tells its listeners. A
     // page that fails the model's checks, or arrives while the model is locked, is dropped
     // (and reported); false then.
-    bool install(TableUpdate update);
+    bool install(TableUpdate update) { return installInto(target, std::move(update)); }
+    static bool installInto(TableModel* model, TableUpdate update);
+    // The time the last packet was decoded, for the timing overlay.
+    static void stampParseEnd();
 };

@@ -231,6 +231,7 @@ void TableModel::install(TableUpdate& u) {
         if (*u.columnFlags != columnFlags) shapeChanged_ = true;
         columnFlags = std::move(*u.columnFlags);
     }
+    if (u.columnKeys) columnKeys = std::move(*u.columnKeys);
 }
 
 bool TableModel::apply(TableUpdate update) {

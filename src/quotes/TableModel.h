@@ -97,6 +97,7 @@ struct TableUpdate {
     std::optional<ColourMatrix> colours;
     std::optional<FlagMatrix> flags;
     std::optional<std::vector<int32_t>> columnFlags;
+    std::optional<TableRow> columnKeys;
 };
 
 class TableModel : public AbstractTableModel {
@@ -147,6 +148,7 @@ class TableModel : public AbstractTableModel {
     const TextMatrix& rows() const { return data; }
     const ColourMatrix& colourRows() const { return cellColors; }
     const std::optional<TableRow>& headRow() const { return head; }
+    const TableRow& keyRow() const { return columnKeys; }
 
     // What the updates since the write lock was last taken changed: whether the shape did
     // (head, column count, row count, row order), and otherwise, per row, the columns whose
