@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "quotes/PacketReader.h"
+#include "quotes/QuoteCells.h"
 #include "quotes/QuoteValues.h"
 
 namespace {
@@ -13,23 +14,6 @@ constexpr int kCodeColumn = 5;
 constexpr std::size_t kNameEntry = 20, kRecord = 16, kHead = 6;
 
 }  // namespace
-
-plat::WString indexAmount(float amount) {
-    // Unlike formatLargeNumber, small amounts are fractions of 万 too.
-    double scale = 1e-4;
-    plat::WStringView unit = u"万";
-    if (amount >= 1e11) {
-        scale = 1e-11;
-        unit = u"千亿";
-    } else if (amount >= 1e7) {
-        scale = 1e-8;
-        unit = u"亿";
-    }
-    float scaled = static_cast<float>(amount * scale);
-    plat::WString text = formatFloat(scaled, 2, unit);
-    dashIfNearZero(text, scaled, 0.01f);
-    return text;
-}
 
 void indexRow(const plat::WString& name, const plat::WString& code, int32_t value,
               int32_t reference, float amount, TableRow& cells, std::vector<int32_t>& colours) {
@@ -50,7 +34,7 @@ void indexRow(const plat::WString& name, const plat::WString& code, int32_t valu
         }
         cells[3] = formatFloat(static_cast<float>((int64_t(value) - reference) * 0.001), 2);
     }
-    cells[4] = indexAmount(amount);
+    cells[4] = amountText(amount);
     colours[4] = int32_t(kAmountColour);
     cells[kCodeColumn] = code;
     colours[kCodeColumn] = kHighlightTextColour;

@@ -34,8 +34,6 @@ class IndexListHandler : public TableDataHandler {
     std::map<plat::WString, Entry> indexEntries;  // code -> name and reference price
 };
 
-// An index's amount: 万 below 1e7, 亿 from 1e7, 千亿 from 1e11; "--" below 0.01 of the unit.
-plat::WString indexAmount(float amount);
 // The six cells of an index row and their colours: name, price, change in percent, change,
 // amount, code.
 void indexRow(const plat::WString& name, const plat::WString& code, int32_t value,
