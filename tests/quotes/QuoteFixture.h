@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "quotes/LargeCapIndex.h"
+#include "quotes/TableDataHandler.h"
 #include "quotes/TableModel.h"
+#include "ui/DefaultStyles.h"
 #include "ui/Event.h"
 #include "ui/Form.h"
 #include "widgets/WidgetFixture.h"
@@ -203,5 +206,48 @@ inline std::unique_ptr<uint8_t[]> block(const std::vector<uint8_t>& bytes) {
     copy[bytes.size()] = 0;
     return copy;
 }
+
+// A live table as its tag makes it, with a handler made from its model and the table:
+// `use<IndexListHandler>()`. The rows read back as "text | text! | ..." ("!" marks a
+// changed cell).
+struct HandlerTable {
+    explicit HandlerTable(std::optional<TableRow> head, TextMatrix rows = {},
+                          ColourMatrix colours = {})
+        : table(u"",
+                std::make_unique<TableModel>(std::move(rows), std::move(colours), std::move(head),
+                                             std::vector<int32_t>{}),
+                2, createQuoteTableStyle(), INTERACTIVE) {
+        model = table.getModel();
+    }
+    template <class Handler, class... Args>
+    Handler* use(Args&&... args) {
+        auto h = std::make_shared<Handler>(model, &table, std::forward<Args>(args)...);
+        model->setDataHandler(h);
+        return h.get();
+    }
+    void deliver(const std::vector<uint8_t>& packet) {
+        model->getDataHandler()->handle(block(packet), packet.size());
+    }
+    std::string row(int r) const {
+        std::string out;
+        for (int c = 0; c < model->getColumnCount(); ++c) {
+            if (c) out += " | ";
+            out += plat::toUtf8(model->getValueAt(c, r));
+            if (model->getCellFlag(c, r)) out += "!";
+        }
+        return out;
+    }
+    std::string head() const {
+        std::string out;
+        for (int c = 0; c < model->getColumnCount(); ++c)
+            out += (c ? "," : "") + plat::toUtf8(model->getColumnName(c));
+        return out;
+    }
+    std::string up() const { return plat::toUtf8(table.upPageScript); }
+    std::string down() const { return plat::toUtf8(table.downPageScript); }
+
+    LargeCapIndex table;
+    TableModel* model;
+};
 
 }  // namespace quotetest
