@@ -126,9 +126,12 @@ TEST_F(Ticks, MalformedFullPacketsChangeNothing) {
     std::vector<uint8_t> negative = fullTicks(1320, {});
     negative[4 * 3 + 36 + 3] = 0x80;
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
-        {"no periods", noPeriods}, {"more periods than bytes", manyPeriods},
-        {"a record cut", cut},     {"negative count", negative},
-        {"one byte", {0x28}},      {"a futures push after stocks", pushedTick(1101, {1, 1, 1, 0, 0})},
+        {"no periods", noPeriods},
+        {"more periods than bytes", manyPeriods},
+        {"a record cut", cut},
+        {"negative count", negative},
+        {"one byte", {0x28}},
+        {"a futures push after stocks", pushedTick(1101, {1, 1, 1, 0, 0})},
     };
     for (const auto& [name, packet] : cases) {
         SCOPED_TRACE(name);

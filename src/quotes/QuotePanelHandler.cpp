@@ -1,0 +1,98 @@
+#include "quotes/QuotePanelHandler.h"
+
+#include "quotes/LargeCapIndex.h"
+#include "quotes/QuoteCells.h"
+#include "quotes/QuoteValues.h"
+
+namespace {
+
+constexpr int32_t kLabel = int32_t(kLevelColour);
+
+const char16_t* const kStockLabels[6][2] = {
+    {u"名称", u"代码"}, {u"现价", u"涨跌"}, {u"昨收", u"今开"},
+    {u"最高", u"最低"}, {u"总手", u"现手"}, {u"金额", u"幅度"},
+};
+
+const char16_t* const kFuturesLabels[11][2] = {
+    {u"名称", u"代码"}, {u"涨跌", u"涨幅"}, {u"最新", u"总持"}, {u"最低", u"日增"},
+    {u"最高", u"开盘"}, {u"昨结", u"均价"}, {u"总手", u"委比"}, {u"现手", u"委差"},
+    {u"卖价", u"卖量"}, {u"买价", u"买量"}, {u"外盘", u"内盘"},
+};
+
+}  // namespace
+
+plat::WString priceOrDash(int64_t v, int decimals) {
+    return v == 0 ? plat::WString(u"--") : thousandthsText(v, decimals);
+}
+
+QuotePanelHandler::QuotePanelHandler(TableModel* panel, LargeCapIndex* panelTable,
+                                     TableModel* depth, LargeCapIndex* depthTable)
+    : TableDataHandler(panel, panelTable), depthModel(depth), depthItem(depthTable) {}
+
+void QuotePanelHandler::detach() {
+    TableDataHandler::detach();
+    depthModel = nullptr;
+    depthItem = nullptr;
+}
+
+void QuotePanelHandler::markBothUpdated() {
+    if (depthItem) depthItem->markUpdated();
+    markUpdated();
+}
+
+void QuotePanelHandler::Cells::set(int row, int column, plat::WString text, int32_t colour) {
+    if (!has(row, column)) return;
+    rows[std::size_t(row)][std::size_t(column)] = std::move(text);
+    colours[std::size_t(row)][std::size_t(column)] = colour;
+}
+
+void QuotePanelHandler::Cells::setText(int row, int column, plat::WString text) {
+    if (has(row, column)) rows[std::size_t(row)][std::size_t(column)] = std::move(text);
+}
+
+bool QuotePanelHandler::Cells::has(int row, int column) const {
+    return row >= 0 && column >= 0 && std::size_t(row) < rows.size() &&
+           std::size_t(column) < rows[std::size_t(row)].size() &&
+           std::size_t(column) < colours[std::size_t(row)].size();
+}
+
+void QuotePanelHandler::appendRow(Cells& cells, const char16_t* left, const char16_t* right) {
+    cells.rows.push_back({left, u"", right, u""});
+    cells.colours.push_back({kLabel, kHighlightTextColour, kLabel, kHighlightTextColour});
+}
+
+QuotePanelHandler::Cells QuotePanelHandler::stockLayout() {
+    Cells cells;
+    for (const auto& labels : kStockLabels) appendRow(cells, labels[0], labels[1]);
+    return cells;
+}
+
+QuotePanelHandler::Cells QuotePanelHandler::futuresLayout() {
+    Cells cells;
+    for (const auto& labels : kFuturesLabels) appendRow(cells, labels[0], labels[1]);
+    return cells;
+}
+
+bool QuotePanelHandler::copyOf(const TableModel* model, int rows, int columns, Cells& out) {
+    if (!model || model->getRowCount() < rows || model->getColumnCount() != columns) return false;
+    out.rows = model->rows();
+    out.colours = model->colourRows();
+    out.colours.resize(out.rows.size());
+    for (auto& row : out.colours) row.resize(std::size_t(columns), kHighlightTextColour);
+    return true;
+}
+
+bool QuotePanelHandler::write(TableModel* model, Cells cells) {
+    TableUpdate update;
+    update.data = std::move(cells.rows);
+    update.colours = std::move(cells.colours);
+    return installInto(model, std::move(update));
+}
+
+void QuotePanelHandler::clearDepth() {
+    if (!depthModel) return;
+    TableUpdate update;
+    update.data = TextMatrix{};
+    update.colours = ColourMatrix{};
+    installInto(depthModel, std::move(update));
+}

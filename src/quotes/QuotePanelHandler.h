@@ -1,0 +1,50 @@
+// The base of the handlers of a security's quote panel ("price", "futureprice"): two quote
+// tables, the panel of label and value pairs (four columns: label, value, label, value) and
+// the order book, both filled by one handler from one packet. The handler is kept by both
+// models, so whichever table goes first detaches it from both.
+#pragma once
+
+#include "quotes/TableDataHandler.h"
+
+class QuotePanelHandler : public TableDataHandler {
+  public:
+    static constexpr int kStockLayout = 1060, kFuturesLayout = 1120;
+
+    QuotePanelHandler(TableModel* panel, LargeCapIndex* panelTable, TableModel* depth,
+                      LargeCapIndex* depthTable);
+    void detach() override;
+
+    TableModel* depthModel;    // the order book's model; may be null
+    LargeCapIndex* depthItem;  // may be null
+    int layout() const { return layoutType; }
+
+  protected:
+    // The panel's cells, the labels in place.
+    struct Cells {
+        TextMatrix rows;
+        ColourMatrix colours;
+        void set(int row, int column, plat::WString text, int32_t colour);
+        void setText(int row, int column, plat::WString text);
+        bool has(int row, int column) const;
+    };
+
+    void markBothUpdated();
+    // The six fixed rows of the stock layout and the eleven rows of the futures layout,
+    // with white labels and value cells of the table's own colour.
+    static Cells stockLayout();
+    static Cells futuresLayout();
+    // Label rows appended to a layout.
+    static void appendRow(Cells& cells, const char16_t* left, const char16_t* right);
+    // The model's cells when they hold at least `rows` rows of `columns` cells; else none.
+    static bool copyOf(const TableModel* model, int rows, int columns, Cells& out);
+    static bool write(TableModel* model, Cells cells);
+    // Empties the order book (a futures quote has none).
+    void clearDepth();
+
+    int layoutType = 0;
+    plat::WString securityName;
+    int32_t referencePrice = 0;
+};
+
+// v thousandths with the decimals, "--" when v is 0.
+plat::WString priceOrDash(int64_t v, int decimals);
