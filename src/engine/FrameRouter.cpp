@@ -7,8 +7,10 @@
 
 namespace {
 
-// On data channels a data length of 6 marks a frame the client does not take.
+// On data channels a data length of 6 marks a frame the client does not take, except on
+// the index list's channel, where it is the list of no indexes (which empties the table).
 constexpr int32_t kRefusedDataLength = 6;
+constexpr int kIndexListChannel = 7;
 
 }  // namespace
 
@@ -40,7 +42,7 @@ RoutedFrame FrameRouter::route(const uint8_t* bytes, size_t length) {
         routePage(frame, payload);
         return frame;
     }
-    if (payload.dataLength() == kRefusedDataLength) {
+    if (payload.dataLength() == kRefusedDataLength && h.channel != kIndexListChannel) {
         frame.result = 0;
         return frame;
     }

@@ -49,7 +49,10 @@ void IndexListHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t lengt
     markUpdated();
     if (!target) return;
     TableUpdate update;
-    if (decode(data.get(), length, update)) install(std::move(update));
+    if (decode(data.get(), length, update))
+        install(std::move(update));
+    else
+        stampParseEnd();
 }
 
 bool IndexListHandler::decode(const uint8_t* data, std::size_t length, TableUpdate& update) {
