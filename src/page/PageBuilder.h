@@ -30,6 +30,7 @@ class PageContext;
 class PageRecordView;
 class Screen;
 class Style;
+class TableModel;
 class Tree;
 class XmlDocument;
 
@@ -156,8 +157,30 @@ class PageBuilder {
     // Tables (TableTags.cpp, QuoteTableTags.cpp).
     Item* simpletableTag(XmlDocument& doc, bool nested);
     Item* tableTag(XmlDocument& doc, bool nested);
+    // Quote tables (QuoteTableTags.cpp, QuotePanelTags.cpp).
     Item* padindexTag(XmlDocument& doc, bool nested);
-    void setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table);
+    Item* mychooseTag(XmlDocument& doc, bool nested);
+    Item* recentbrowserTag(XmlDocument& doc, bool nested);
+    Item* detailedTag(XmlDocument& doc, bool nested);
+    Item* futureindexTag(XmlDocument& doc, bool nested);
+    Item* tableconfigTag(XmlDocument& doc, bool nested);
+    Item* stockTopTag(XmlDocument& doc, bool nested);
+    Item* priceTag(XmlDocument& doc, bool nested);
+    Item* trustTag(XmlDocument& doc, bool nested);
+    // What the quote tables share: the attributes each reads and the wiring to the engine.
+    struct QuoteTableOptions {
+        int lockedColumns = 2;
+        bool sendRequestFlag = true;  // "sendreq" "false": no request on the first show
+        bool rowClick = true;         // "onrowclick"
+        bool timedRefresh = true;     // every "sys-refresh" seconds
+        bool headLocked = true;
+    };
+    void setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table, QuoteTableOptions options);
+    template <class Handler, class... Args>
+    LargeCapIndex* quoteList(XmlDocument& doc, bool nested, std::unique_ptr<TableModel> model,
+                             int appearanceMode, QuoteTableOptions options, Args... args);
+    // The quote tables' style with the page font.
+    StyleRef quoteTableStyle() const;
     // Forms and input widgets (InputTags.cpp, ChoiceTags.cpp).
     Item* formTag(XmlDocument& doc, bool nested);
     Item* editTag(XmlDocument& doc, bool nested);

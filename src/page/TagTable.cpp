@@ -53,18 +53,18 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"marquee", u"mq", &PageBuilder::marqueeTag, N::AlwaysOn, kItem},
     {u"marqueeUpdate", u"mqd", &PageBuilder::marqueeUpdateTag, N::None, kNone},
     {u"padindex", u"pd", &PageBuilder::padindexTag, N::Passed, kItem},
-    {u"mychoose", u"mc", kSkip, N::Passed, kItem},
-    {u"tableconfig", u"tc", kSkip, N::Passed, kItem},
-    {u"stockTop", u"st", kSkip, N::Passed, kItem},
-    {u"price", u"pc", kSkip, N::Passed, kItem},
+    {u"mychoose", u"mc", &PageBuilder::mychooseTag, N::Passed, kItem},
+    {u"tableconfig", u"tc", &PageBuilder::tableconfigTag, N::Passed, kItem},
+    {u"stockTop", u"st", &PageBuilder::stockTopTag, N::Passed, kItem},
+    {u"price", u"pc", &PageBuilder::priceTag, N::Passed, kItem},
     {u"datafs", u"df", kSkip, N::Passed, kItem},
     {u"datakline", u"dk", kSkip, N::Passed, kItem},
-    {u"detailed", u"dt", kSkip, N::Passed, kItem},
-    {u"trust", u"ts", kSkip, N::Passed, kItem},
-    {u"futureindex", u"fi", kSkip, N::Passed, kItem},
-    {u"futuredetail", u"fd", kSkip, N::Passed, kItem},  // the detailed handler
-    {u"futurefs", u"ffs", kSkip, N::Passed, kItem},     // the datafs handler
-    {u"futureprice", u"fpc", kSkip, N::Passed, kItem},  // the price handler
+    {u"detailed", u"dt", &PageBuilder::detailedTag, N::Passed, kItem},
+    {u"trust", u"ts", &PageBuilder::trustTag, N::Passed, kItem},
+    {u"futureindex", u"fi", &PageBuilder::futureindexTag, N::Passed, kItem},
+    {u"futuredetail", u"fd", &PageBuilder::detailedTag, N::Passed, kItem},  // the detailed handler
+    {u"futurefs", u"ffs", kSkip, N::Passed, kItem},                         // the datafs handler
+    {u"futureprice", u"fpc", &PageBuilder::priceTag, N::Passed, kItem},     // the price handler
     {u"scommand", u"scom", &PageBuilder::scommandTag, N::None, kNone},
     {u"memsave", u"me", &PageBuilder::memsaveTag, N::None, kNone},
     {u"redirectfile", u"rf", &PageBuilder::redirectfileTag, N::None, kNone},
@@ -74,7 +74,7 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"richtext", u"rt", &PageBuilder::richtextTag, N::Passed, kItem},
     {u"hostset", u"", &PageBuilder::hostsetTag, N::Passed, kItem},
     {u"loginstatus", u"ls", &PageBuilder::loginstatusTag, N::None, kNone},
-    {u"recentbrowser", u"rb", kSkip, N::Passed, kItem},
+    {u"recentbrowser", u"rb", &PageBuilder::recentbrowserTag, N::Passed, kItem},
     {u"addrecent", u"acb", &PageBuilder::addrecentTag, N::None, kNone},
     // "te" is the tree's: the clock is reached by "time" only.
     {u"time", u"te", &PageBuilder::timeTag, N::None, kNone},
