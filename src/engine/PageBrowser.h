@@ -59,6 +59,7 @@ class PageBrowser : public EventListener,
                     public virtual PageAccess,
                     public PhoneSystemActions::Host,
                     public SettingsActions::Host,
+                    public TableActions::Host,
                     public ConnectFlow::Host {
   public:
     using Bytes = std::vector<uint8_t>;
@@ -88,6 +89,7 @@ class PageBrowser : public EventListener,
     BrowserSites& sites() override { return siteStore; }
     BrowserVariables& variables() override { return vars; }
     BrowserUserData& userData() { return userStore; }
+    FavouriteStore& favouriteStore() override { return userStore.favourites(); }
     BrowserPageContext& pageContext() { return pageCtx; }
     // The view's services: message boxes and the splash screen.
     EngineHost& engineHost() { return host; }

@@ -51,7 +51,7 @@ class DirectServer(TcpServer):
         """Sends the answer in the current fault mode; False closes the connection."""
         req, mode, answer, compression = self.service.handle(raw, "direct", peer)
         if answer.push_channel is not None and mode == "normal":
-            self.service.subscriptions.add(conn, lock, answer.push_channel)
+            self.service.subscriptions.add(conn, lock, answer.push_channel, answer.push_key)
         if mode == "silent":
             return True
         if mode == "drop":

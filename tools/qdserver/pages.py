@@ -36,6 +36,7 @@ class Answer:
     kind: str  # "page", "probe", "error", "data": logged with the request
     frame: frames.Frame
     push_channel: int | None = None  # a direct connection that asked gets this channel's pushes
+    push_key: str = ""  # what the pushes are made for (the security it asked for)
 
 
 def page_answer(req: Request, markup: str | bytes, kind: str = "page") -> Answer:

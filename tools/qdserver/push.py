@@ -15,29 +15,37 @@ from . import frames
 
 
 class Subscriptions:
-    """Direct connections by channel, each with the lock its answers are sent under."""
+    """Direct connections by channel, each with the lock its answers are sent under and, per
+    channel, the key it asked with (the security whose pushes it gets)."""
 
     def __init__(self):
         self._lock = threading.Lock()
-        self._conns: dict[socket.socket, tuple[threading.Lock, set[int]]] = {}
+        self._conns: dict[socket.socket, tuple[threading.Lock, dict[int, str]]] = {}
 
-    def add(self, conn: socket.socket, send_lock: threading.Lock, channel: int) -> None:
+    def add(self, conn: socket.socket, send_lock: threading.Lock, channel: int,
+            key: str = "") -> None:
         with self._lock:
-            self._conns.setdefault(conn, (send_lock, set()))[1].add(channel)
+            self._conns.setdefault(conn, (send_lock, {}))[1][channel] = key
 
     def remove(self, conn: socket.socket) -> None:
         with self._lock:
             self._conns.pop(conn, None)
 
-    def send(self, channel: int, body: bytes, wrap: Callable[[bytes], bytes]) -> int:
-        """Sends one frame body to every subscriber of the channel; returns how many."""
+    def send(self, channel: int, body: bytes | Callable[[str], bytes | None],
+             wrap: Callable[[bytes], bytes]) -> int:
+        """Sends one frame body (or the body made for each subscriber's key; None sends
+        nothing) to every subscriber of the channel; returns how many got one."""
         with self._lock:
-            targets = [(c, lock) for c, (lock, chans) in self._conns.items() if channel in chans]
+            targets = [(c, lock, chans[channel]) for c, (lock, chans) in self._conns.items()
+                       if channel in chans]
         sent = 0
-        for conn, lock in targets:
+        for conn, lock, key in targets:
+            data = body(key) if callable(body) else body
+            if data is None:
+                continue
             try:
                 with lock:
-                    conn.sendall(wrap(body))
+                    conn.sendall(wrap(data))
                 sent += 1
             except OSError:
                 self.remove(conn)

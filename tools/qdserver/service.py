@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from . import forms, frames, push, quotes
+from . import forms, frames, push, quote_routes, quotes
 from .faults import FaultState
 from .pages import Answer, PageStore, Router, page_answer, simple_page
 from .request import Request, parse
@@ -59,6 +59,8 @@ class Service:
         self.subscriptions = push.Subscriptions()
         self.push_timer = push.PushTimer(self.push_quotes)
         self.router.add_route(quotes.INDEX_PATH, quotes.index_route(self.feed))
+        self.quote_channels = quote_routes.QuoteChannels()
+        self.quote_channels.install(self.router.add_route)
 
     def set_compression(self, mode: str) -> None:
         if mode not in COMPRESSION_MODES:
@@ -96,11 +98,18 @@ class Service:
         return page_answer(req, text, "error").frame.encode(frames.ZLIB)
 
     def push_quotes(self) -> dict:
-        """Moves the feed one step and pushes the moved rows to the subscribed connections."""
+        """Moves the feeds one step and pushes the moved quotes to the subscribed connections."""
         moved = self.feed.step()
         packet = quotes.index_update_packet(moved)
-        body = push.unsolicited(quotes.CHANNEL_INDEX_LIST, packet).encode(self._count_push())
+        compression = self._count_push()
+        body = push.unsolicited(quotes.CHANNEL_INDEX_LIST, packet).encode(compression)
         sent = self.subscriptions.send(quotes.CHANNEL_INDEX_LIST, body, push.length_prefixed)
+        for channel, packet_for in self.quote_channels.step().items():
+            def body_for(key, channel=channel, packet_for=packet_for):
+                data = packet_for(key)
+                return None if data is None else push.unsolicited(channel, data).encode(
+                    compression)
+            sent += self.subscriptions.send(channel, body_for, push.length_prefixed)
         return {"sent": sent, "records": quotes.records_json(moved)}
 
     def _count_push(self) -> str:

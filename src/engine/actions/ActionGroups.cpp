@@ -7,7 +7,7 @@
 ActionGroups::ActionGroups(PageBrowser& engine, EngineHost& shell)
     : navigation(engine),
       page(engine, engine, shell),
-      tables(engine),
+      tables(engine, shell),
       phoneSystem(engine, shell),
       settings(engine) {
     navigation.registerIn(table);

@@ -1,5 +1,16 @@
 #include "engine/actions/TableActions.h"
 
+#include "engine/EngineHost.h"
+#include "engine/actions/FieldAccess.h"
+#include "platform/MessageBox.h"
+#include "quotes/FixTableItem.h"
+#include "quotes/LargeCapIndex.h"
+#include "ui/Event.h"
+#include "ui/Screen.h"
+#include "util/FavouriteStore.h"
+#include "util/TextUtils.h"
+#include "util/UrlUtils.h"
+
 namespace {
 
 using T = TableActions;
@@ -17,19 +28,196 @@ constexpr ActionBinding<T> kBindings[] = {
     {ActionId::CtrlRefresh, &T::doCtrlRefresh},
 };
 
+// The two pieces of "a,b" split at the first ","; false without one.
+bool splitPair(const plat::WString& text, plat::WString& first, plat::WString& second) {
+    size_t comma = text.find(u',');
+    if (comma == plat::WString::npos) return false;
+    first = text.substr(0, comma);
+    second = text.substr(comma + 1);
+    return true;
+}
+
+// Reads the table's cells under its model's read lock (an update being installed holds
+// the write lock; everything runs on this thread, so a lock held is never waited for).
+class ReadLock {
+  public:
+    explicit ReadLock(TableModel* model) : model_(model), held_(model && model->tryLockRead()) {}
+    ~ReadLock() {
+        if (held_) model_->unlockRead();
+    }
+    explicit operator bool() const { return held_; }
+
+  private:
+    TableModel* model_;
+    bool held_;
+};
+
 }  // namespace
+
+int columnOfKey(const FixTableItem& table, plat::WStringView key) {
+    const TableModel* model = table.getModel();
+    if (!model) return -1;
+    for (int c = 0; c < model->getColumnCount(); ++c)
+        if (plat::equalsNoCase(model->getColumnKey(c), key)) return c;
+    return -1;
+}
 
 void TableActions::registerIn(ActionHandlers& table) {
     table.add(*this, kBindings);
 }
 
-void TableActions::doGetTableRow(const plat::WString&) {}
-void TableActions::doGetTableValueToId(const plat::WString&) {}
+FixTableItem* TableActions::focusedTable() const {
+    Screen* s = engine.currentScreen();
+    return s ? dynamic_cast<FixTableItem*>(s->getFocusedItem()) : nullptr;
+}
+
+FavouriteGroups* TableActions::currentGroup() const {
+    return engine.favouriteStore().currentGroup();
+}
+
+void TableActions::repaint() const {
+    if (Screen* s = engine.currentScreen()) s->repaint();
+}
+
+// --- reordering and deleting favourites ---
+
+void TableActions::move(const plat::WString& call, ActionId id, bool up) {
+    plat::WString kind, key;
+    if (!splitPair(namedArgument(call, id), kind, key)) return;
+    FixTableItem* table = focusedTable();
+    if (!table || !table->getModel()) return;
+    TableModel* model = table->getModel();
+    table->pagingDirection = 0;
+    model->pageLoaded = 0;
+    int column = columnOfKey(*table, key);
+    if (column < 0) return;
+    plat::WString code = model->getValueAt(column, table->focusRow);
+    // The favourites move first, also at the table's edges.
+    if (FavouriteGroups* group = currentGroup())
+        group->move(FavouriteGroups::kindFromName(kind), code, up);
+    int row = table->focusRow;
+    bool inside = up ? row > 0 : row < table->rowCount - 1;
+    if (inside) {
+        table->swapRows(row, up ? row - 1 : row + 1);
+        repaint();
+        return;
+    }
+    const plat::WString& script = up ? table->upPageScript : table->downPageScript;
+    if (script.empty()) return;
+    table->pagingDirection = up ? 1 : 2;
+    if (table->eventListener) {
+        Event e(script, table);
+        table->eventListener->handleEvent(&e);
+    }
+}
+
+void TableActions::doMoveUp(const plat::WString& call) {
+    move(call, ActionId::MoveUp, true);
+}
+
+void TableActions::doMoveDown(const plat::WString& call) {
+    move(call, ActionId::MoveDown, false);
+}
+
+void TableActions::doDelMyStock(const plat::WString& call) {
+    plat::WString kind, code;
+    if (!splitPair(bracketedArgument(call), kind, code) || code.empty()) return;
+    if (shell.messageBox(u"确认删除？", u"", plat::MB_YESNO) != plat::IDYES) return;
+    if (FavouriteGroups* group = currentGroup())
+        group->remove(FavouriteGroups::kindFromName(kind), code);
+}
+
+void TableActions::doDelMyStockList(const plat::WString& call) {
+    plat::WString kind, key;
+    if (!splitPair(namedArgument(call, ActionId::DelMyStockList), kind, key)) return;
+    FixTableItem* table = focusedTable();
+    int column = table ? columnOfKey(*table, key) : -1;
+    if (column < 0) return;
+    TableModel* model = table->getModel();
+    int row = table->focusRow;
+    plat::WString code = model->getValueAt(column, row);
+    plat::WString name = model->getValueAt(0, row);
+    if (shell.messageBox(u"删除自选股：" + name + u"(" + code + u")", u"确认信息",
+                         plat::MB_YESNO) != plat::IDYES)
+        return;
+    if (FavouriteGroups* group = currentGroup())
+        group->remove(FavouriteGroups::kindFromName(kind), code);
+    table->removeRow(row);
+    repaint();
+}
+
+// The batch-delete screen and the favourites form wait for the choice groups and the
+// forms of the widget library; the calls are accepted meanwhile.
 void TableActions::doDelMyStockAll(const plat::WString&) {}
-void TableActions::doDelMyStockList(const plat::WString&) {}
-void TableActions::doDelMyStock(const plat::WString&) {}
-void TableActions::doMoveUp(const plat::WString&) {}
-void TableActions::doMoveDown(const plat::WString&) {}
 void TableActions::doStockSumbit(const plat::WString&) {}
+
+// --- the focused row's values ---
+
+plat::WString TableActions::rowAddress(const plat::WString& given, FixTableItem& table) {
+    plat::WString address = given, tail;
+    if (size_t dollar = address.find(u'$'); dollar != plat::WString::npos) {
+        tail = address.substr(dollar + 1);
+        address.resize(dollar);
+    }
+    size_t system = address.find(u"#system");
+    plat::WString base = address.substr(0, system);
+    TableModel* model = table.getModel();
+    ReadLock lock(model);
+    if (!lock) return {};
+    int row = table.focusRow;
+    plat::WString keyed, variables = u"$";
+    bool filled = false;
+    if (row >= 0 && row < model->getRowCount()) {
+        for (int c = 0; c < model->getColumnCount(); ++c) {
+            plat::WString key = model->getColumnKey(c);
+            if (key.empty()) continue;
+            const plat::WString& value = model->getValueAt(c, row);
+            keyed += key + u":" + value + u";";
+            variables += key + u"=" + value + u"&";
+            filled |= !value.empty();
+        }
+    }
+    if (!filled) return {};
+    keyed = plat::format(u"%snum:%d;", keyed, row);
+    variables += plat::format(u"num=%d&", row);
+    base = addUrlParam(base, u"row", urlEncode(keyed));
+    if (system != plat::WString::npos) base += address.substr(system);
+    if (!tail.empty()) base += u"$" + tail;
+    return base + variables + u"$";
+}
+
+void TableActions::doGetTableRow(const plat::WString& call) {
+    FixTableItem* table = focusedTable();
+    if (!table || !table->getModel()) return;
+    plat::WString address = rowAddress(bracketedArgument(call), *table);
+    if (!address.empty()) engine.navigate(address, engine.currentScreenId(), 0, true, 1, 0);
+}
+
+void TableActions::doGetTableValueToId(const plat::WString& call) {
+    WStringList pieces = splitTopLevel(u',', bracketedArgument(call));
+    if (pieces.size() != 2) return;
+    FixTableItem* table = focusedTable();
+    if (!table || !table->getModel() || pieces[0].empty()) return;
+    int column = leadingInt(pieces[0]).value_or(0);
+    plat::WString value;
+    {
+        ReadLock lock(table->getModel());
+        if (!lock) return;
+        value = table->getModel()->getValueAt(column, table->focusRow);
+    }
+    if (Inputable* field = formFieldOf(engine.findItemById(pieces[1]))) field->setValue(value);
+}
+
+// --- tables and charts ---
+
+void TableActions::doCtrlRefresh(const plat::WString& call) {
+    Item* item = engine.findItemById(plat::trim(bracketedArgument(call)));
+    if (!item) return;
+    plat::WString address;
+    if (auto* table = dynamic_cast<LargeCapIndex*>(item)) address = table->dataUrl;
+    engine.navigate(address, engine.currentScreenId(), 0, true, 1, 0);
+}
+
+// The candlestick charts come with the charts of the widget library; until then no
+// focused item is one and the call does nothing.
 void TableActions::doZhibiao(const plat::WString&) {}
-void TableActions::doCtrlRefresh(const plat::WString&) {}

@@ -1,20 +1,30 @@
-// The favourites and table actions: the focused quote-table row ("gettablerow",
-// "gettablevaluetoid"), the favourites lists ("delmystockall", "delmystocklist",
-// "delmystock", "moveup", "movedown", "stocksumbit") and the charts ("zhibiao",
-// "ctrlrefresh"). They wait for the favourites groups, quote tables and charts and accept
-// their calls without acting yet.
+// The favourites and table actions. They act on the focused quote table of the current
+// screen and on the current user's favourites: reordering ("moveup", "movedown"), deleting
+// one code ("delmystock", "delmystocklist") or several ("delmystockall"), submitting the
+// favourites form ("stocksumbit"), sending the focused row's values ("gettablerow"),
+// copying a cell into a field ("gettablevaluetoid"), reloading a table ("ctrlrefresh") and
+// switching a candlestick chart's indicator ("zhibiao").
 #pragma once
 
 #include "engine/ActionTable.h"
 #include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
+class EngineHost;
+class FavouriteGroups;
+class FavouriteStore;
+class FixTableItem;
+
 class TableActions {
   public:
-    // What these actions need of the engine: the page alone, so far.
-    using Host = PageAccess;
+    // What these actions need of the engine.
+    class Host : public virtual PageAccess {
+      public:
+        virtual FavouriteStore& favouriteStore() = 0;
+    };
 
-    explicit TableActions(Host& engine) : engine(engine) {}
+    // Questions are the shell's message boxes.
+    TableActions(Host& engine, EngineHost& shell) : engine(engine), shell(shell) {}
     void registerIn(ActionHandlers& table);
 
     void doGetTableRow(const plat::WString& call);
@@ -28,6 +38,20 @@ class TableActions {
     void doZhibiao(const plat::WString& call);
     void doCtrlRefresh(const plat::WString& call);
 
+    // The address "gettablerow" sends for the table's focus row; empty when the row has
+    // no keyed cell with a value.
+    static plat::WString rowAddress(const plat::WString& address, FixTableItem& table);
+
   private:
-    [[maybe_unused]] Host& engine;
+    // The focused item of the current screen when it is a quote table.
+    FixTableItem* focusedTable() const;
+    FavouriteGroups* currentGroup() const;
+    void move(const plat::WString& call, ActionId id, bool up);
+    void repaint() const;
+
+    Host& engine;
+    EngineHost& shell;
 };
+
+// The first column whose key is `key` (letter case aside); -1 when none.
+int columnOfKey(const FixTableItem& table, plat::WStringView key);

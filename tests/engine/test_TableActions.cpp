@@ -1,0 +1,159 @@
+// The favourites and table actions on the focused quote table of a live engine: moving and
+// deleting favourites, the focused row's values sent or copied into a field, a table
+// asked for its data again.
+#include <gtest/gtest.h>
+
+#include "BrowserPagesFixture.h"
+#include "engine/actions/TableActions.h"
+#include "quotes/FixTableItem.h"
+#include "ui/Container.h"
+#include "ui/Inputable.h"
+#include "ui/Screen.h"
+#include "ui/StringItem.h"
+#include "util/FavouriteStore.h"
+
+namespace {
+
+using shelltest::BrowserPages;
+using shelltest::SentRequest;
+
+const char kTable[] =
+    "<table id='mine' uppage='forward(http://h:1/up)' downpage='forward(http://h:1/down)'>"
+    "<th><td name='name'>名称</td><td>现价</td><td name='code'>代码</td></th>"
+    "<tr><td>浦发银行</td><td>7.23</td><td>600000</td></tr>"
+    "<tr><td>招商银行</td><td>31.50</td><td>600036</td></tr>"
+    "<tr><td>万科A</td><td>--</td><td>000002</td></tr>"
+    "</table>";
+
+class TableActionsTest : public BrowserPages {
+  protected:
+    void SetUp() override {
+        BrowserPages::SetUp();
+        services.answer = nullptr;
+        services.holdUnanswered = true;
+        FavouriteStore& store = browser->favouriteStore();
+        store.selectUser(u"u1");
+        for (const char16_t* code : {u"600000", u"600036", u"000002"})
+            store.currentGroup()->add(FavouriteGroups::kStock, code);
+        ASSERT_EQ(feedFrame(0, page("自选", kTable), 6), 1);
+        pump(3);
+        table = dynamic_cast<FixTableItem*>(shownScreen()->getFocusedItem());
+        ASSERT_NE(table, nullptr);
+        table->focused = true;
+    }
+    void run(const std::u16string& script) {
+        browser->runAction(script);
+        pump(3);
+    }
+    std::string codes() const {
+        std::string out;
+        for (const plat::WString& c : browser->favouriteStore().currentGroup()->list(0)->codes())
+            out += (out.empty() ? "" : ",") + plat::toUtf8(c);
+        return out;
+    }
+    std::string column(int c) const {
+        std::string out;
+        for (int r = 0; r < table->getModel()->getRowCount(); ++r)
+            out += (r ? "," : "") + plat::toUtf8(table->getModel()->getValueAt(c, r));
+        return out;
+    }
+    std::vector<std::string> urls() const {
+        std::vector<std::string> out;
+        for (const SentRequest& r : services.sent())
+            out.push_back(r.url.substr(0, r.url.find('?')));
+        return out;
+    }
+    FixTableItem* table = nullptr;
+};
+
+TEST_F(TableActionsTest, MovingAFavouriteMovesItsRowAndAtTheEdgeAsksForAPage) {
+    table->focusRow = 1;
+    run(u"moveup(stock,code)");
+    EXPECT_EQ(codes(), "600036,600000,000002");
+    EXPECT_EQ(column(2), "600036,600000,000002");
+    EXPECT_EQ(table->focusRow, 0);
+    // At the top the list moves (it is first already) and the previous page is asked for.
+    run(u"mvp(stock,CODE)");
+    EXPECT_EQ(codes(), "600036,600000,000002");
+    EXPECT_EQ(table->pagingDirection, 1);
+    EXPECT_EQ(urls(), std::vector<std::string>{"http://h:1/up"});
+    table->focusRow = 2;
+    run(u"movedown(stock,code)");
+    EXPECT_EQ(table->pagingDirection, 2);
+    EXPECT_EQ(urls().back(), "http://h:1/down");
+    // No key column, no comma: nothing.
+    run(u"movedown(stock,price)|moveup(stock)");
+    EXPECT_EQ(column(2), "600036,600000,000002");
+}
+
+TEST_F(TableActionsTest, DeletingAFavouriteAsksFirst) {
+    backend->answer = plat::IDNO;
+    run(u"delmystock(stock,600036)");
+    EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "确认删除？");
+    EXPECT_EQ(codes(), "600000,600036,000002");
+    backend->answer = plat::IDYES;
+    run(u"ds(fund,600036)|ds(stock,600036)");
+    EXPECT_EQ(codes(), "600000,000002");
+    EXPECT_EQ(table->getModel()->getRowCount(), 3);  // the screen stays
+
+    table->focusRow = 0;
+    run(u"delmystocklist(stock,code)");
+    EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "删除自选股：浦发银行(600000)");
+    EXPECT_EQ(plat::toUtf8(backend->closed.back().first.caption), "确认信息");
+    EXPECT_EQ(codes(), "000002");
+    EXPECT_EQ(column(2), "600036,000002");
+    size_t boxes = backend->closed.size();
+    run(u"dl(stock,nosuch)");
+    EXPECT_EQ(backend->closed.size(), boxes);
+}
+
+TEST_F(TableActionsTest, TheFocusRowsValuesGoToTheServerOrIntoAField) {
+    table->focusRow = 1;
+    run(u"gettablerow(http://h:1/d.jsp)");
+    ASSERT_EQ(services.sent().size(), 1u);
+    const std::string url = services.sent().back().url;
+    EXPECT_EQ(url.substr(0, url.find("&pageid")),
+              "http://h:1/d.jsp?row=name%3A%E6%8B%9B%E5%95%86%E9%93%B6%E8%A1%8C%3Bcode%3A600036%"
+              "3Bnum%3A1%3B");
+    EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@code")), "600036");
+    EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@num")), "1");
+
+    struct Qty : public StringItem, public Inputable {
+        Qty() : StringItem(u"", u"", 3, nullptr) { id = u"qty"; }
+        plat::WString getName() const override { return id; }
+        void setName(const plat::WString&) override {}
+        plat::WString getValue() const override { return value; }
+        void setValue(const plat::WString& v) override { value = v; }
+        void reset() override {}
+        plat::WString value;
+    };
+    auto* qty = new Qty;
+    shownScreen()->getContent()->add(qty);
+    run(u"gettablevaluetoid(1,qty)");
+    EXPECT_EQ(plat::toUtf8(qty->value), "31.50");
+    run(u"gvtd(0)|gettablevaluetoid(,qty)");
+    EXPECT_EQ(plat::toUtf8(qty->value), "31.50");
+}
+
+TEST_F(TableActionsTest, RowAddresses) {
+    table->focusRow = 2;
+    struct Case {
+        const char16_t* address;
+        const char* sent;
+    } cases[] = {
+        {u"/r.jsp",
+         "/r.jsp?row=name%3A%E4%B8%87%E7%A7%91A%3Bcode%3A000002%3Bnum%3A2%3B$name=万科A&"
+         "code=000002&num=2&$"},
+        {u"/r.jsp?a=1#system.sys_stockcode$x=1&",
+         "/r.jsp?a=1&row=name%3A%E4%B8%87%E7%A7%91A%3Bcode%3A000002%3Bnum%3A2%3B"
+         "#system.sys_stockcode$x=1&$name=万科A&code=000002&num=2&$"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::toUtf8(TableActions::rowAddress(c.address, *table)), c.sent);
+    // A row whose keyed cells are all empty sends nothing.
+    table->getModel()->setData({{u"", u"1", u""}}, false);
+    table->focusRow = 0;
+    EXPECT_EQ(TableActions::rowAddress(u"/r.jsp", *table), u"");
+}
+
+}  // namespace
