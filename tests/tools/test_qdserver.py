@@ -17,7 +17,7 @@ from pathlib import Path
 TOOLS = Path(os.environ.get("QD_TOOLS", Path(__file__).resolve().parents[2] / "tools"))
 sys.path.insert(0, str(TOOLS))
 
-from qdserver import direct, frames, lzss, quotes  # noqa: E402
+from qdserver import columns, direct, frames, lists, lzss, panels, quotes, stocks, ticks  # noqa: E402
 from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore, Router  # noqa: E402
 from qdserver.request import parse  # noqa: E402
 from qdserver.server import QdServer  # noqa: E402
@@ -308,6 +308,50 @@ class QuoteTest(ServerCase):
             idle.recv(1)
 
 
+class QuoteChannelsTest(ServerCase):
+    def test_packets_follow_their_layouts(self):
+        s, c = stocks.StockFeed().snapshot()
+        tl = ticks.stock_ticks()
+        cases = [  # (packet, length, header format, header values)
+            (lists.favourites_packet(s), 10 + 48 * 5, "<hhhi", (1030, 0, 1, 5)),
+            (lists.favourites_packet(s[:2], False), 10 + 28 * 2, "<hhhi", (1031, 0, 1, 2)),
+            (lists.recent_packet(s), 14 + (20 + 48) * 5, "<hhhii", (1130, 0, 1, 5, 48)),
+            (lists.recent_packet(s[:1], False), 10 + 48, "<hii", (1131, 1, 48)),
+            (lists.ranking_packet(s, 10057, 2), 14 + 44 * 2, "<hhhhhi", (0, 0x1101, 2, 10057, 2, 2)),
+            (lists.futures_page(c), 22 + (20 + 48) * 4, "<hhhhhii", (1140, 0x4205, 10057, 1, 1, 4, 48)),
+            (lists.futures_push(c[:1]), 14 + 48, "<hii", (1141, 1, 48)),
+            (panels.depth_packet(s[0]), 22 + 32 + 112, "<h", (1060,)),
+            (panels.depth_packet(c[0], False), 2 + 32 + 96, "<h", (1121,)),
+            (panels.detail_packet(s[0]), 4 + 56 + 4 + 144, "<hh", (1150, 56)),
+            (panels.detail_packet(c[0], False), 2 + 4 + 128, "<hi", (1151, 128)),
+            (panels.trust_packet(s[0]), 82, "<hh", (0, 0x1101)),
+            (tl.packet(), 12 + 40 + 24 * 9, "<hhhhhh", (1050, 2, 570, 690, 780, 900)),
+            (columns.config_packet(s), 2 + 32 + 4 + 24 + 12 + 56 * 3 + 154 * 3, "<hhhh", (2000, 1, 2, 6)),
+            (columns.update_packet(s[:1]), 22 + 154, "<hhh", (2001, 1, 10)),
+        ]
+        for packet, length, head, values in cases:
+            with self.subTest(head=values):
+                self.assertEqual(len(packet), length)
+                self.assertEqual(struct.unpack_from(head, packet), values)
+        # A futures record of the full panel has its average at 88, the short panel's at 44.
+        full, short = panels.detail_packet(c[0], False), panels.depth_packet(c[0], False)
+        self.assertEqual(struct.unpack_from("<i", full, 6 + 32 + 88), (c[0].average,))
+        self.assertEqual(struct.unpack_from("<i", short, 2 + 32 + 44), (c[0].average,))
+
+    def test_pushes_follow_the_security_each_connection_asked_for(self):
+        moved, other = self.connect(), self.connect()
+        self.assertEqual(self.ask(moved, "/quote/price?code=600000&pageid=1&screenid=1").channel, 9)
+        self.assertEqual(self.ask(other, "/quote/price?code=600036&pageid=2&screenid=1").channel, 9)
+        self.assertEqual(self.server.service.push_quotes()["sent"], 1)
+        frame = frames.decode(direct.read_answer(moved))
+        self.assertEqual((frame.channel, frame.request_id), (9, 0))
+        self.assertEqual(struct.unpack_from("<h", frame.data), (1061,))
+        self.assertEqual(frame.data[4:10], b"600000")
+        other.settimeout(0.3)
+        with self.assertRaises(socket.timeout):
+            other.recv(1)
+
+
 class GatewayTest(ServerCase):
     def test_proxy_get_with_online_host(self):
         head, body = self.proxy_get(
@@ -443,7 +487,9 @@ class SamplePagesTest(unittest.TestCase):
             "session", "save", "memsave", "des", "key", "marqueeUpdate", "add", "addrecent",
             "stockcode", "saveuser", "autodown", "down",
             # the tables
-            "table", "simpletable", "th", "tr", "td", "padindex",
+            "table", "simpletable", "th", "tr", "td", "padindex", "mychoose", "recentbrowser",
+            "stockTop", "futureindex", "detailed", "futuredetail", "price", "futureprice",
+            "trust", "tableconfig",
             # the choice tags and their options (an option may have any tag name)
             "choicegroup", "singlelinechoicegroup", "combobox", "item", "option"}
 
