@@ -147,9 +147,12 @@ void FixTableItem::calcContentSize(int firstLineWidth, int lineWidth) {
     overflow = firstLineWidth < totalWidth;
     overflowWidth = overflow ? totalWidth - firstLineWidth : 0;
     columnPadding = 0;
+    // Divided in pixels of the 240-pixel screen, so that a larger screen spreads the room
+    // as the small one does, only at its scale.
+    int k = uiMetrics().pixelScale;
     if (totalWidth < lineWidth && columnCount > 0)
         columnPadding =
-            std::max(0, (lineWidth - columnCount * px(1) - totalWidth - px(1)) / columnCount);
+            px(std::max(0, (lineWidth / k - columnCount - totalWidth / k - 1) / columnCount));
     bool paged = !upPageScript.empty() || !downPageScript.empty();
     stripShown = getScreen() && appearanceMode != PLAIN && (overflow || paged);
     reserveStrip();

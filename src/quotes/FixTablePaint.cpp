@@ -90,7 +90,8 @@ void FixTableItem::layoutColumns(int w) {
     nextHiddenColumn = shownColumnsEnd(firstScrolledColumn, w, &used);
     int shown = nextHiddenColumn - first;
     int left = scrollAreaWidth - used - (nextHiddenColumn < columnCount ? markerSize : 0);
-    extraColumnWidth = shown > 0 ? std::max(0, left / shown) : 0;
+    int k = uiMetrics().pixelScale;
+    extraColumnWidth = shown > 0 ? px(std::max(0, left / k / shown)) : 0;
     allColumnsFit = w >= contentWidth;
     availableWidth = w;
 }

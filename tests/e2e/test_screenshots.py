@@ -114,6 +114,15 @@ SCENES = [
         ("form_dropdown", ["key down", "key down", "key down", "key enter"]),
         ("form_list", ["key down", "key enter", "key down", "key enter", "key enter"]),
     ], server=True),
+    Scene(sample_page("/panel.qdml"), [
+        ("quote_panel", ["until 委比 20000"]),
+    ], server=True),
+    Scene(sample_page("/top.qdml"), [
+        ("ranking_list", ["until 贵州茅台 20000"]),
+    ], server=True),
+    Scene(sample_page("/futures.qdml"), [
+        ("futures_list", ["until 沪深300指数2403 20000"]),
+    ], server=True),
 ]
 
 
