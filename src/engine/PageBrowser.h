@@ -132,7 +132,8 @@ class PageBrowser : public EventListener,
     PageRecord* parsePage(Bytes bytes, const plat::WString& url) override;
     // Takes the page: the history keeps it, a page that is not shown is deleted.
     void showPage(PageRecord* page, int screenId, int mode, const CancelCell& cancelCell) override;
-    void switchPage(PageRecord* record);
+    void switchPage(PageRecord* record) override;
+    bool holdsPage(const PageRecord* record) const override;
     void goHistory(int steps) override;
     PageHistory& history() override { return pages; }
     PageRecord* getCurrentPage() const override { return currentPage; }

@@ -102,6 +102,14 @@ void PageBrowser::showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int s
     });
 }
 
+bool PageBrowser::holdsPage(const PageRecord* record) const {
+    if (!record) return false;
+    if (pages.transient() == record) return true;
+    for (int i = 0; i < pages.count(); ++i)
+        if (pages.at(i) == record) return true;
+    return false;
+}
+
 void PageBrowser::switchPage(PageRecord* record) {
     if (!record || !record->screen) return;
     if (!record->url.empty()) pageCtx.setPageBaseDirectory(pageDirectory(record->url));

@@ -11,6 +11,8 @@
 #include "ui/Screen.h"
 #include "ui/StringItem.h"
 #include "util/FavouriteStore.h"
+#include "widgets/ButtonItem.h"
+#include "widgets/ChoiceGroup.h"
 
 namespace {
 
@@ -154,6 +156,56 @@ TEST_F(TableActionsTest, RowAddresses) {
     table->getModel()->setData({{u"", u"1", u""}}, false);
     table->focusRow = 0;
     EXPECT_EQ(TableActions::rowAddress(u"/r.jsp", *table), u"");
+}
+
+TEST_F(TableActionsTest, TheBatchDeleteScreenDeletesTheTickedRows) {
+    const std::string page = shownTitle();
+    size_t boxes = backend->closed.size();
+    for (const char16_t* bad :
+         {u"delmystockall(stock,name)", u"da(stock,title,code)", u"da(bond,name,code)"}) {
+        run(bad);
+        EXPECT_EQ(shownTitle(), page) << plat::toUtf8(bad);
+    }
+    run(u"delmystockall( stock , name , code )");
+    ASSERT_EQ(shownTitle(), "批量删除");
+    Container* content = shownScreen()->getContent();
+    auto* choices = dynamic_cast<ChoiceGroup*>(content->get(0));
+    auto* ok = dynamic_cast<ButtonItem*>(content->get(1));
+    ASSERT_TRUE(choices && ok);
+    ASSERT_EQ(choices->size(), 3);
+    EXPECT_EQ(plat::toUtf8(choices->getString(1)), "招商银行");
+    EXPECT_EQ(plat::toUtf8(choices->valueAt(1)), "600036");
+    choices->setSelectedIndex(0, true);
+    choices->setSelectedIndex(2, true);
+    ButtonEvent press(ok->id, u"", u"", ok->caption);
+    backend->answer = plat::IDNO;
+    ok->eventListener->handleEvent(&press);
+    EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "确认删除选中的自选股？");
+    EXPECT_EQ(shownTitle(), "批量删除");
+    backend->answer = plat::IDYES;
+    ok->eventListener->handleEvent(&press);
+    pump(3);
+    EXPECT_EQ(shownTitle(), page);
+    EXPECT_EQ(codes(), "600036");
+    EXPECT_EQ(column(2), "600036");
+    EXPECT_EQ(backend->closed.size(), boxes + 2);
+}
+
+TEST_F(TableActionsTest, TheFavouritesFormSelectsTheUserItNames) {
+    ASSERT_EQ(feedFrame(0,
+                        page("登录",
+                             "<form name='f' action='http://h:1/mine.jsp'>"
+                             "<edit id='user' name='user' value='u2'/></form>"),
+                        6),
+              1);
+    pump(3);
+    run(u"stocksumbit(x)");  // no field id: nothing
+    EXPECT_TRUE(services.sent().empty());
+    run(u"stocksumbit(x,user)");
+    EXPECT_EQ(plat::toUtf8(browser->favouriteStore().currentUser()), "u2");
+    ASSERT_EQ(services.sent().size(), 1u);
+    const std::string url = services.sent().back().url;
+    EXPECT_EQ(url.substr(0, url.find("&pageid")), "http://h:1/mine.jsp?user=u2");
 }
 
 }  // namespace

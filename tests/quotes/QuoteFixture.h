@@ -216,7 +216,7 @@ struct HandlerTable {
         : table(u"",
                 std::make_unique<TableModel>(std::move(rows), std::move(colours), std::move(head),
                                              std::vector<int32_t>{}),
-                2, createQuoteTableStyle(), INTERACTIVE) {
+                2, createQuoteTableStyle().get(), INTERACTIVE) {
         model = table.getModel();
     }
     template <class Handler, class... Args>

@@ -69,7 +69,8 @@ QuoteBody stock(const char* code, int32_t price) {
 class ColumnTable_ : public ::testing::Test {
   protected:
     ColumnTable_()
-        : table(u"", std::make_unique<TableModel>(), 2, createQuoteTableStyle(), INTERACTIVE) {
+        : table(u"", std::make_unique<TableModel>(), 2, createQuoteTableStyle().get(),
+                INTERACTIVE) {
         model = table.getModel();
         model->setDataHandler(std::make_shared<ColumnTableHandler>(model, &table));
         table.dataUrl = u"/quote/cfg?begin=1";

@@ -67,7 +67,7 @@ struct ListTable {
                 std::make_unique<TableModel>(TextMatrix{}, ColourMatrix{},
                                              TableRow(std::size_t(columns), u"t"),
                                              std::vector<int32_t>{}),
-                2, createQuoteTableStyle(), INTERACTIVE) {
+                2, createQuoteTableStyle().get(), INTERACTIVE) {
         model = table.getModel();
         model->setDataHandler(make(model, &table));
         table.dataUrl = u"/quote/list?curPage=0";

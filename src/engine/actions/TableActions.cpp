@@ -1,13 +1,16 @@
 #include "engine/actions/TableActions.h"
 
 #include "engine/EngineHost.h"
+#include "engine/PageRecord.h"
 #include "engine/actions/FieldAccess.h"
+#include "page/FormDescriptor.h"
 #include "platform/MessageBox.h"
 #include "quotes/FixTableItem.h"
 #include "quotes/LargeCapIndex.h"
 #include "ui/Event.h"
 #include "ui/Screen.h"
 #include "util/FavouriteStore.h"
+#include "util/QDException.h"
 #include "util/TextUtils.h"
 #include "util/UrlUtils.h"
 
@@ -146,10 +149,41 @@ void TableActions::doDelMyStockList(const plat::WString& call) {
     repaint();
 }
 
-// The batch-delete screen and the favourites form wait for the choice groups and the
-// forms of the widget library; the calls are accepted meanwhile.
-void TableActions::doDelMyStockAll(const plat::WString&) {}
-void TableActions::doStockSumbit(const plat::WString&) {}
+void TableActions::doDelMyStockAll(const plat::WString& call) {
+    WStringList pieces = splitString(u',', bracketedArgument(call));
+    if (pieces.size() < 3) return;
+    // The focused item must be a quote table, else there is no list to delete from.
+    FixTableItem* table = focusedTable();
+    if (!table || !table->getModel()) return;
+    PageRecord* current = engine.getCurrentPage();
+    std::unique_ptr<Form> screen =
+        makeBatchDeleteScreen(engine, shell, *table, plat::trim(pieces[0]), plat::trim(pieces[1]),
+                              plat::trim(pieces[2]), current);
+    if (!screen) return;
+    screen->setCommandListener(engine.pageCommandListener());
+    auto* record = new PageRecord();
+    record->cacheFlag = 0;
+    record->updateFlag = 0;
+    record->screen = std::move(screen);
+    engine.showPage(record, -1, 0, nullptr);
+}
+
+void TableActions::doStockSumbit(const plat::WString& call) {
+    plat::WString ignored, fieldId;
+    if (!splitPair(bracketedArgument(call), ignored, fieldId)) return;
+    PageRecord* page = engine.getCurrentPage();
+    if (!page || page->forms.empty()) return;
+    FormDescriptor& form = *page->forms.front();
+    form.groupFieldId = fieldId;
+    plat::WString address;
+    try {
+        // Building the address makes the user named in the field the current one.
+        address = form.submit();
+    } catch (const QDException&) {
+        return;
+    }
+    if (!address.empty()) engine.navigate(address, engine.currentScreenId(), 0, true, 1, 0);
+}
 
 // --- the focused row's values ---
 

@@ -7,9 +7,12 @@
 #pragma once
 
 #include "engine/ActionTable.h"
+#include "engine/RequestTables.h"
+#include "engine/actions/BatchDeleteListener.h"
 #include "engine/actions/PageAccess.h"
 #include "platform/Str.h"
 
+class CommandListener;
 class EngineHost;
 class FavouriteGroups;
 class FavouriteStore;
@@ -18,9 +21,13 @@ class FixTableItem;
 class TableActions {
   public:
     // What these actions need of the engine.
-    class Host : public virtual PageAccess {
+    class Host : public virtual PageAccess, public BatchDeleteListener::Host {
       public:
-        virtual FavouriteStore& favouriteStore() = 0;
+        // Shows a page (the history takes it).
+        virtual void showPage(PageRecord* page, int screenId, int mode,
+                              const CancelCell& cancelCell) = 0;
+        // The engine as the command listener of the pages it makes.
+        virtual CommandListener* pageCommandListener() = 0;
     };
 
     // Questions are the shell's message boxes.
