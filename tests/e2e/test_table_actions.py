@@ -74,6 +74,24 @@ class TableActionsTest(unittest.TestCase):
                 self.assertEqual(sent["query"]["from"], "list")
                 self.assertEqual(sent["query"]["row"], "name:浦发银行;code:600000;num:0;")
 
+    def test_a_price_of_the_order_entry_quote_goes_into_the_order_field(self):
+        with ServerProcess() as server:
+            settings = server_settings(server, **{"sys-connecttype": "net",
+                                                  "sys-initpath": "/trust.qdml"})
+            with Client(settings) as client:
+                run = client.run([
+                    "until 浦发银行 20000",
+                    "key down", "key down",  # the row of the best bid and ask
+                    "key enter",             # its cell script: gettablevaluetoid(1,2)
+                    "wait 300",
+                    f"dump {client.path('filled.txt')}",
+                ])
+                self.assertClean(run)
+                field = next(l for l in client.dump_text("filled.txt").splitlines()
+                             if l.lstrip().startswith('TextField id="2"'))
+                best_bid = BY_CODE["600000"].bids()[0][0]
+                self.assertIn(f'text="{best_bid * 0.001:.2f}"', field)
+
     def test_a_favourite_added_by_a_page_is_listed_after_a_restart(self):
         with ServerProcess() as server:
             def settings(path):
