@@ -10,14 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CountRegion.h"
+#include "QuoteTableBench.h"
 #include "quotes/ColumnTableHandler.h"
-#include "quotes/LargeCapIndex.h"
-#include "ui/DefaultStyles.h"
-#include "ui/Display.h"
-#include "ui/Form.h"
-#include "ui/Screen.h"
-#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -49,19 +43,13 @@ class Bytes {
     }
 };
 
-std::string code(int i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06d", 600000 + i);
-    return text;
-}
-
 int32_t reference(int row) {
     return 10000 + 1370 * row;
 }
 
 void record(Bytes& b, int row, int step) {
     b.i16(0x1101);
-    b.text(code(row), 6);
+    b.text(bench::stockCode(row), 6);
     b.i16(120);
     b.i16(0);
     b.i32(100 * (row + step));
@@ -96,9 +84,9 @@ std::vector<uint8_t> configuration() {
     b.i16(2);
     for (int16_t id : kColumns) b.i16(id);
     for (int r = 0; r < kRows; ++r) {
-        b.text("股票" + code(r), 16);
+        b.text("股票" + bench::stockCode(r), 16);
         b.zeros(2);
-        b.text(code(r), 6);
+        b.text(bench::stockCode(r), 6);
         b.i32(reference(r));
         b.i32(4000000);
         b.f32(5e6f);
@@ -124,50 +112,24 @@ std::vector<uint8_t> update(int step) {
     return b.data;
 }
 
-void deliver(TableDataHandler* handler, const std::vector<uint8_t>& bytes) {
-    auto copy = std::make_unique<uint8_t[]>(bytes.size() + 1);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    copy[bytes.size()] = 0;
-    handler->handle(std::move(copy), bytes.size());
-}
-
 }  // namespace
 
 int main() {
-    Display display;
-    display.createBackBuffer(240, 320);
-    setTheDisplay(&display);
-    Screen::initMetrics(240, 320);
-    displayRect() = plat::Rect{0, 0, 240, 320};
-
+    bench::QuoteTableBench shown;
     auto* table =
         new LargeCapIndex(u"", std::make_unique<TableModel>(), 2, createQuoteTableStyle().get(), 1);
     TableModel* m = table->getModel();
     m->setDataHandler(std::make_shared<ColumnTableHandler>(m, table));
-    table->headLocked = true;
-    auto form = std::make_unique<Form>(u"定制", createFormStyle().get());
-    form->append(table);
-    display.setCurrent(form.get(), true);
-    fitCurrentScreen();
-    display.repaintNow();
+    shown.show(table, u"定制");
 
-    TableDataHandler* handler = m->getDataHandler();
-    deliver(handler, configuration());
-    deliver(handler, update(1));
-    std::vector<std::vector<uint8_t>> updates;
+    shown.deliver(configuration());
+    shown.deliver(update(1));
+    std::vector<bench::Packet> updates;
     for (int step = 2; step < 2 + kUpdates; ++step) updates.push_back(update(step));
-
-    bench::countRegion([&] {
-        for (const auto& u : updates) deliver(handler, u);
-    });
-
+    shown.count(updates);
     if (m->getRowCount() != kRows) {
         std::fprintf(stderr, "count_columns: %d rows instead of %d\n", m->getRowCount(), kRows);
         return 1;
     }
-    display.setCurrent(nullptr, false);
-    form.reset();
-    setTheDisplay(nullptr);
-    std::printf("updates %d\n", kUpdates);
     return 0;
 }

@@ -11,15 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "CountRegion.h"
+#include "QuoteTableBench.h"
 #include "platform/CodePage.h"
 #include "quotes/IndexListHandler.h"
-#include "quotes/LargeCapIndex.h"
-#include "ui/DefaultStyles.h"
-#include "ui/Display.h"
-#include "ui/Form.h"
-#include "ui/Screen.h"
-#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -28,12 +22,6 @@ constexpr int kUpdates = 10;
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-std::string code(int i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06d", 600000 + i);
-    return text;
 }
 
 int32_t price(int row, int step) {
@@ -51,7 +39,7 @@ std::vector<uint8_t> packet(int step, int changed, bool list) {
     if (list) {
         for (int i = 0; i < n; ++i) {
             std::string name =
-                plat::wideToMultiByte(plat::CP_GBK, u"股票" + plat::fromUtf8(code(i)));
+                plat::wideToMultiByte(plat::CP_GBK, u"股票" + plat::fromUtf8(bench::stockCode(i)));
             name.resize(16, '\0');
             out.insert(out.end(), name.begin(), name.end());
             put32(out, uint32_t(price(i, 0) - 50));
@@ -60,7 +48,7 @@ std::vector<uint8_t> packet(int step, int changed, bool list) {
     for (int i = 0; i < n; ++i) {
         out.push_back(0);
         out.push_back(0);
-        std::string c = code(i);
+        std::string c = bench::stockCode(i);
         out.insert(out.end(), c.begin(), c.end());
         put32(out, uint32_t(price(i, step)));
         float amount = 1e8f + float(step) * 1e6f + float(i);
@@ -71,13 +59,6 @@ std::vector<uint8_t> packet(int step, int changed, bool list) {
     return out;
 }
 
-void deliver(TableDataHandler* handler, const std::vector<uint8_t>& bytes) {
-    auto copy = std::make_unique<uint8_t[]>(bytes.size() + 1);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    copy[bytes.size()] = 0;
-    handler->handle(std::move(copy), bytes.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,12 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: count_quotes [ROWS_CHANGED 1..%d]\n", kRows);
         return 2;
     }
-    Display display;
-    display.createBackBuffer(240, 320);
-    setTheDisplay(&display);
-    Screen::initMetrics(240, 320);
-    displayRect() = plat::Rect{0, 0, 240, 320};
-
+    bench::QuoteTableBench shown;
     auto model = std::make_unique<TableModel>(
         TextMatrix{}, ColourMatrix{},
         TableRow{u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"},
@@ -99,26 +75,12 @@ int main(int argc, char** argv) {
     auto* table = new LargeCapIndex(u"", std::move(model), 2, createQuoteTableStyle().get());
     TableModel* m = table->getModel();
     m->setDataHandler(std::make_shared<IndexListHandler>(m, table));
-    table->headLocked = true;
-    auto form = std::make_unique<Form>(u"指数", createFormStyle().get());
-    form->append(table);
-    display.setCurrent(form.get(), true);
-    fitCurrentScreen();
-    display.repaintNow();
+    shown.show(table, u"指数");
 
-    TableDataHandler* handler = m->getDataHandler();
-    deliver(handler, packet(0, kRows, true));
-    deliver(handler, packet(1, changed, false));
-    std::vector<std::vector<uint8_t>> updates;
+    shown.deliver(packet(0, kRows, true));
+    shown.deliver(packet(1, changed, false));
+    std::vector<bench::Packet> updates;
     for (int step = 2; step < 2 + kUpdates; ++step) updates.push_back(packet(step, changed, false));
-
-    bench::countRegion([&] {
-        for (const auto& update : updates) deliver(handler, update);
-    });
-
-    display.setCurrent(nullptr, false);
-    form.reset();
-    setTheDisplay(nullptr);
-    std::printf("updates %d\n", kUpdates);
+    shown.count(updates);
     return 0;
 }
