@@ -18,6 +18,7 @@
 #include "platform/Str.h"
 #include "ui/Item.h"
 
+class Chart;
 class Command;
 class Form;
 class FormDescriptor;
@@ -33,6 +34,9 @@ class Style;
 class TableModel;
 class Tree;
 class XmlDocument;
+
+// "sys-refresh" read as a decimal integer ("%d"): -1 when it does not start with one.
+int refreshIntervalOf(plat::WStringView text);
 
 // The value of the current element's attribute `longName`, or of `alias` when that is
 // empty: the long name wins whenever it has a value. Names are case-sensitive.
@@ -196,6 +200,15 @@ class PageBuilder {
     // An initial value the page sent scrambled: with the fixed keys, else with the page
     // keys once a form has begun (before any, the value stays as it is).
     plat::WString unscrambleValue(const plat::WString& value, bool fixedKeys) const;
+    // Charts (ChartTags.cpp).
+    Item* klineTag(XmlDocument& doc, bool nested);
+    Item* dataklineTag(XmlDocument& doc, bool nested);
+    Item* datafsTag(XmlDocument& doc, bool nested);
+    Item* fundTag(XmlDocument& doc, bool nested);
+    void setUpChart(XmlDocument& doc, Chart* chart);
+    void applyChartLayout(XmlDocument& doc, Chart* chart);
+    // "sys-refresh" as the seconds of a timed refresh; -1 without a number.
+    int chartRefreshInterval();
     // Resolves a picture source against the page base and gives the picture to an image
     // item or an image link: "file://" from the resource folder, "http://" fetched once per
     // page and address.

@@ -18,9 +18,6 @@
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
 
-namespace {
-
-// "sys-refresh" read as a decimal integer ("%d"): -1 when it does not start with one.
 int refreshIntervalOf(plat::WStringView text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
@@ -29,6 +26,8 @@ int refreshIntervalOf(plat::WStringView text) {
     if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return -1;
     return plat::toInt(text.substr(start));
 }
+
+namespace {
 
 // Titles, keys ("name" first, "code" last, or none) and alignments (first left, others
 // right).

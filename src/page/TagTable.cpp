@@ -11,10 +11,6 @@ using N = NestedFlag;
 constexpr bool kItem = true;
 constexpr bool kNone = false;
 
-// Rows whose widgets come with the widget library, the quote tables and the charts use
-// ignoreTag until their handlers are written.
-constexpr auto kSkip = &PageBuilder::ignoreTag;
-
 constexpr std::array<TagRow, 62> kTags = {{
     {u"style", u"sy", &PageBuilder::styleTag, N::None, kNone},
     {u"body", u"by", &PageBuilder::bodyTag, N::None, kNone},
@@ -43,7 +39,7 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"img", u"", &PageBuilder::imgTag, N::Passed, kItem},
     {u"save", u"sv", &PageBuilder::saveTag, N::None, kNone},
     {u"fs", u"", &PageBuilder::ignoreTag, N::None, kNone},  // matches and does nothing
-    {u"kline", u"kl", kSkip, N::Passed, kItem},
+    {u"kline", u"kl", &PageBuilder::klineTag, N::Passed, kItem},
     {u"add", u"", &PageBuilder::addTag, N::None, kNone},
     {u"stockcode", u"sc", &PageBuilder::stockcodeTag, N::None, kNone},
     {u"des", u"", &PageBuilder::desTag, N::None, kNone},
@@ -57,20 +53,20 @@ constexpr std::array<TagRow, 62> kTags = {{
     {u"tableconfig", u"tc", &PageBuilder::tableconfigTag, N::Passed, kItem},
     {u"stockTop", u"st", &PageBuilder::stockTopTag, N::Passed, kItem},
     {u"price", u"pc", &PageBuilder::priceTag, N::Passed, kItem},
-    {u"datafs", u"df", kSkip, N::Passed, kItem},
-    {u"datakline", u"dk", kSkip, N::Passed, kItem},
+    {u"datafs", u"df", &PageBuilder::datafsTag, N::Passed, kItem},
+    {u"datakline", u"dk", &PageBuilder::dataklineTag, N::Passed, kItem},
     {u"detailed", u"dt", &PageBuilder::detailedTag, N::Passed, kItem},
     {u"trust", u"ts", &PageBuilder::trustTag, N::Passed, kItem},
     {u"futureindex", u"fi", &PageBuilder::futureindexTag, N::Passed, kItem},
     {u"futuredetail", u"fd", &PageBuilder::detailedTag, N::Passed, kItem},  // the detailed handler
-    {u"futurefs", u"ffs", kSkip, N::Passed, kItem},                         // the datafs handler
+    {u"futurefs", u"ffs", &PageBuilder::datafsTag, N::Passed, kItem},       // the datafs handler
     {u"futureprice", u"fpc", &PageBuilder::priceTag, N::Passed, kItem},     // the price handler
     {u"scommand", u"scom", &PageBuilder::scommandTag, N::None, kNone},
     {u"memsave", u"me", &PageBuilder::memsaveTag, N::None, kNone},
     {u"redirectfile", u"rf", &PageBuilder::redirectfileTag, N::None, kNone},
     {u"key", u"", &PageBuilder::keyTag, N::None, kNone},
     {u"affixImg", u"", &PageBuilder::affixImgTag, N::AlwaysOff, kNone},
-    {u"fund", u"", kSkip, N::Passed, kItem},
+    {u"fund", u"", &PageBuilder::fundTag, N::Passed, kItem},
     {u"richtext", u"rt", &PageBuilder::richtextTag, N::Passed, kItem},
     {u"hostset", u"", &PageBuilder::hostsetTag, N::Passed, kItem},
     {u"loginstatus", u"ls", &PageBuilder::loginstatusTag, N::None, kNone},

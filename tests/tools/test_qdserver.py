@@ -491,7 +491,9 @@ class SamplePagesTest(unittest.TestCase):
             "stockTop", "futureindex", "detailed", "futuredetail", "price", "futureprice",
             "trust", "tableconfig",
             # the choice tags and their options (an option may have any tag name)
-            "choicegroup", "singlelinechoicegroup", "combobox", "item", "option"}
+            "choicegroup", "singlelinechoicegroup", "combobox", "item", "option",
+            # the charts
+            "datakline", "datafs", "futurefs", "fund"}
 
     def test_sample_pages_use_known_markup(self):
         pages = sorted(DEFAULT_PAGES.glob("*.qdml"))

@@ -7,6 +7,8 @@
     push                 one quote update to the subscribed direct connections
                          -> {"sent": n, "records": [{"code", "name", "value", ...}]}
     push every SECONDS   a quote update every SECONDS (0 stops)       -> ok | error ...
+    minute [COUNT]       COUNT more minutes of the day (1), pushed to the minute chart
+                         -> {"sent": n, "minutes": m}
     quotes               -> the current quotes: [{"code", "name", "reference", ...}]
     quit                 -> ok, then the server stops
 """
@@ -65,6 +67,9 @@ class ControlServer(TcpServer):
                 return json.dumps(self.service.push_quotes(), ensure_ascii=False)
             elif verb == "push" and len(args) == 2 and args[0] == "every":
                 self.service.push_timer.set_interval(float(args[1]))
+            elif verb == "minute" and len(args) <= 1:
+                count = int(args[0]) if args else 1
+                return json.dumps(self.service.push_minutes(count))
             elif verb == "quotes" and not args:
                 return json.dumps(quotes.records_json(self.service.feed.snapshot()),
                                   ensure_ascii=False)

@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from . import forms, frames, push, quote_routes, quotes
+from . import charts, forms, frames, push, quote_routes, quotes
 from .faults import FaultState
 from .pages import Answer, PageStore, Router, page_answer, simple_page
 from .request import Request, parse
@@ -61,6 +61,8 @@ class Service:
         self.router.add_route(quotes.INDEX_PATH, quotes.index_route(self.feed))
         self.quote_channels = quote_routes.QuoteChannels()
         self.quote_channels.install(self.router.add_route)
+        self.minutes = charts.MinuteFeed()
+        charts.add_routes(self.router, self.minutes)
 
     def set_compression(self, mode: str) -> None:
         if mode not in COMPRESSION_MODES:
@@ -111,6 +113,14 @@ class Service:
                     compression)
             sent += self.subscriptions.send(channel, body_for, push.length_prefixed)
         return {"sent": sent, "records": quotes.records_json(moved)}
+
+    def push_minutes(self, minutes: int = 1) -> dict:
+        """Adds minutes to the day and pushes the last requested security's minute packet."""
+        self.minutes.step(minutes)
+        packet, count = self.minutes.packet()
+        body = push.unsolicited(charts.CHANNEL_MINUTE, packet).encode(self._count_push())
+        sent = self.subscriptions.send(charts.CHANNEL_MINUTE, body, push.length_prefixed)
+        return {"sent": sent, "minutes": count}
 
     def _count_push(self) -> str:
         with self._lock:

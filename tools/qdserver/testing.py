@@ -148,6 +148,10 @@ class ServerProcess:
         """One pushed quote update: {"sent": connections, "records": the moved quotes}."""
         return json.loads(self.control("push"))
 
+    def push_minutes(self, count: int = 1) -> dict:
+        """Adds minutes to the intraday feed and pushes its packet; {"sent", "minutes"}."""
+        return json.loads(self.control(f"minute {count}"))
+
     def quotes(self) -> list[dict]:
         return json.loads(self.control("quotes"))
 

@@ -1,0 +1,179 @@
+// The base of the stock charts (candlesticks, intraday minutes, fund net values): the URLs
+// and the two data handlers a chart owns, the request flags, the timed refresh on the
+// screen's ticker, the display mode, the cached picture in the Display's chart buffer, and
+// the small drawing routines the three share (grid, polylines, markers, scales, labels,
+// rise and fall colours).
+//
+// A chart fills the content area of its screen. It draws its picture (grid, curves, axis
+// labels) into the chart buffer only when the data, the marks, the mode or the buffer
+// changed, copies it to the screen on every paint and draws what follows the cursor (the
+// cursor line, the panel values) on the screen over it; so a cursor move costs a copy and
+// a few labels. Lengths are pixels of the 240-pixel screen times the pixel scale (px), so
+// a high-resolution screen shows the same chart at twice the pixels.
+//
+// Everything runs on the user-interface thread: packets reach the handlers there, and a
+// model is replaced only from a handler, never while a paint reads it.
+#pragma once
+
+#include <memory>
+
+#include "platform/Dc.h"
+#include "platform/Gdi.h"
+#include "platform/Str.h"
+#include "ui/DataHandler.h"
+#include "ui/Item.h"
+#include "ui/UiMetrics.h"
+
+class EventListener;
+class NavigationHandler;
+class Screen;
+class Chart;
+
+// A chart's data handler: the chart is its target until the chart goes.
+class ChartHandler : public DataHandler {
+  public:
+    explicit ChartHandler(Chart* target) : chart(target) {}
+    void detach() { chart = nullptr; }
+
+  protected:
+    Chart* chart;
+};
+
+namespace chartcolour {
+constexpr plat::COLORREF kRed = 0x0000FF;
+constexpr plat::COLORREF kGreen = 0x00FF00;
+constexpr plat::COLORREF kYellow = 0x00FFFF;
+constexpr plat::COLORREF kWhite = 0xFFFFFF;
+constexpr plat::COLORREF kGrey = 0xA0A0A0;
+constexpr plat::COLORREF kMagenta = 0xFF00FF;
+constexpr plat::COLORREF kBlack = 0x000000;
+constexpr plat::COLORREF kLightRed = 0x5252FF;
+constexpr plat::COLORREF kLightGreen = 0x52FF52;
+}  // namespace chartcolour
+
+class Chart : public Item {
+  public:
+    Chart();
+    ~Chart() override;
+
+    // --- Item ---
+    // The chart takes the whole content area of its screen.
+    void calcContentSize(int firstLineWidth, int lineWidth) override;
+    void showNotify() override;
+    void hideNotify() override;
+    int animate() override { return 1; }
+
+    // --- the chart's own operations ---
+    virtual void requestRefresh() {}
+    // A new display mode marks the picture for redrawing (and repaints the screen).
+    virtual void setMode(int newMode, bool repaint);
+
+    // How often the picture was drawn whole (the dump shows it: a cursor move adds none).
+    int getFullDrawings() const { return fullDrawings; }
+
+    // --- drawing routines (on the device context of the current paint) ---
+    void drawGrid(const plat::Rect& r, const plat::Pen& pen, int columns, int rows,
+                  bool withMiddleColumn);
+    void drawFramedGrid(const plat::Rect& r, int columns, int rows, const plat::Pen& pen);
+    void drawFrame(const plat::Rect& r, const plat::Pen& pen);
+    void drawReferenceLine();
+    // One step of a running polyline: a line from the remembered point (the point itself
+    // the first time) to (x, y), or to (x + 1, y) with `extend`; then (x, y) is remembered.
+    void lineTo(int x, int y, int& lastX, int& lastY, const plat::Pen& pen, bool extend);
+    void drawSegment(plat::Point from, plat::Point to, const plat::Pen& pen);
+    void drawCrossMarker(int x, int y, plat::COLORREF colour);
+    void drawPlusMarker(int x, int y, plat::COLORREF colour);
+    // The text bottom-anchored in the rectangle, left- or right-aligned.
+    void drawText(const plat::Rect& r, plat::COLORREF colour, plat::WStringView text,
+                  bool rightAligned);
+    // A price or scale value (unit: divisor, 0 counts as 1), "--" when too small to show;
+    // with offset >= 1 in a box of the text's width `offset` pixels right of r.
+    void drawPriceLabel(const plat::Rect& r, float value, int unit, int offset,
+                        plat::WStringView suffix, plat::COLORREF colour, bool leftAligned,
+                        bool useDecimals, int decimals);
+    // value / divisor as a whole number, "--" for 0.
+    void drawVolumeLabel(const plat::Rect& r, int divisor, int value, int offset,
+                         plat::WStringView suffix, plat::COLORREF colour, bool leftAligned);
+    int textWidth(plat::WStringView text) const;
+
+    // --- arithmetic ---
+    // The pixel of a value on a scale with max at top and min at bottom (a range of no
+    // extent counts as 10).
+    static int valueToY(float value, int top, int bottom, float max, float min);
+    static plat::COLORREF riseFallColour(int64_t value, int64_t reference);
+    // The price text of drawPriceLabel ("--" when too small).
+    static plat::WString priceText(float value, int unit, bool useDecimals, int decimals);
+    // The article page of a time mark: "?time=" (or "&time=" when the address has a query)
+    // and the mark text, before a "#" fragment.
+    static plat::WString articleLink(const plat::WString& articleUrl,
+                                     const plat::WString& markText);
+    static int px(int length) { return uiScaled(length); }
+    static plat::Pen pen(plat::COLORREF colour, bool dashed = false);
+
+    // --- set by the page builder ---
+    plat::WString dataUrl;
+    plat::WString markUrl;
+    bool sendRequest = true;    // false: the first showing sends no data request
+    bool requestOnShow = true;  // the next showing requests; only the first does
+    std::shared_ptr<ChartHandler> dataHandler;
+    std::shared_ptr<ChartHandler> markHandler;
+    EventListener* browser = nullptr;        // receives "forward(" url ")" events
+    NavigationHandler* navigator = nullptr;  // openUrl and the refresh mode
+    int refreshInterval = -1;                // seconds; -1 (or 0) for no timed refresh
+    int minRefreshMode = 1;
+    bool firstShow = true;
+    int mode = 1;  // 1: axis labels right-aligned beside the plot; 0: left-aligned over it
+
+    // --- state of the painting ---
+    bool cursorShown = false;
+    bool redrawNeeded = false;
+    plat::Rect itemRect;   // the chart's area on the screen
+    plat::Rect chartRect;  // the volume pane
+    int referenceY = 0;
+    int labelWidth = 0, labelHeight = 0;
+    int volumeMax = 0, volumeMin = 0, volumeTop = 0, volumeBottom = 0;
+    int tickCount = 0;
+
+  protected:
+    bool timedRefresh() const { return refreshInterval > 0; }
+    // Registers the handlers under their channels (each only with its URL).
+    void registerHandlers(int dataChannel, int markChannel);
+    void unregisterHandlers();
+    // Raises "forward(" url ")" to the browser.
+    void forward(const plat::WString& url);
+    // Repaints the chart alone inside the screen's content area (the whole screen when a
+    // keypad lies over it; nothing when a menu does).
+    void repaintChart();
+    void repaintScreen();
+    static int visibleHeightOf(const Screen& s);
+    // The screen's content area, which the chart paints whole.
+    plat::Rect contentArea() const;
+    // The point of a stylus event (relative to the item) on the screen.
+    plat::Point screenPoint(int x, int y) const;
+
+    // Paint cycle: beginPicture gets the chart buffer (or the screen when there is none)
+    // and says whether the picture must be drawn whole; endPicture copies the buffer.
+    bool beginPicture(int x, int y, Graphics* g, bool stale);
+    void endPicture(Graphics* g);
+    // While drawing: the given font, the black brush and the red pen selected, the old
+    // ones put back by endDrawing.
+    void beginDrawing(plat::Dc* target, const plat::FontPtr& font);
+    void endDrawing();
+    plat::FontPtr itemFont() const;
+    int itemLineHeight() const;
+    const plat::FontPtr& chartFont() const { return labelFont; }
+
+    plat::Dc* dc = nullptr;         // what the routines draw on
+    plat::Dc* pictureDc = nullptr;  // the chart buffer, or the screen without one
+    bool buffered = false;
+    int bufferGeneration = -1;
+    plat::Rect drawnRect;  // where the cached picture was drawn
+    int fullDrawings = 0;
+    int paintX = 0, paintY = 0;
+
+  private:
+    plat::FontPtr labelFont;
+    plat::Pen savedPen;
+    plat::Brush savedBrush;
+    plat::FontPtr savedFont;
+};

@@ -1,0 +1,272 @@
+// The intraday chart's layout and painting: the price pane over the volume pane, the time
+// axis, the top row of cursor values and the quote panel (below the panes on a portrait
+// screen, in a column at the right on a landscape one).
+#include <algorithm>
+#include <climits>
+
+#include "charts/ChartMath.h"
+#include "charts/MinLine.h"
+#include "platform/Dc.h"
+#include "quotes/QuoteValues.h"
+#include "ui/Graphics.h"
+
+using namespace chartcolour;
+
+namespace {
+
+bool isFutures(const MinuteDataSource* m) {
+    return m && (m->getMarketType() & 0xF000) == 0x4000;
+}
+
+bool isIndex(const MinuteDataSource* m) {
+    return m && !m->isNotIndex();
+}
+
+// The labels of the panel, row by row as the portrait panel shows them.
+const char16_t* panelLabel(int cell, const MinuteDataSource* m) {
+    bool futures = isFutures(m);
+    switch (cell) {
+        case 0:
+            return u"最新";
+        case 1:
+            return u"开盘";
+        case 2:
+            return futures ? u"日增" : u"最高";
+        case 3:
+            return futures ? u"昨结" : u"最低";
+        case 4:
+            return u"涨跌";
+        case 5:
+            return u"涨幅";
+        case 6:
+            return u"总手";
+        case 7:
+            return futures ? u"总持" : u"金额";
+        default:
+            return isIndex(m) ? u"" : u"委比";
+    }
+}
+
+}  // namespace
+
+void MinLine::layout() {
+    const plat::FontPtr& small = chartFont();
+    const plat::FontPtr font = itemFont();
+    int h = itemLineHeight();
+    rowHeight = h;
+    labelHeight = small->metrics().height;
+    labelWidth = small->textExtent(u"88888.88").cx;
+    const plat::Rect& r = itemRect;
+    int left = mode == 1 ? r.left + labelWidth + px(2) : r.left + px(1);
+    float scale = uiMetrics().scale;
+    int vh = truncToInt(double(float(r.height()) * float(h + px(2)) * 3.0f / (scale * 270.0f)));
+    bool landscape = uiMetrics().landscape;
+    int right = r.right - px(1);
+    if (!landscape) {
+        referenceY = r.bottom - 3 * h - px(4);
+        int b = r.bottom - 4 * h - px(4);
+        chartRect = plat::Rect{left, b - vh, right, b};
+    } else {
+        right = r.right - font->textExtent(u"收盘").cx - font->textExtent(u"20080808").cx - px(3);
+        referenceY = -1;
+        chartRect = plat::Rect{left, r.bottom - vh - px(1), right, r.bottom - px(1)};
+    }
+    priceRect = plat::Rect{left, r.top + h + px(1), right, chartRect.top - h};
+    // The top row (in the chart font): time, price, average (index: extra) and change of
+    // the cursor minute.
+    const char16_t* top[4] = {u"时", u"价", u"均", u"涨"};
+    const char16_t* room[4] = {u"24:38", u"88888:88", u"88888:88", u""};
+    int x = r.left + px(3);
+    for (int i = 0; i < 4; ++i) {
+        int w = small->textExtent(top[i]).cx;
+        topLabels[i] = plat::Rect{x, r.top, x + w, r.top + h + px(1)};
+        x += w + px(1) + small->textExtent(room[i]).cx;
+    }
+    int vw = font->textExtent(u"成交量").cx;
+    volumeLabelRect =
+        plat::Rect{priceRect.left, chartRect.top - h, priceRect.left + vw, chartRect.top};
+    int tw = small->textExtent(u"00:00").cx;
+    int middle = chartRect.left + chartRect.width() * 2 / 4;
+    timeLabels[0] = plat::Rect{chartRect.left, referenceY - h, chartRect.left + tw, referenceY};
+    timeLabels[1] = plat::Rect{middle - tw / 2, referenceY - h, middle - tw / 2 + tw, referenceY};
+    timeLabels[2] = plat::Rect{chartRect.right - tw, referenceY - h, chartRect.right, referenceY};
+    for (int cell = 0; cell < 9; ++cell) {
+        int row = cell / 3, column = cell % 3;
+        int lw = font->textExtent(u"最新").cx;
+        if (!landscape) {
+            int cx = r.left + px(3) + column * r.width() / 3;
+            if (column == 0) cx = r.left + px(3);
+            int cy = referenceY + px(1) + row * (h + px(1));
+            panelLabels[cell] = plat::Rect{cx, cy, cx + lw, cy + h};
+        } else {
+            int cy = priceRect.top + px(1) + (column * 3 + row) * (h + px(1));
+            panelLabels[cell] = plat::Rect{right + px(3), cy, right + px(3) + lw, cy + h};
+        }
+    }
+}
+
+void MinLine::findScales() {
+    int64_t high = INT64_MIN, low = INT64_MAX;
+    volumeMax = 0;
+    int lowestVolume = 0;
+    bool extended = model && model->hasExtendedRecords();
+    bool average = model && model->isNotIndex();
+    for (int i = 0; model && i < minuteCount; ++i) {
+        int64_t price = model->getPrice(i);
+        high = std::max(high, price);
+        low = std::min(low, price);
+        if (extended || average) {
+            int64_t other = extended ? model->getExtraValue(i) : model->getAveragePrice(i);
+            high = std::max(high, other);
+            low = std::min(low, other);
+        }
+        volumeMax = std::max(volumeMax, model->getVolume(i));
+        lowestVolume = std::min(lowestVolume, model->getVolume(i));
+    }
+    volumeMin = std::min(lowestVolume, 0);
+    int64_t p = model ? model->getPreClose() : 0;
+    if (high < low) high = low = p;
+    int64_t d;
+    if (p < low)
+        d = high - p;
+    else if (p < high)
+        d = std::max(high - p, p - low);
+    else
+        d = p - low;
+    if (d == 0) d = p >= 26 ? p / 25 : p;
+    priceMax = clampToInt(p + d);
+    priceMin = clampToInt(p - d);
+    priceTopY = priceRect.top + labelHeight / 4;
+    priceBottomY = priceRect.bottom - labelHeight / 4;
+    volumeTop = chartRect.top + labelHeight * 2 / 4;
+    volumeBottom = chartRect.bottom - px(2);
+}
+
+void MinLine::drawPicture() {
+    dc->fillRect(itemRect, kBlack);
+    drawReferenceLine();
+    const plat::Pen red = pen(kRed), dashed = pen(kRed, true);
+    int midday = minuteX(model ? model->getHalfSessionMinutes() : 120);
+    drawFrame(chartRect, red);
+    drawGrid(chartRect, dashed, 4, 2, false);
+    drawSegment({midday, chartRect.top}, {midday, chartRect.bottom}, red);
+    drawFrame(priceRect, red);
+    drawGrid(priceRect, dashed, 4, 4, false);
+    int middle = ((priceRect.top + priceRect.bottom) / 4) * 2 + 1;
+    drawSegment({priceRect.left, middle}, {priceRect.right, middle}, red);
+    drawSegment({midday, priceRect.top}, {midday, priceRect.bottom}, red);
+    drawPanel();
+    findScales();
+    if (model) drawCurves();
+    drawMarks();
+    if (model && model->isDataReady()) drawAxisLabels();
+}
+
+void MinLine::drawPanel() {
+    dc->selectFont(chartFont());
+    for (int i = 0; i < 4; ++i) {
+        const char16_t* text = i == 2 && model && model->hasExtendedRecords() ? u"指" : nullptr;
+        static const char16_t* kTop[4] = {u"时", u"价", u"均", u"涨"};
+        drawText(topLabels[i], kWhite, text ? text : kTop[i], false);
+    }
+    dc->selectFont(itemFont());
+    drawText(volumeLabelRect, kWhite, u"成交量", false);
+    for (int cell = 0; cell < 9; ++cell)
+        drawText(panelLabels[cell], kWhite, panelLabel(cell, model.get()), false);
+    dc->selectFont(chartFont());
+    for (int k = 0; k < 3; ++k) {
+        static const char16_t* kDefault[3] = {u"09:30", u"11:30", u"15:00"};
+        plat::WString text = model ? model->getAxisTimeText(k) : plat::WString(kDefault[k]);
+        drawText(timeLabels[k], kWhite, text, k == 2);
+    }
+    dc->selectFont(itemFont());
+}
+
+void MinLine::drawCurves() {
+    const bool extended = model->hasExtendedRecords();
+    const bool average = model->isNotIndex();
+    const plat::Pen yellow = pen(kYellow), white = pen(kWhite);
+    int ax = 0, ay = 0, px0 = 0, py0 = 0;
+    const float top = float(priceMax), bottom = float(priceMin);
+    for (int i = 0; i < minuteCount; ++i) {
+        int x = minuteX(i);
+        if (extended || average) {
+            int value = extended ? model->getExtraValue(i) : model->getAveragePrice(i);
+            lineTo(x, valueToY(float(value), priceTopY, priceBottomY, top, bottom), ax, ay, yellow,
+                   !extended);
+        }
+        lineTo(x, valueToY(float(model->getPrice(i)), priceTopY, priceBottomY, top, bottom), px0,
+               py0, white, true);
+        int vy = valueToY(float(model->getVolume(i)), volumeTop, volumeBottom, float(volumeMax),
+                          float(volumeMin));
+        drawSegment({x, volumeBottom}, {x, vy}, yellow);
+    }
+}
+
+void MinLine::drawMarks() {
+    if (!model || model->getMarkCount() == 0) return;
+    markRowY = priceRect.top + px(4);
+    for (int i = 0; i < model->getMarkCount(); ++i) {
+        int minute = model->getMarkMinute(i);
+        if (minute < 0) continue;
+        int x = minuteX(minute);
+        if (model->getMarkKind(minute) < 2)
+            drawCrossMarker(x, markRowY, kYellow);
+        else
+            drawPlusMarker(x, markRowY, kYellow);
+    }
+}
+
+void MinLine::drawAxisLabels() {
+    dc->selectFont(chartFont());
+    const int lh = labelHeight, top = priceRect.top, bottom = priceRect.bottom;
+    const int tops[5] = {top, top + (bottom - top) / 4 - lh / 2, (top + bottom - lh) / 2,
+                         top + (bottom - top) * 3 / 4 - lh / 2, bottom - lh};
+    const int64_t p = model->getPreClose();
+    const int64_t values[5] = {priceMax, (p + priceMax) / 2, p, (p + priceMin) / 2, priceMin};
+    const plat::COLORREF colours[5] = {kLightRed, kLightRed, kWhite, kLightGreen, kLightGreen};
+    const int left = itemRect.left + px(2);
+    for (int i = 0; i < 5; ++i)
+        drawPriceLabel(plat::Rect{left, tops[i], left + labelWidth, tops[i] + lh}, float(values[i]),
+                       1000, 0, u"", colours[i], mode == 0, true, decimals);
+    int span = std::max(1, volumeBottom - volumeTop);
+    int v = truncToInt((double(lh) * 0.5 / span + 1.0) * volumeMax);
+    const int vtops[2] = {chartRect.top, (chartRect.top + chartRect.bottom - lh) / 2};
+    for (int i = 0; i < 2; ++i) {
+        int value = i == 0 ? v : v / 2;
+        plat::Rect box{left, vtops[i], left + labelWidth, vtops[i] + lh};
+        if (value < 10001)
+            drawPriceLabel(box, float(value), 1, 0, u"", kLightRed, mode == 0, false, 0);
+        else if (value <= 1000000)
+            drawPriceLabel(box, float(value), 10000, 0, u"万", kLightRed, mode == 0, true, 2);
+        else
+            drawPriceLabel(box, float(value), 100000000, 0, u"亿", kLightRed, mode == 0, true, 2);
+    }
+    dc->selectFont(itemFont());
+}
+
+void MinLine::drawCursor() {
+    if (!cursorShown) return;
+    int x = minuteX(cursor);
+    const plat::Pen grey = pen(kGrey);
+    drawSegment({x, priceRect.top + px(1)}, {x, priceRect.bottom - px(1)}, grey);
+    drawSegment({x, chartRect.top + px(1)}, {x, chartRect.bottom - px(1)}, grey);
+}
+
+void MinLine::paintContent(int x, int y, int, int, Graphics* g) {
+    if (model) decimals = model->getMarketType() & 0xF;
+    if (beginPicture(x, y, g, !pictureValid || !linesDrawn)) {
+        beginDrawing(pictureDc, itemFont());
+        layout();
+        drawPicture();
+        endDrawing();
+        pictureValid = linesDrawn = buffered;
+    }
+    endPicture(g);
+    if (!model || !model->isDataReady()) return;
+    beginDrawing(g->getDC(), itemFont());
+    drawCursor();
+    drawTopRow();
+    drawPanelValues();
+    endDrawing();
+}
