@@ -101,8 +101,9 @@ class Chart : public Item {
     // extent counts as 10).
     static int valueToY(float value, int top, int bottom, float max, float min);
     static plat::COLORREF riseFallColour(int64_t value, int64_t reference);
-    // The price text of drawPriceLabel ("--" when too small).
+    // The texts of drawPriceLabel and drawVolumeLabel ("--" when too small).
     static plat::WString priceText(float value, int unit, bool useDecimals, int decimals);
+    static plat::WString volumeText(int divisor, int value);
     // The article page of a time mark: "?time=" (or "&time=" when the address has a query)
     // and the mark text, before a "#" fragment.
     static plat::WString articleLink(const plat::WString& articleUrl,

@@ -127,11 +127,15 @@ void Chart::drawPriceLabel(const plat::Rect& r, float value, int unit, int offse
     drawText(labelBox(r, offset, textWidth(text)), colour, text, !leftAligned);
 }
 
-void Chart::drawVolumeLabel(const plat::Rect& r, int divisor, int value, int offset,
-                            plat::WStringView suffix, plat::COLORREF colour, bool leftAligned) {
+plat::WString Chart::volumeText(int divisor, int value) {
     int q = divisor == 0 ? value : value / divisor;
     if (divisor == -1 && value == INT32_MIN) q = INT32_MAX;
-    plat::WString text = q == 0 ? plat::WString(u"--") : plat::format(u"%d", q);
+    return q == 0 ? plat::WString(u"--") : plat::format(u"%d", q);
+}
+
+void Chart::drawVolumeLabel(const plat::Rect& r, int divisor, int value, int offset,
+                            plat::WStringView suffix, plat::COLORREF colour, bool leftAligned) {
+    plat::WString text = volumeText(divisor, value);
     text += suffix;
     drawText(labelBox(r, offset, textWidth(text)), colour, text, !leftAligned);
 }

@@ -41,6 +41,7 @@ class FundLine : public Chart, public DataModelListener {
     int shownCount = 0;
     int xSlots = 241;
     plat::Rect plotRect;
+    int scaleMax = 0, scaleMin = 0;  // the curves' scale (model units) at the last drawing
 
   private:
     struct Cell {
@@ -67,6 +68,5 @@ class FundLine : public Chart, public DataModelListener {
     Cell cells[8];
     plat::Rect dateRects[3], legendRects[2], axisLabelRects[3];
     int lineTop = 0, lineBottom = 0;
-    int scaleMax = 0, scaleMin = 0;
     int cellHeight = 0, cellLabelWidth = 0;
 };

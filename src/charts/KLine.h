@@ -54,6 +54,8 @@ class KLine : public Chart {
     void navigate(int keyCode, int step);
     int heldCount() const { return series.size(); }
     const KLineSeries& getSeries() const { return series; }
+    // 2 when at least two time marks fall on the record, else -1.
+    int markKind(int record) const;
     // The request address with the paging parameter "begin=" + the records held.
     plat::WString pagedUrl() const;
 
@@ -89,7 +91,6 @@ class KLine : public Chart {
     int merge(std::vector<PeriodRecord> block);
     void placeAfterMerge(int shift);
     void matchMarks();
-    int markKind(int record) const;
     void requestPage();
     int reserveBar();
     // input (KLineInput.cpp)
