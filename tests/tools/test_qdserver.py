@@ -17,7 +17,7 @@ from pathlib import Path
 TOOLS = Path(os.environ.get("QD_TOOLS", Path(__file__).resolve().parents[2] / "tools"))
 sys.path.insert(0, str(TOOLS))
 
-from qdserver import columns, direct, frames, lists, lzss, panels, quotes, stocks, ticks  # noqa: E402
+from qdserver import charts, columns, direct, frames, lists, lzss, panels, quotes, stocks, ticks  # noqa: E402
 from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore, Router  # noqa: E402
 from qdserver.request import parse  # noqa: E402
 from qdserver.server import QdServer  # noqa: E402
@@ -350,6 +350,65 @@ class QuoteChannelsTest(ServerCase):
         other.settimeout(0.3)
         with self.assertRaises(socket.timeout):
             other.recv(1)
+
+
+class ChartTest(ServerCase):
+    def test_period_pages_end_further_back_and_the_oldest_is_short(self):
+        sock = self.connect()
+        sec = charts.SECURITIES["600000"]
+        records = charts.period_records(sec)
+        self.assertEqual(len(records), 150)
+        sizes = []
+        for pageid, begin in ((3, 0), (4, 60), (5, 120)):
+            frame = self.ask(sock, f"/quote/kline?begin={begin}&code=600000&pageid={pageid}")
+            self.assertEqual(frame.channel, charts.CHANNEL_PERIODS)
+            data = frame.data
+            self.assertEqual(struct.unpack_from("<h", data), (1010,))
+            self.assertEqual(struct.unpack_from("<h", data, 28), (sec.type_code,))
+            n, = struct.unpack_from("<i", data, 36)
+            self.assertEqual(len(data), 40 + 32 * n)
+            dates = [struct.unpack_from("<i", data, 40 + 32 * i)[0] for i in range(n)]
+            end = len(records) - begin
+            self.assertEqual(dates, [r[0] for r in records[max(0, end - 60):end]])
+            sizes.append(n)
+        self.assertEqual(sizes, [60, 60, 30])
+        # Every record keeps low <= open, close <= high.
+        for _, o, h, lo, c, *_ in records:
+            self.assertTrue(lo <= min(o, c) <= max(o, c) <= h)
+
+    def test_minute_packets_grow_as_minutes_are_pushed(self):
+        sock = self.connect()
+        frame = self.ask(sock, "/quote/minute?code=600000&pageid=3&screenid=1")
+        self.assertEqual(frame.channel, charts.CHANNEL_MINUTE)
+        data = frame.data
+        self.assertEqual(struct.unpack_from("<h", data), (charts.TYPE_STOCK_MINUTE,))
+        self.assertEqual(struct.unpack_from("<ib", data, 18), (7150, 1))
+        self.assertEqual(struct.unpack_from("<hHHHH", data, 26), (2, 570, 690, 780, 900))
+        model = data[28 + 8:]
+        self.assertEqual(struct.unpack_from("<ih", model, 16), (120, 119))
+        self.assertEqual(len(model), 156 + 8 * 120)
+        pushed = self.server.service.push_minutes(3)
+        self.assertEqual(pushed, {"sent": 1, "minutes": 123})
+        frame = frames.decode(direct.read_answer(sock))
+        self.assertEqual((frame.channel, frame.request_id), (charts.CHANNEL_MINUTE, 0))
+        self.assertEqual(struct.unpack_from("<i", frame.data, 36 + 16), (123,))
+        # Futures carry their own session table; an index uses the extended layout.
+        futures = self.ask(sock, "/quote/minute?code=rb2405&pageid=4").data
+        self.assertEqual(struct.unpack_from("<hh", futures, 0)[0], charts.TYPE_FUTURES_MINUTE)
+        self.assertEqual(struct.unpack_from("<h", futures, 26), (len(charts.FUTURES_DAY),))
+        index = self.ask(sock, "/quote/minute?code=000001&pageid=5").data
+        self.assertEqual(struct.unpack_from("<h", index, 36), (charts.EXTENDED_LAYOUT,))
+
+    def test_marks_and_fund_values_follow_their_layouts(self):
+        sock = self.connect()
+        marks = self.ask(sock, "/quote/minutemarks?pageid=3").data
+        self.assertEqual(struct.unpack_from("<hi", marks), (1020, len(charts.MINUTE_MARKS)))
+        self.assertEqual(len(marks), 14 + 4 * len(charts.MINUTE_MARKS))
+        fund = self.ask(sock, "/quote/fund?code=110011&pageid=4")
+        self.assertEqual(fund.channel, charts.CHANNEL_FUND)
+        n, = struct.unpack_from("<i", fund.data, 117)
+        self.assertEqual(len(fund.data), 121 + 16 * n)
+        self.assertEqual(fund.data[18:34].rstrip(b"\0").decode("gbk"), "易方达中小盘")
 
 
 class GatewayTest(ServerCase):
