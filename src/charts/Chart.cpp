@@ -185,6 +185,19 @@ int Chart::valueToY(float value, int top, int bottom, float max, float min) {
     return truncToInt(y);
 }
 
+plat::Rect Chart::toBase(const plat::Rect& r) {
+    const int k = px(1);
+    return plat::Rect{snap(r.left) / k, snap(r.top) / k, snap(r.right) / k, snap(r.bottom) / k};
+}
+
+plat::Rect Chart::toDevice(const plat::Rect& r) {
+    return plat::Rect{px(r.left), px(r.top), px(r.right), px(r.bottom)};
+}
+
+int Chart::scaledY(float value, int top, int bottom, float max, float min) {
+    return px(valueToY(value, snap(top) / px(1), snap(bottom) / px(1), max, min));
+}
+
 plat::COLORREF Chart::riseFallColour(int64_t value, int64_t reference) {
     if (value > reference) return chartcolour::kLightRed;
     if (value == reference) return chartcolour::kWhite;

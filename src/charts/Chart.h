@@ -81,6 +81,7 @@ class Chart : public Item {
     // the first time) to (x, y), or to (x + 1, y) with `extend`; then (x, y) is remembered.
     void lineTo(int x, int y, int& lastX, int& lastY, const plat::Pen& pen, bool extend);
     void drawSegment(plat::Point from, plat::Point to, const plat::Pen& pen);
+    void drawScaledLine(plat::Point from, plat::Point to, plat::COLORREF colour);
     void drawCrossMarker(int x, int y, plat::COLORREF colour);
     void drawPlusMarker(int x, int y, plat::COLORREF colour);
     // The text bottom-anchored in the rectangle, left- or right-aligned.
@@ -109,6 +110,13 @@ class Chart : public Item {
     static plat::WString articleLink(const plat::WString& articleUrl,
                                      const plat::WString& markText);
     static int px(int length) { return uiScaled(length); }
+    static int snap(int v);
+    // Layouts are computed in pixels of the 240-pixel screen (base) and then scaled, so a
+    // high-resolution screen gets the small screen's picture exactly at twice the pixels.
+    static plat::Rect toBase(const plat::Rect& r);
+    static plat::Rect toDevice(const plat::Rect& r);
+    // valueToY on a scale whose ends are device pixels, computed in base pixels.
+    static int scaledY(float value, int top, int bottom, float max, float min);
     static plat::Pen pen(plat::COLORREF colour, bool dashed = false);
 
     // --- set by the page builder ---

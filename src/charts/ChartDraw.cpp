@@ -9,31 +9,31 @@
 
 void Chart::drawGrid(const plat::Rect& r, const plat::Pen& p, int columns, int rows,
                      bool withMiddleColumn) {
-    plat::Pen old = dc->selectPen(p);
+    // Steps in base pixels, as the small screen divides its panes.
+    const plat::Rect b = toBase(r);
     if (rows > 1) {
-        int step = (r.bottom - r.top) / rows;
-        for (int k = 1; k < rows; ++k) {
-            dc->moveTo(r.left, r.top + k * step);
-            dc->lineTo(r.right, r.top + k * step);
-        }
+        int step = px((b.bottom - b.top) / rows);
+        for (int k = 1; k < rows; ++k)
+            drawSegment({r.left, r.top + k * step}, {r.right, r.top + k * step}, p);
     }
     if (columns > 1) {
-        int step = (r.right - r.left) / columns;
+        int step = px((b.right - b.left) / columns);
         for (int i = 1; i < columns; ++i) {
             if (i == columns / 2 && !withMiddleColumn) continue;
-            dc->moveTo(r.left + i * step, r.top);
-            dc->lineTo(r.left + i * step, r.bottom);
+            drawSegment({r.left + i * step, r.top}, {r.left + i * step, r.bottom}, p);
         }
     }
-    dc->selectPen(old);
 }
 
-void Chart::drawFrame(const plat::Rect& r, const plat::Pen& p) {
-    plat::Pen oldPen = dc->selectPen(p);
-    plat::Brush oldBrush = dc->selectBrush(plat::Brush{true, 0});
-    dc->rectangle(r.left, r.top, r.right, r.bottom);
-    dc->selectBrush(oldBrush);
-    dc->selectPen(oldPen);
+// The outline along (left, top)-(right - 1, bottom - 1), as a rectangle's pen draws it.
+void Chart::drawFrame(const plat::Rect& frame, const plat::Pen& p) {
+    const int k = px(1);
+    const plat::Rect r{snap(frame.left), snap(frame.top), snap(frame.right), snap(frame.bottom)};
+    for (const plat::Rect& side : {plat::Rect{r.left, r.top, r.right, r.top + k},
+                                   plat::Rect{r.left, r.bottom - k, r.right, r.bottom},
+                                   plat::Rect{r.left, r.top, r.left + k, r.bottom},
+                                   plat::Rect{r.right - k, r.top, r.right, r.bottom}})
+        dc->fillRect(side, p.color);
 }
 
 void Chart::drawFramedGrid(const plat::Rect& r, int columns, int rows, const plat::Pen& p) {
@@ -48,19 +48,82 @@ void Chart::drawReferenceLine() {
 void Chart::lineTo(int x, int y, int& lastX, int& lastY, const plat::Pen& p, bool extend) {
     if (lastX == 0) lastX = x;
     if (lastY == 0) lastY = y;
-    plat::Pen old = dc->selectPen(p);
-    dc->moveTo(lastX, lastY);
-    dc->lineTo(extend ? x + 1 : x, y);
-    dc->selectPen(old);
+    drawSegment({lastX, lastY}, {extend ? x + px(1) : x, y}, p);
     lastX = x;
     lastY = y;
 }
 
+// A coordinate on the grid of the small screen's pixels (rounded down).
+int Chart::snap(int v) {
+    const int k = px(1);
+    return (v >= 0 ? v / k : (v - k + 1) / k) * k;
+}
+
+namespace {
+
+// The cells [from, to) of a straight line along one axis, as GDI's line from `from` to
+// `to` leaves out its end: going back it covers (to, from].
+void axisRange(int from, int to, int unit, int& first, int& last) {
+    if (from <= to) {
+        first = from;
+        last = to;
+    } else {
+        first = to + unit;
+        last = from + unit;
+    }
+}
+
+}  // namespace
+
+// Lines are runs and steps of the small screen's pixels, each a square of the pixel scale,
+// so that a high-resolution screen shows the same lines at twice the pixels; dashes are 18
+// on and 6 off, counted from the first point. Only the pen's colour and style count.
 void Chart::drawSegment(plat::Point from, plat::Point to, const plat::Pen& p) {
-    plat::Pen old = dc->selectPen(p);
-    dc->moveTo(from.x, from.y);
-    dc->lineTo(to.x, to.y);
-    dc->selectPen(old);
+    const int k = px(1);
+    from = {snap(from.x), snap(from.y)};
+    to = {snap(to.x), snap(to.y)};
+    if (from.x != to.x && from.y != to.y) {
+        drawScaledLine(from, to, p.color);
+        return;
+    }
+    const bool horizontal = from.y == to.y;
+    int first, last;
+    axisRange(horizontal ? from.x : from.y, horizontal ? to.x : to.y, k, first, last);
+    const bool dashed = p.style == plat::PenStyle::Dash;
+    const int on = dashed ? px(plat::kDashOn) : last - first, off = dashed ? px(plat::kDashOff) : 0;
+    const bool forward = horizontal ? from.x <= to.x : from.y <= to.y;
+    for (int done = 0; done < last - first; done += on + off) {
+        int a = forward ? first + done : last - done - on, b = forward ? a + on : last - done;
+        a = std::max(a, first);
+        b = std::min(b, last);
+        if (a >= b) continue;
+        dc->fillRect(horizontal ? plat::Rect{a, from.y, b, from.y + k}
+                                : plat::Rect{from.x, a, from.x + k, b},
+                     p.color);
+    }
+}
+
+// A line of the small screen's pixels, each a square of the pixel scale: the same picture
+// at k times the pixels (the end pixel left out, as GDI does).
+void Chart::drawScaledLine(plat::Point from, plat::Point to, plat::COLORREF colour) {
+    const int k = px(1);
+    int x = from.x / k, y = from.y / k;  // snapped: multiples of k
+    const int x1 = to.x / k, y1 = to.y / k;
+    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+    int error = dx + dy;
+    while (x != x1 || y != y1) {
+        dc->fillRect(plat::Rect{x * k, y * k, x * k + k, y * k + k}, colour);
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
 }
 
 // Seven short strokes: a small asterisk-like mark of one time mark.

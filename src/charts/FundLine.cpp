@@ -112,7 +112,8 @@ int FundLine::keyRepeated(int keyCode, int gameAction) {
 }
 
 int FundLine::recordX(int record) const {
-    return plotRect.left + int(int64_t(plotRect.width() - px(2)) * record / std::max(1, xSlots));
+    const int64_t w = plotRect.width() / px(1) - 2;
+    return plotRect.left + px(int(w * record / std::max(1, xSlots)));
 }
 
 int FundLine::pointerPressed(int x, int y) {

@@ -147,8 +147,8 @@ void FundLine::drawPicture() {
     }
     for (int k = 0; k < (fundMode == 1 ? 4 : 8); ++k)
         drawText(cells[k].label, kWhite, kCellLabels[k], false);
-    lineTop = plotRect.top + labelHeight / 4;
-    lineBottom = plotRect.bottom - labelHeight / 4;
+    lineTop = plotRect.top + px(labelHeight / px(1) / 4);
+    lineBottom = plotRect.bottom - px(labelHeight / px(1) / 4);
     if (model && model->hasData()) findScale();
     if (fundMode != 2 && model && model->hasData()) drawCurves();
 }
@@ -162,8 +162,8 @@ void FundLine::drawCurves() {
         int x = recordX(i);
         float a = float(fundMode == 1 ? model->getNav(i) : model->getNavGrowth(i));
         float b = float(fundMode == 1 ? model->getCumulativeNav(i) : model->getComparisonGrowth(i));
-        lineTo(x, valueToY(a, lineTop, lineBottom, top, bottom), ax, ay, first, true);
-        lineTo(x, valueToY(b, lineTop, lineBottom, top, bottom), bx, by, second, true);
+        lineTo(x, scaledY(a, lineTop, lineBottom, top, bottom), ax, ay, first, true);
+        lineTo(x, scaledY(b, lineTop, lineBottom, top, bottom), bx, by, second, true);
     }
 }
 

@@ -33,72 +33,86 @@ int KLine::reserveBar() {
     return grown;
 }
 
+// In base pixels (see Chart::toBase), then scaled.
 void KLine::layout() {
     const plat::FontPtr& small = chartFont();
     const plat::FontPtr font = itemFont();
+    const int k = px(1);
+    auto width = [k](const plat::FontPtr& f, plat::WStringView t) {
+        return f->textExtent(t).cx / k;
+    };
     const bool landscape = uiMetrics().landscape;
-    const plat::Rect& r = itemRect;
-    const int h = itemLineHeight();
-    rowHeight = h;
+    const plat::Rect r = toBase(itemRect);
+    const int h = itemLineHeight() / k;
+    rowHeight = px(h);
     labelHeight = small->metrics().height;
     labelWidth = small->textExtent(landscape ? u"88.88888" : u"8.888888").cx;
-    const int left = mode == 1 ? r.left + labelWidth + px(2) : r.left + px(1);
-    const float scale = uiMetrics().scale;
-    const double rows = double(r.height()) * double(h + px(1)) / (double(scale) * 270.0);
+    const int lh = labelHeight / k;
+    const int left = mode == 1 ? r.left + labelWidth / k + 2 : r.left + 1;
+    const double rows =
+        double(r.height()) * double(h + 1) / (double(uiMetrics().scale / k) * 270.0);
     const int volumeHeight = truncToInt(rows * 2.0), indicatorHeight = truncToInt(rows * 3.0);
-    const int lw = font->textExtent(u"收盘").cx, dw = font->textExtent(u"20080808").cx;
-    int right = r.right - px(1), indicatorEnd;
+    const int lw = width(font, u"收盘"), dw = width(font, u"20080808");
+    int right = r.right - 1, indicatorEnd, reference;
+    plat::Rect legend;
     if (!landscape) {
-        referenceY = r.bottom - 3 * h - px(6);
-        indicatorEnd = referenceY - h;
-        legendRect = plat::Rect{left, indicatorEnd, right, referenceY};
+        reference = r.bottom - 3 * h - 6;
+        indicatorEnd = reference - h;
+        legend = plat::Rect{left, indicatorEnd, right, reference};
     } else {
-        referenceY = -1;
-        right = r.right - lw - dw - px(3);
+        reference = -1;
+        right = r.right - lw - dw - 3;
         indicatorEnd = r.bottom - h;
-        legendRect = plat::Rect{left, indicatorEnd, right, r.bottom};
+        legend = plat::Rect{left, indicatorEnd, right, r.bottom};
     }
-    indicatorPane = plat::Rect{left, indicatorEnd - indicatorHeight, right, indicatorEnd};
-    const int volumeEnd = indicatorPane.top + px(1);
-    chartRect = plat::Rect{left, volumeEnd - volumeHeight, right, volumeEnd};
-    pricePane = plat::Rect{left, r.top + labelHeight + px(1), right, chartRect.top};
-    const int w = pricePane.width();
-    const int maX[3] = {left + px(1), left + w / 3, left + 2 * w / 3};
+    const plat::Rect indicatorBox{left, indicatorEnd - indicatorHeight, right, indicatorEnd};
+    const int volumeEnd = indicatorBox.top + 1;
+    const plat::Rect volume{left, volumeEnd - volumeHeight, right, volumeEnd};
+    const plat::Rect price{left, r.top + lh + 1, right, volume.top};
+    referenceY = reference < 0 ? -1 : px(reference);
+    legendRect = toDevice(legend);
+    indicatorPane = toDevice(indicatorBox);
+    chartRect = toDevice(volume);
+    pricePane = toDevice(price);
+    const int w = price.width();
+    const int maX[3] = {left + 1, left + w / 3, left + 2 * w / 3};
     const char16_t* maNames[3] = {u"M5", u"M10", u"M30"};
     for (int i = 0; i < 3; ++i)
         maLabels[i] =
-            plat::Rect{maX[i], r.top, maX[i] + small->textExtent(maNames[i]).cx, pricePane.top};
+            toDevice(plat::Rect{maX[i], r.top, maX[i] + width(small, maNames[i]), price.top});
     for (int cell = 0; cell < 9; ++cell) {
-        int row = cell / 3, column = cell % 3;
+        const int row = cell / 3, column = cell % 3;
+        plat::Rect label;
         if (!landscape) {
-            int x = column == 0   ? r.left + px(1)
-                    : column == 1 ? r.left + r.width() / 3
-                                  : r.right - px(3) - dw - px(1) - lw;
-            int y = referenceY + px(1) + row * (h + px(1));
-            panelLabels[cell] = plat::Rect{x, y, x + lw, y + h};
+            const int x = column == 0   ? r.left + 1
+                          : column == 1 ? r.left + r.width() / 3
+                                        : r.right - 3 - dw - 1 - lw;
+            const int y = reference + 1 + row * (h + 1);
+            label = plat::Rect{x, y, x + lw, y + h};
         } else {
-            int y = pricePane.top + (column * 3 + row) * (h + px(1));
-            panelLabels[cell] = plat::Rect{right + px(2), y, right + px(2) + lw, y + h};
+            const int y = price.top + (column * 3 + row) * (h + 1);
+            label = plat::Rect{right + 2, y, right + 2 + lw, y + h};
         }
+        panelLabels[cell] = toDevice(label);
     }
-    const int lh = labelHeight, ax = r.left + px(3);
-    auto box = [&](int top) { return plat::Rect{ax, top, ax + labelWidth, top + lh}; };
-    const int pt = pricePane.top, pb = pricePane.bottom, ph = pb - pt;
+    const int ax = r.left + 3, lwb = labelWidth / k;
+    auto box = [&](int top) { return toDevice(plat::Rect{ax, top, ax + lwb, top + lh}); };
+    const int pt = price.top, pb = price.bottom, ph = pb - pt;
     priceLabels[0] = box(pt);
     priceLabels[1] = box(pt + ph / 4 - lh / 2);
     priceLabels[2] = box(pt + ph / 2 - lh / 2);
     priceLabels[3] = box(pt + ph * 3 / 4 - lh / 2);
     priceLabels[4] = box(pb - lh);
-    volumeLabel = box(chartRect.top);
-    indicatorLabels[0] = box(indicatorPane.top);
-    indicatorLabels[1] = box((indicatorPane.top + indicatorPane.bottom - lh) / 2);
-    indicatorLabels[2] = box(indicatorPane.bottom - lh);
-    priceTop = pt + lh / 4;
-    priceBottom = pb - lh / 4;
-    volumeScaleTop = chartRect.top + lh / 4;
-    volumeScaleBottom = chartRect.bottom - px(1);
-    indicatorTop = indicatorPane.top + lh / 4;
-    indicatorBottom = indicatorPane.bottom - lh / 4;
+    volumeLabel = box(volume.top);
+    indicatorLabels[0] = box(indicatorBox.top);
+    indicatorLabels[1] = box((indicatorBox.top + indicatorBox.bottom - lh) / 2);
+    indicatorLabels[2] = box(indicatorBox.bottom - lh);
+    priceTop = px(pt + lh / 4);
+    priceBottom = px(pb - lh / 4);
+    volumeScaleTop = px(volume.top + lh / 4);
+    volumeScaleBottom = px(volume.bottom - 1);
+    indicatorTop = px(indicatorBox.top + lh / 4);
+    indicatorBottom = px(indicatorBox.bottom - lh / 4);
     placeWindowAtFirstLayout();
 }
 
@@ -118,7 +132,7 @@ int KLine::recordX(int record) const {
 }
 
 int KLine::centreX(int record) const {
-    return (candleWidth + 2 * recordX(record)) / 2;
+    return recordX(record) + px(candleWidth / px(1) / 2);
 }
 
 void KLine::drawPicture() {
@@ -152,18 +166,18 @@ void KLine::drawPicture() {
 void KLine::drawCandles() {
     const plat::Pen red = pen(kRed);
     auto y = [&](int32_t v) {
-        return valueToY(float(v), priceTop, priceBottom, priceScale.max, priceScale.min);
+        return scaledY(float(v), priceTop, priceBottom, priceScale.max, priceScale.min);
     };
     auto vy = [&](int32_t v) {
-        return valueToY(float(v), volumeScaleTop, volumeScaleBottom, float(volumeScaleMax), 0.0f);
+        return scaledY(float(v), volumeScaleTop, volumeScaleBottom, float(volumeScaleMax), 0.0f);
     };
     const int zeroY = vy(0) + px(1);
     for (int i = firstVisible; i <= lastVisible; ++i) {
         const DisplayRecord& d = series.display[std::size_t(i)];
         const int x = recordX(i), c = centreX(i), w = candleWidth;
         int top = std::min(y(d.open), y(d.close)), bottom = std::max(y(d.open), y(d.close));
-        if (d.open == d.close) top = y(d.open) + 1, bottom = y(d.close);
-        const plat::Rect wick{c - px(1) / 2, y(d.high), c - px(1) / 2 + px(1), y(d.low)};
+        if (d.open == d.close) top = y(d.open) + px(1), bottom = y(d.close);
+        const plat::Rect wick{c, y(d.high), c + px(1), y(d.low)};
         const plat::Rect volume{x, vy(d.volume) + px(1), x + w, zeroY};
         if (d.close > d.open) {
             dc->fillRect(plat::Rect{wick.left, wick.top, wick.right, top}, kRed);
@@ -196,7 +210,7 @@ void KLine::drawAverages() {
                 continue;
             }
             lineTo(centreX(i),
-                   valueToY(float(v), priceTop, priceBottom, priceScale.max, priceScale.min), lastX,
+                   scaledY(float(v), priceTop, priceBottom, priceScale.max, priceScale.min), lastX,
                    lastY, pens[k], false);
         }
     }

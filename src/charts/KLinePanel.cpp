@@ -33,7 +33,7 @@ void KLine::drawIndicatorPane() {
     indicatorScale = series.indicatorRange(which, firstVisible, lastVisible);
     if (indicatorScale.empty) indicatorScale.take(0.0f);
     const float max = indicatorScale.max, min = indicatorScale.min;
-    auto y = [&](float v) { return valueToY(v, indicatorTop, indicatorBottom, max, min); };
+    auto y = [&](float v) { return scaledY(v, indicatorTop, indicatorBottom, max, min); };
     dc->selectFont(chartFont());
     if (which == Indicator::Macd) {
         drawPriceLabel(indicatorLabels[0], max, 1000, 0, u"", kLightRed, mode == 0, true, decimals);

@@ -137,13 +137,13 @@ int MinLine::keyRepeated(int keyCode, int gameAction) {
 }
 
 int MinLine::minuteX(int minute) const {
-    int64_t w = priceRect.width() - px(2);
-    return int(int64_t(minute) * w / std::max(1, sessionSlots)) + priceRect.left;
+    int64_t w = priceRect.width() / px(1) - 2;
+    return px(int(int64_t(minute) * w / std::max(1, sessionSlots))) + priceRect.left;
 }
 
 bool MinLine::placeStylusCursor(int x, int y) {
     plat::Point p = screenPoint(x, y);
-    int w = priceRect.width() - px(2);
+    const int w = priceRect.width() - px(2);
     if (w <= 0 || p.y <= priceRect.top || p.y >= chartRect.bottom || p.x + px(2) < priceRect.left ||
         p.x > priceRect.right)
         return false;

@@ -49,59 +49,68 @@ const char16_t* panelLabel(int cell, const MinuteDataSource* m) {
 
 }  // namespace
 
+// In base pixels (see Chart::toBase), then scaled.
 void MinLine::layout() {
     const plat::FontPtr& small = chartFont();
     const plat::FontPtr font = itemFont();
-    int h = itemLineHeight();
-    rowHeight = h;
+    const int k = px(1);
+    auto width = [k](const plat::FontPtr& f, plat::WStringView t) {
+        return f->textExtent(t).cx / k;
+    };
+    const int h = itemLineHeight() / k;
+    rowHeight = px(h);
     labelHeight = small->metrics().height;
     labelWidth = small->textExtent(u"88888.88").cx;
-    const plat::Rect& r = itemRect;
-    int left = mode == 1 ? r.left + labelWidth + px(2) : r.left + px(1);
-    float scale = uiMetrics().scale;
-    int vh = truncToInt(double(float(r.height()) * float(h + px(2)) * 3.0f / (scale * 270.0f)));
-    bool landscape = uiMetrics().landscape;
-    int right = r.right - px(1);
+    const plat::Rect r = toBase(itemRect);
+    const int left = mode == 1 ? r.left + labelWidth / k + 2 : r.left + 1;
+    const float scale = uiMetrics().scale / float(k);
+    const int vh = truncToInt(double(float(r.height()) * float(h + 2) * 3.0f / (scale * 270.0f)));
+    const bool landscape = uiMetrics().landscape;
+    int right = r.right - 1, reference;
+    plat::Rect volume;
     if (!landscape) {
-        referenceY = r.bottom - 3 * h - px(4);
-        int b = r.bottom - 4 * h - px(4);
-        chartRect = plat::Rect{left, b - vh, right, b};
+        reference = r.bottom - 3 * h - 4;
+        const int b = r.bottom - 4 * h - 4;
+        volume = plat::Rect{left, b - vh, right, b};
     } else {
-        right = r.right - font->textExtent(u"收盘").cx - font->textExtent(u"20080808").cx - px(3);
-        referenceY = -1;
-        chartRect = plat::Rect{left, r.bottom - vh - px(1), right, r.bottom - px(1)};
+        right = r.right - width(font, u"收盘") - width(font, u"20080808") - 3;
+        reference = -1;
+        volume = plat::Rect{left, r.bottom - vh - 1, right, r.bottom - 1};
     }
-    priceRect = plat::Rect{left, r.top + h + px(1), right, chartRect.top - h};
+    const plat::Rect price{left, r.top + h + 1, right, volume.top - h};
+    chartRect = toDevice(volume);
+    priceRect = toDevice(price);
+    referenceY = reference < 0 ? -1 : px(reference);
     // The top row (in the chart font): time, price, average (index: extra) and change of
     // the cursor minute.
     const char16_t* top[4] = {u"时", u"价", u"均", u"涨"};
     const char16_t* room[4] = {u"24:38", u"88888:88", u"88888:88", u""};
-    int x = r.left + px(3);
+    int x = r.left + 3;
     for (int i = 0; i < 4; ++i) {
-        int w = small->textExtent(top[i]).cx;
-        topLabels[i] = plat::Rect{x, r.top, x + w, r.top + h + px(1)};
-        x += w + px(1) + small->textExtent(room[i]).cx;
+        const int w = width(small, top[i]);
+        topLabels[i] = toDevice(plat::Rect{x, r.top, x + w, r.top + h + 1});
+        x += w + 1 + width(small, room[i]);
     }
-    int vw = font->textExtent(u"成交量").cx;
-    volumeLabelRect =
-        plat::Rect{priceRect.left, chartRect.top - h, priceRect.left + vw, chartRect.top};
-    int tw = small->textExtent(u"00:00").cx;
-    int middle = chartRect.left + chartRect.width() * 2 / 4;
-    timeLabels[0] = plat::Rect{chartRect.left, referenceY - h, chartRect.left + tw, referenceY};
-    timeLabels[1] = plat::Rect{middle - tw / 2, referenceY - h, middle - tw / 2 + tw, referenceY};
-    timeLabels[2] = plat::Rect{chartRect.right - tw, referenceY - h, chartRect.right, referenceY};
+    volumeLabelRect = toDevice(
+        plat::Rect{price.left, volume.top - h, price.left + width(font, u"成交量"), volume.top});
+    const int tw = width(font, u"00:00"), middle = volume.left + volume.width() * 2 / 4;
+    const plat::Rect times[3] = {{volume.left, reference - h, volume.left + tw, reference},
+                                 {middle - tw / 2, reference - h, middle - tw / 2 + tw, reference},
+                                 {volume.right - tw, reference - h, volume.right, reference}};
+    for (int i = 0; i < 3; ++i) timeLabels[i] = toDevice(times[i]);
+    const int lw = width(font, u"最新");
     for (int cell = 0; cell < 9; ++cell) {
-        int row = cell / 3, column = cell % 3;
-        int lw = font->textExtent(u"最新").cx;
+        const int row = cell / 3, column = cell % 3;
+        plat::Rect label;
         if (!landscape) {
-            int cx = r.left + px(3) + column * r.width() / 3;
-            if (column == 0) cx = r.left + px(3);
-            int cy = referenceY + px(1) + row * (h + px(1));
-            panelLabels[cell] = plat::Rect{cx, cy, cx + lw, cy + h};
+            const int cx = r.left + 3 + (column == 0 ? 0 : column * r.width() / 3);
+            const int cy = reference + 1 + row * (h + 1);
+            label = plat::Rect{cx, cy, cx + lw, cy + h};
         } else {
-            int cy = priceRect.top + px(1) + (column * 3 + row) * (h + px(1));
-            panelLabels[cell] = plat::Rect{right + px(3), cy, right + px(3) + lw, cy + h};
+            const int cy = price.top + 1 + (column * 3 + row) * (h + 1);
+            label = plat::Rect{right + 3, cy, right + 3 + lw, cy + h};
         }
+        panelLabels[cell] = toDevice(label);
     }
 }
 
@@ -136,9 +145,10 @@ void MinLine::findScales() {
     if (d == 0) d = p >= 26 ? p / 25 : p;
     priceMax = clampToInt(p + d);
     priceMin = clampToInt(p - d);
-    priceTopY = priceRect.top + labelHeight / 4;
-    priceBottomY = priceRect.bottom - labelHeight / 4;
-    volumeTop = chartRect.top + labelHeight * 2 / 4;
+    const int lh = labelHeight / px(1);
+    priceTopY = priceRect.top + px(lh / 4);
+    priceBottomY = priceRect.bottom - px(lh / 4);
+    volumeTop = chartRect.top + px(lh * 2 / 4);
     volumeBottom = chartRect.bottom - px(2);
 }
 
@@ -152,7 +162,8 @@ void MinLine::drawPicture() {
     drawSegment({midday, chartRect.top}, {midday, chartRect.bottom}, red);
     drawFrame(priceRect, red);
     drawGrid(priceRect, dashed, 4, 4, false);
-    int middle = ((priceRect.top + priceRect.bottom) / 4) * 2 + 1;
+    const plat::Rect base = toBase(priceRect);
+    const int middle = px(((base.top + base.bottom) / 4) * 2 + 1);
     drawSegment({priceRect.left, middle}, {priceRect.right, middle}, red);
     drawSegment({midday, priceRect.top}, {midday, priceRect.bottom}, red);
     drawPanel();
@@ -173,13 +184,11 @@ void MinLine::drawPanel() {
     drawText(volumeLabelRect, kWhite, u"成交量", false);
     for (int cell = 0; cell < 9; ++cell)
         drawText(panelLabels[cell], kWhite, panelLabel(cell, model.get()), false);
-    dc->selectFont(chartFont());
     for (int k = 0; k < 3; ++k) {
         static const char16_t* kDefault[3] = {u"09:30", u"11:30", u"15:00"};
         plat::WString text = model ? model->getAxisTimeText(k) : plat::WString(kDefault[k]);
         drawText(timeLabels[k], kWhite, text, k == 2);
     }
-    dc->selectFont(itemFont());
 }
 
 void MinLine::drawCurves() {
@@ -192,13 +201,13 @@ void MinLine::drawCurves() {
         int x = minuteX(i);
         if (extended || average) {
             int value = extended ? model->getExtraValue(i) : model->getAveragePrice(i);
-            lineTo(x, valueToY(float(value), priceTopY, priceBottomY, top, bottom), ax, ay, yellow,
+            lineTo(x, scaledY(float(value), priceTopY, priceBottomY, top, bottom), ax, ay, yellow,
                    !extended);
         }
-        lineTo(x, valueToY(float(model->getPrice(i)), priceTopY, priceBottomY, top, bottom), px0,
+        lineTo(x, scaledY(float(model->getPrice(i)), priceTopY, priceBottomY, top, bottom), px0,
                py0, white, true);
-        int vy = valueToY(float(model->getVolume(i)), volumeTop, volumeBottom, float(volumeMax),
-                          float(volumeMin));
+        int vy = scaledY(float(model->getVolume(i)), volumeTop, volumeBottom, float(volumeMax),
+                         float(volumeMin));
         drawSegment({x, volumeBottom}, {x, vy}, yellow);
     }
 }
@@ -219,22 +228,24 @@ void MinLine::drawMarks() {
 
 void MinLine::drawAxisLabels() {
     dc->selectFont(chartFont());
-    const int lh = labelHeight, top = priceRect.top, bottom = priceRect.bottom;
-    const int tops[5] = {top, top + (bottom - top) / 4 - lh / 2, (top + bottom - lh) / 2,
-                         top + (bottom - top) * 3 / 4 - lh / 2, bottom - lh};
+    const int k = px(1), lh = labelHeight / k, top = priceRect.top / k,
+              bottom = priceRect.bottom / k;
+    const int tops[5] = {px(top), px(top + (bottom - top) / 4 - lh / 2),
+                         px((top + bottom - lh) / 2), px(top + (bottom - top) * 3 / 4 - lh / 2),
+                         px(bottom - lh)};
     const int64_t p = model->getPreClose();
     const int64_t values[5] = {priceMax, (p + priceMax) / 2, p, (p + priceMin) / 2, priceMin};
     const plat::COLORREF colours[5] = {kLightRed, kLightRed, kWhite, kLightGreen, kLightGreen};
     const int left = itemRect.left + px(2);
     for (int i = 0; i < 5; ++i)
-        drawPriceLabel(plat::Rect{left, tops[i], left + labelWidth, tops[i] + lh}, float(values[i]),
-                       1000, 0, u"", colours[i], mode == 0, true, decimals);
-    int span = std::max(1, volumeBottom - volumeTop);
+        drawPriceLabel(plat::Rect{left, tops[i], left + labelWidth, tops[i] + labelHeight},
+                       float(values[i]), 1000, 0, u"", colours[i], mode == 0, true, decimals);
+    int span = std::max(1, (volumeBottom - volumeTop) / k);
     int v = truncToInt((double(lh) * 0.5 / span + 1.0) * volumeMax);
-    const int vtops[2] = {chartRect.top, (chartRect.top + chartRect.bottom - lh) / 2};
+    const int vtops[2] = {chartRect.top, px((chartRect.top / k + chartRect.bottom / k - lh) / 2)};
     for (int i = 0; i < 2; ++i) {
         int value = i == 0 ? v : v / 2;
-        plat::Rect box{left, vtops[i], left + labelWidth, vtops[i] + lh};
+        plat::Rect box{left, vtops[i], left + labelWidth, vtops[i] + labelHeight};
         if (value < 10001)
             drawPriceLabel(box, float(value), 1, 0, u"", kLightRed, mode == 0, false, 0);
         else if (value <= 1000000)

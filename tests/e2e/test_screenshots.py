@@ -123,8 +123,33 @@ SCENES = [
     Scene(sample_page("/futures.qdml"), [
         ("futures_list", ["until 沪深300指数2403 20000"]),
     ], server=True),
+    # Charts with the cursor on the last, a middle and the first record (keys only: the
+    # records under the cursor are the same on every screen).
+    Scene(sample_page("/kline.qdml"), [
+        ("kline_last", ["until records=60 20000", "key right"]),
+        ("kline_middle", ["key left 5"]),
+        ("kline_first", ["key left 8"]),
+    ], server=True),
+    Scene(sample_page("/minute.qdml"), [
+        ("minute_last", ["until minutes=120 20000", "key right"]),
+        ("minute_first", ["key right"]),
+        ("minute_middle", ["key right 5"]),
+    ], server=True),
+    Scene(sample_page("/minute_index.qdml"), [
+        ("minute_index", ["until minutes=120 20000", "key left"]),
+    ], server=True),
+    Scene(sample_page("/minute_futures.qdml"), [
+        ("minute_futures", ["until minutes=120 20000", "key left 4"]),
+    ], server=True),
+    Scene(sample_page("/fund.qdml"), [
+        ("fund_last", ["until records=60 20000", "key left"]),
+        ("fund_first", ["key right"]),
+        ("fund_middle", ["key right 4"]),
+    ], server=True),
+    Scene(sample_page("/fund_growth.qdml"), [
+        ("fund_growth", ["until records=60 20000", "key left 4"]),
+    ], server=True),
 ]
-
 
 
 def output_folder() -> Path:
