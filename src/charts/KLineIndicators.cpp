@@ -3,52 +3,60 @@
 // other, so every record costs a few comparisons whatever the window.
 #include <algorithm>
 #include <cfloat>
+#include <memory>
 
 #include "charts/ChartMath.h"
 #include "charts/KLineSeries.h"
 
 namespace {
 
-// Extremes over records max(0, i - 8) .. i and max(0, i - 13) .. i.
-struct Windows {
-    std::vector<int32_t> high9, low9, high14, low14;
-};
-
+// out[i] = pick(a[i], b[max(i - shift, 0)]); out may be a.
 template <typename Pick>
-void windowExtremes(const std::vector<int32_t>& v, std::vector<int32_t>& out9,
-                    std::vector<int32_t>& out14, Pick pick) {
-    const int n = int(v.size());
-    std::vector<int32_t> m2(v.size()), m4(v.size()), m8(v.size());
-    auto at = [](int i) { return std::size_t(std::max(i, 0)); };
-    for (int i = 0; i < n; ++i) m2[std::size_t(i)] = pick(v[std::size_t(i)], v[at(i - 1)]);
-    for (int i = 0; i < n; ++i) m4[std::size_t(i)] = pick(m2[std::size_t(i)], m2[at(i - 2)]);
-    for (int i = 0; i < n; ++i) m8[std::size_t(i)] = pick(m4[std::size_t(i)], m4[at(i - 4)]);
-    out9.resize(v.size());
-    out14.resize(v.size());
-    for (int i = 0; i < n; ++i) {
-        out9[std::size_t(i)] = pick(m8[std::size_t(i)], v[at(i - 8)]);
-        out14[std::size_t(i)] = pick(pick(m8[std::size_t(i)], m4[at(i - 8)]), m2[at(i - 12)]);
-    }
+void combine(const int32_t* a, const int32_t* b, int32_t* out, std::size_t n, std::size_t shift,
+             Pick pick) {
+    const std::size_t head = std::min(n, shift);
+    for (std::size_t i = 0; i < head; ++i) out[i] = pick(a[i], b[0]);
+    for (std::size_t i = head; i < n; ++i) out[i] = pick(a[i], b[i - shift]);
+}
+
+// Extremes of v over records max(0, i - 8) .. i (out9) and max(0, i - 13) .. i (out14);
+// m holds three scratch arrays of n.
+template <typename Pick>
+void windowExtremes(const int32_t* v, int32_t* out9, int32_t* out14, int32_t* m, std::size_t n,
+                    Pick pick) {
+    int32_t *m2 = m, *m4 = m + n, *m8 = m + 2 * n;
+    combine(v, v, m2, n, 1, pick);
+    combine(m2, m2, m4, n, 2, pick);
+    combine(m4, m4, m8, n, 4, pick);
+    combine(m8, v, out9, n, 8, pick);
+    combine(m8, m4, out14, n, 8, pick);
+    combine(out14, m2, out14, n, 12, pick);
 }
 
 }  // namespace
 
 void KLineSeries::rebuildKdjWr() {
     const std::size_t n = records.size();
-    std::vector<int32_t> highs(n), lows(n);
+    if (n == 0) return;
+    // highs, lows, their windows of 9 and 14, and three scratch arrays; never read unwritten.
+    std::unique_ptr<int32_t[]> buffer(new int32_t[9 * n]);
+    int32_t *highs = buffer.get(), *lows = highs + n;
+    int32_t *high9 = lows + n, *high14 = high9 + n, *low9 = high14 + n, *low14 = low9 + n;
+    // The scans start from 0 and from 99999999.
     for (std::size_t i = 0; i < n; ++i) {
-        highs[i] = records[i].high;
-        lows[i] = records[i].low;
+        highs[i] = std::max(records[i].high, 0);
+        lows[i] = std::min(records[i].low, 99999999);
     }
-    Windows w;
-    windowExtremes(highs, w.high9, w.high14, [](int32_t a, int32_t b) { return std::max(a, b); });
-    windowExtremes(lows, w.low9, w.low14, [](int32_t a, int32_t b) { return std::min(a, b); });
+    auto larger = [](int32_t a, int32_t b) { return std::max(a, b); };
+    auto smaller = [](int32_t a, int32_t b) { return std::min(a, b); };
+    windowExtremes(highs, high9, high14, low14 + n, n, larger);
+    windowExtremes(lows, low9, low14, low14 + n, n, smaller);
     float k = 50.0f, d = 50.0f;
+    std::array<float, 3>* kdjOut = kdj.data();
+    float* wrOut = wr.data();
     for (std::size_t i = 0; i < n; ++i) {
         const int64_t c = records[i].close;
-        // The scans start from 0 and from 99999999.
-        const int64_t h9 = std::max(w.high9[i], 0), l9 = std::min(w.low9[i], 99999999);
-        const int64_t h14 = std::max(w.high14[i], 0), l14 = std::min(w.low14[i], 99999999);
+        const int64_t h9 = high9[i], l9 = low9[i], h14 = high14[i], l14 = low14[i];
         if (i > 0) {
             if (h9 == l9) {
                 k = 50.0f;
@@ -58,9 +66,10 @@ void KLineSeries::rebuildKdjWr() {
             }
             d = (2.0f * d + k) * 0.33333334f;
         }
-        kdj[i] = {k, d, 3.0f * k - 2.0f * d};
-        wr[i] = i == 0 || h14 == l14 ? 0.0f
-                                     : float(double(h14 - c) * 100.0 / double(h14 - l14) * 100.0);
+        kdjOut[i] = {k, d, 3.0f * k - 2.0f * d};
+        wrOut[i] = i == 0 || h14 == l14
+                       ? 0.0f
+                       : float(double(h14 - c) * 100.0 / double(h14 - l14) * 100.0);
     }
 }
 

@@ -6,64 +6,73 @@
 
 #include "charts/ChartMath.h"
 
-namespace {
-
-// MA over the last `n` closes, from the first record that has n of them; 0 before.
-void movingAverage(const std::vector<PeriodRecord>& records, int n, std::vector<DisplayRecord>& out,
-                   int32_t DisplayRecord::*field) {
-    int64_t sum = 0;
-    const int count = int(records.size());
-    for (int i = 0; i < count; ++i) {
-        sum += records[std::size_t(i)].close;
-        if (i >= n) sum -= records[std::size_t(i - n)].close;
-        out[std::size_t(i)].*field = i >= n - 1 ? clampToInt(sum / n) : 0;
-    }
-}
-
-}  // namespace
-
 void KLineSeries::rebuild() {
     const std::size_t n = records.size();
-    display.assign(n, DisplayRecord{});
-    macd.assign(n, {});
-    rsi.assign(n, {});
-    kdj.assign(n, {});
-    wr.assign(n, 0.0f);
-    psy.assign(n, 0.0f);
+    // Every pass writes each entry of its arrays, so they are only sized, not cleared.
+    display.resize(n);
+    macd.resize(n);
+    rsi.resize(n);
+    kdj.resize(n);
+    wr.resize(n);
+    psy.resize(n);
     rebuildAverages();
     rebuildMacd();
-    rebuildRsi();
+    rebuildRsiPsy();
     rebuildKdjWr();
-    rebuildPsy();
 }
 
-void KLineSeries::rebuildAverages() {
-    movingAverage(records, 5, display, &DisplayRecord::ma5);
-    movingAverage(records, 10, display, &DisplayRecord::ma10);
-    movingAverage(records, 30, display, &DisplayRecord::ma30);
+// Whether the records show no price movement: their highs and lows and the averages that
+// exist (not 0) are one value. Blank records take no part. The averages are looked at only
+// when the highs and lows are level.
+bool KLineSeries::isFlat(std::size_t n) const {
+    const PeriodRecord* r = records.data();
     int32_t high = INT32_MIN, low = INT32_MAX;
-    auto take = [&](int32_t hi, int32_t lo) {
-        high = std::max(high, hi);
-        low = std::min(low, lo);
-    };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const PeriodRecord& r = records[i];
-        DisplayRecord& d = display[i];
-        if (r.date == 0) {
-            d = DisplayRecord{};
-            continue;
-        }
-        d.open = r.open;
-        d.close = r.close;
-        d.high = r.high;
-        d.low = r.low;
-        d.volume = r.volume;
-        take(r.high, r.low);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (r[i].date == 0) continue;
+        high = std::max(high, r[i].high);
+        low = std::min(low, r[i].low);
+    }
+    if (high != low) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DisplayRecord& d = display[i];
         for (int32_t ma : {d.ma5, d.ma10, d.ma30})
-            if (ma != 0) take(ma, ma);
+            if (r[i].date != 0 && ma != 0 && ma != high) return false;
+    }
+    return true;
+}
+
+// MA5, MA10 and MA30 over the last closes, each from the first record that has enough of
+// them (0 before), with the display records; then the price extremes. The first 30
+// records, where the windows still fill, go apart from the rest.
+void KLineSeries::rebuildAverages() {
+    const std::size_t n = records.size();
+    const PeriodRecord* r = records.data();
+    DisplayRecord* out = display.data();
+    int64_t sum5 = 0, sum10 = 0, sum30 = 0;
+    // An average of 32-bit closes lies between them, so it fits 32 bits.
+    auto put = [&](std::size_t i, int32_t ma5, int32_t ma10, int32_t ma30) {
+        const PeriodRecord& p = r[i];
+        out[i] = p.date == 0 ? DisplayRecord{} : DisplayRecord{p.open, p.close, p.high, p.low,
+                                                               ma5,    ma10,    ma30,   p.volume};
+    };
+    const std::size_t head = std::min<std::size_t>(n, 30);
+    for (std::size_t i = 0; i < head; ++i) {
+        const int64_t c = r[i].close;
+        sum5 += c - (i >= 5 ? r[i - 5].close : 0);
+        sum10 += c - (i >= 10 ? r[i - 10].close : 0);
+        sum30 += c;
+        put(i, i >= 4 ? int32_t(sum5 / 5) : 0, i >= 9 ? int32_t(sum10 / 10) : 0,
+            i >= 29 ? int32_t(sum30 / 30) : 0);
+    }
+    for (std::size_t i = head; i < n; ++i) {
+        const int64_t c = r[i].close;
+        sum5 += c - r[i - 5].close;
+        sum10 += c - r[i - 10].close;
+        sum30 += c - r[i - 30].close;
+        put(i, int32_t(sum5 / 5), int32_t(sum10 / 10), int32_t(sum30 / 30));
     }
     // A list without any price movement shows no prices, only its volumes.
-    if (high != low) return;
+    if (!isFlat(n)) return;
     for (DisplayRecord& d : display) d = DisplayRecord{0, 0, 0, 0, 0, 0, 0, d.volume};
 }
 
@@ -85,29 +94,39 @@ void KLineSeries::rebuildMacd() {
     }
 }
 
-void KLineSeries::rebuildRsi() {
+// RSI(6,12,24) and PSY(12) from the moves of the closes.
+void KLineSeries::rebuildRsiPsy() {
     constexpr int kPeriods[3] = {6, 12, 24};
     float up[3] = {}, all[3] = {};
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        int64_t d = int64_t(records[i].close) - records[i - 1].close;
+    // The rises of the last moves, newest in bit 0, and how many of the last 12 rose.
+    uint32_t rises = 0;
+    int ups = 0;
+    // PSY of 0 to 12 rises, in hundredths of a percent.
+    static constexpr std::array<float, 13> kPsy = [] {
+        std::array<float, 13> t{};
+        for (int u = 0; u <= 12; ++u) t[std::size_t(u)] = float(u * 10000 / 12);
+        return t;
+    }();
+    const std::size_t n = records.size();
+    const PeriodRecord* r = records.data();
+    std::array<float, 3>* out = rsi.data();
+    float* psyOut = psy.data();
+    if (n > 0) out[0] = {};
+    for (std::size_t i = 1; i < n; ++i) {
+        int64_t d = int64_t(r[i].close) - r[i - 1].close;
+        rises = (rises << 1) | uint32_t(d > 0);
+        ups += int(d > 0) - int((rises >> 12) & 1);
+        psyOut[i] = kPsy[std::size_t(ups)];
         float rise = float(10 * std::max<int64_t>(d, 0));
         float move = float(10 * (d < 0 ? -d : d));
         for (int k = 0; k < 3; ++k) {
-            const int n = kPeriods[k];
-            up[k] = float(double(float(n - 1) * up[k] + rise) / double(n));
-            all[k] = float(double(float(n - 1) * all[k] + move) / double(n));
+            const int p = kPeriods[k];
+            up[k] = float(double(float(p - 1) * up[k] + rise) / double(p));
+            all[k] = float(double(float(p - 1) * all[k] + move) / double(p));
             if (std::fabs(all[k]) < FLT_MIN) all[k] = 1.0f;
-            rsi[i][std::size_t(k)] = float(double(up[k] / all[k]) * 10000.0);
+            out[i][std::size_t(k)] = float(double(up[k] / all[k]) * 10000.0);
         }
     }
-}
-
-void KLineSeries::rebuildPsy() {
-    int ups = 0;
-    const int n = int(records.size());
-    for (int i = 1; i < n; ++i) {
-        ups += records[std::size_t(i)].close > records[std::size_t(i) - 1].close;
-        if (i > 12) ups -= records[std::size_t(i) - 12].close > records[std::size_t(i) - 13].close;
-        if (i >= 12) psy[std::size_t(i)] = float(ups * 10000 / 12);
-    }
+    // PSY needs 12 moves.
+    std::fill_n(psy.begin(), std::min<std::size_t>(n, 12), 0.0f);
 }

@@ -64,8 +64,8 @@ class KLineSeries {
 
   private:
     void rebuildAverages();
+    bool isFlat(std::size_t n) const;
     void rebuildMacd();
-    void rebuildRsi();
+    void rebuildRsiPsy();
     void rebuildKdjWr();
-    void rebuildPsy();
 };
