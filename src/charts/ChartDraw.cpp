@@ -104,7 +104,8 @@ void Chart::drawSegment(plat::Point from, plat::Point to, const plat::Pen& p) {
 }
 
 // A line of the small screen's pixels, each a square of the pixel scale: the same picture
-// at k times the pixels (the end pixel left out, as GDI does).
+// at k times the pixels (the end pixel left out, as GDI does). Pixels that continue a row
+// or a column are filled as one rectangle.
 void Chart::drawScaledLine(plat::Point from, plat::Point to, plat::COLORREF colour) {
     const int k = px(1);
     int x = from.x / k, y = from.y / k;  // snapped: multiples of k
@@ -112,8 +113,22 @@ void Chart::drawScaledLine(plat::Point from, plat::Point to, plat::COLORREF colo
     const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
     const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
     int error = dx + dy;
+    plat::Rect run{};
+    bool pending = false;
     while (x != x1 || y != y1) {
-        dc->fillRect(plat::Rect{x * k, y * k, x * k + k, y * k + k}, colour);
+        const plat::Rect cell{x * k, y * k, x * k + k, y * k + k};
+        const bool sameRow = cell.top == run.top && cell.bottom == run.bottom &&
+                             (cell.left == run.right || cell.right == run.left);
+        const bool sameColumn = cell.left == run.left && cell.right == run.right &&
+                                (cell.top == run.bottom || cell.bottom == run.top);
+        if (pending && (sameRow || sameColumn)) {
+            run = {std::min(run.left, cell.left), std::min(run.top, cell.top),
+                   std::max(run.right, cell.right), std::max(run.bottom, cell.bottom)};
+        } else {
+            if (pending) dc->fillRect(run, colour);
+            run = cell;
+            pending = true;
+        }
         int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -124,6 +139,7 @@ void Chart::drawScaledLine(plat::Point from, plat::Point to, plat::COLORREF colo
             y += sy;
         }
     }
+    if (pending) dc->fillRect(run, colour);
 }
 
 // Seven short strokes: a small asterisk-like mark of one time mark.
