@@ -200,3 +200,93 @@ TEST(KLineIndicators, RangesOfAWindowStartEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walk of 300 periods with blank records among them.
+KLineSeries walk() {
+    KLineSeries s;
+    uint32_t seed = 7;
+    int32_t close = 10000;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        int32_t open = close;
+        close = std::max(100, close + int32_t((seed >> 16) % 601) - 300);
+        PeriodRecord r;
+        r.date = i % 97 == 50 ? 0 : 20000101 + i;
+        r.open = open;
+        r.close = close;
+        r.high = std::max(open, close) + int32_t((seed >> 8) % 90);
+        r.low = std::min(open, close) - int32_t((seed >> 4) % 90);
+        s.records.push_back(r);
+    }
+    s.rebuild();
+    return s;
+}
+
+}  // namespace
+
+// The sliding windows, looked at record by record over a long series: the averages, the
+// extremes of KDJ and WR, and the rises of PSY.
+TEST(KLineIndicators, WindowsOverALongSeriesMatchAScanOfEachWindow) {
+    const KLineSeries s = walk();
+    const auto& r = s.records;
+    float k = 50.0f, d = 50.0f;
+    for (int i = 0; i < int(r.size()); ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t at = std::size_t(i);
+        auto average = [&](int n) {
+            if (i < n - 1 || r[at].date == 0) return int32_t(0);
+            int64_t sum = 0;
+            for (int j = i - n + 1; j <= i; ++j) sum += r[std::size_t(j)].close;
+            return int32_t(sum / n);
+        };
+        EXPECT_EQ(s.display[at].ma5, average(5));
+        EXPECT_EQ(s.display[at].ma10, average(10));
+        EXPECT_EQ(s.display[at].ma30, average(30));
+        auto extremes = [&](int n, int64_t& high, int64_t& low) {
+            high = 0;
+            low = 99999999;
+            for (int j = std::max(0, i - n + 1); j <= i; ++j) {
+                high = std::max<int64_t>(high, r[std::size_t(j)].high);
+                low = std::min<int64_t>(low, r[std::size_t(j)].low);
+            }
+        };
+        int64_t h9, l9, h14, l14;
+        extremes(9, h9, l9);
+        extremes(14, h14, l14);
+        const int64_t c = r[at].close;
+        if (i > 0) {
+            k = h9 == l9
+                    ? 50.0f
+                    : (2.0f * k + float(double(c - l9) * 100.0 / double(h9 - l9))) * 0.33333334f;
+            d = (2.0f * d + k) * 0.33333334f;
+        }
+        EXPECT_EQ(s.kdj[at][0], k);
+        EXPECT_EQ(s.kdj[at][1], d);
+        float wr = i == 0 || h14 == l14
+                       ? 0.0f
+                       : float(double(h14 - c) * 100.0 / double(h14 - l14) * 100.0);
+        EXPECT_EQ(s.wr[at], wr);
+        int rises = 0;
+        for (int j = std::max(1, i - 11); j <= i; ++j)
+            rises += r[std::size_t(j)].close > r[std::size_t(j) - 1].close;
+        EXPECT_EQ(s.psy[at], i < 12 ? 0.0f : float(rises * 10000 / 12));
+    }
+}
+
+// Level highs and lows with closes that move: the averages move, so prices are shown.
+TEST(KLineIndicators, LevelHighsAndLowsWithMovingAveragesAreNotFlat) {
+    KLineSeries s;
+    for (int i = 0; i < 12; ++i) {
+        PeriodRecord r;
+        r.date = 20240101 + i;
+        r.open = r.high = r.low = 10000;
+        r.close = 10000 + 100 * i;
+        r.volume = 10;
+        s.records.push_back(r);
+    }
+    s.rebuild();
+    EXPECT_EQ(s.display[11].high, 10000);
+    EXPECT_EQ(s.display[11].ma5, 10900);
+}
