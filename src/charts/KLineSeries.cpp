@@ -21,9 +21,10 @@ void KLineSeries::rebuild() {
     rebuildKdjWr();
 }
 
-// Whether the records show no price movement: their highs and lows and the averages that
-// exist (not 0) are one value. Blank records take no part. The averages are looked at only
-// when the highs and lows are level.
+// Whether the records show no price movement: the highest of their highs and available
+// averages (not 0) equals the lowest of their lows and averages. Blank records take no
+// part. When some high lies above some low that cannot be, so the averages are looked at
+// only for level (or crossed) highs and lows.
 bool KLineSeries::isFlat(std::size_t n) const {
     const PeriodRecord* r = records.data();
     int32_t high = INT32_MIN, low = INT32_MAX;
@@ -32,13 +33,17 @@ bool KLineSeries::isFlat(std::size_t n) const {
         high = std::max(high, r[i].high);
         low = std::min(low, r[i].low);
     }
-    if (high != low) return false;
+    if (high > low) return false;
     for (std::size_t i = 0; i < n; ++i) {
+        if (r[i].date == 0) continue;
         const DisplayRecord& d = display[i];
-        for (int32_t ma : {d.ma5, d.ma10, d.ma30})
-            if (r[i].date != 0 && ma != 0 && ma != high) return false;
+        for (int32_t ma : {d.ma5, d.ma10, d.ma30}) {
+            if (ma == 0) continue;
+            high = std::max(high, ma);
+            low = std::min(low, ma);
+        }
     }
-    return true;
+    return high == low;
 }
 
 // MA5, MA10 and MA30 over the last closes, each from the first record that has enough of

@@ -290,3 +290,22 @@ TEST(KLineIndicators, LevelHighsAndLowsWithMovingAveragesAreNotFlat) {
     EXPECT_EQ(s.display[11].high, 10000);
     EXPECT_EQ(s.display[11].ma5, 10900);
 }
+
+// Highs below their lows (as a server may send) with averages between them: the highest
+// of highs and averages equals the lowest of lows and averages, so the list is flat.
+TEST(KLineIndicators, CrossedHighsAndLowsAroundLevelAveragesAreFlat) {
+    KLineSeries s;
+    for (int i = 0; i < 6; ++i) {
+        PeriodRecord r;
+        r.date = 20240101 + i;
+        r.open = r.close = 10000;
+        r.high = 9000;
+        r.low = 11000;
+        r.volume = 10;
+        s.records.push_back(r);
+    }
+    s.rebuild();
+    EXPECT_EQ(s.display[5].high, 0);
+    EXPECT_EQ(s.display[5].ma5, 0);
+    EXPECT_EQ(s.display[5].volume, 10);
+}
