@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BrowserPagesFixture.h"
+#include "charts/KLine.h"
 #include "engine/actions/TableActions.h"
 #include "quotes/FixTableItem.h"
 #include "ui/Container.h"
@@ -209,3 +210,57 @@ TEST_F(TableActionsTest, TheFavouritesFormSelectsTheUserItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A candlestick chart and a fund chart on one page.
+class ChartActionsTest : public BrowserPages {
+  protected:
+    void SetUp() override {
+        BrowserPages::SetUp();
+        services.answer = nullptr;
+        services.holdUnanswered = true;
+        ASSERT_EQ(feedFrame(0,
+                            page("K线",
+                                 "<datakline id='k' durl='http://h:1/kline' sendreq='false'/>"
+                                 "<fund id='f' url='http://h:1/fund' sendreq='false'/>"),
+                            6),
+                  1);
+        pump(3);
+        chart = dynamic_cast<KLine*>(shownScreen()->getFocusedItem());
+        ASSERT_NE(chart, nullptr);
+    }
+    void run(const std::u16string& script) {
+        browser->runAction(script);
+        pump(3);
+    }
+    KLine* chart = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChartActionsTest, ZhibiaoSwitchesTheFocusedCandlestickChartsPane) {
+    struct Case {
+        const char16_t* script;
+        int pane;
+    };
+    const Case cases[] = {{u"zhibiao(kdj)", 3},  {u"zhibiao()", 0},   {u"zb( Psy )", 4},
+                          {u"zhibiao(boll)", 0}, {u"zhibiao(WR)", 2}, {u"zhibiao(ma)", 2},
+                          {u"zhibiao(rsi)", 1}};
+    for (const Case& c : cases) {
+        run(c.script);
+        EXPECT_EQ(chart->indicator, c.pane) << plat::toUtf8(c.script);
+    }
+    // The fund chart focused: nothing.
+    ASSERT_TRUE(shownScreen()->getContent()->setFocusIndex(1));
+    run(u"zhibiao(kdj)");
+    EXPECT_EQ(chart->indicator, 1);
+}
+
+TEST_F(ChartActionsTest, CtrlrefreshAsksForAChartsData) {
+    const std::size_t before = services.sent().size();
+    run(u"ctrlrefresh(k)|crf( f )");
+    ASSERT_EQ(services.sent().size(), before + 2);
+    EXPECT_EQ(services.sent()[before].url.substr(0, 17), "http://h:1/kline?");
+    EXPECT_EQ(services.sent()[before + 1].url.substr(0, 16), "http://h:1/fund?");
+}

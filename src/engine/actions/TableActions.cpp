@@ -1,5 +1,6 @@
 #include "engine/actions/TableActions.h"
 
+#include "charts/KLine.h"
 #include "engine/EngineHost.h"
 #include "engine/PageRecord.h"
 #include "engine/actions/FieldAccess.h"
@@ -248,10 +249,21 @@ void TableActions::doCtrlRefresh(const plat::WString& call) {
     Item* item = engine.findItemById(plat::trim(bracketedArgument(call)));
     if (!item) return;
     plat::WString address;
-    if (auto* table = dynamic_cast<LargeCapIndex*>(item)) address = table->dataUrl;
+    if (auto* table = dynamic_cast<LargeCapIndex*>(item))
+        address = table->dataUrl;
+    else if (auto* chart = dynamic_cast<Chart*>(item))
+        address = chart->dataUrl;
     engine.navigate(address, engine.currentScreenId(), 0, true, 1, 0);
 }
 
-// The candlestick charts come with the charts of the widget library; until then no
-// focused item is one and the call does nothing.
-void TableActions::doZhibiao(const plat::WString&) {}
+// The indicator pane of the focused candlestick chart by name ("BOLL", 5, shows MACD).
+void TableActions::doZhibiao(const plat::WString& call) {
+    Screen* s = engine.currentScreen();
+    auto* chart = s ? dynamic_cast<KLine*>(s->getFocusedItem()) : nullptr;
+    if (!chart) return;
+    plat::WString name = plat::trim(namedArgument(call, ActionId::Zhibiao));
+    if (name.empty()) name = u"MACD";
+    static const char16_t* const kNames[] = {u"MACD", u"RSI", u"WR", u"KDJ", u"PSY", u"BOLL"};
+    for (int i = 0; i < 6; ++i)
+        if (plat::equalsNoCase(name, kNames[i])) return chart->setIndicator(i);
+}

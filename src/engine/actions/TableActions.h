@@ -2,7 +2,7 @@
 // screen and on the current user's favourites: reordering ("moveup", "movedown"), deleting
 // one code ("delmystock", "delmystocklist") or several ("delmystockall"), submitting the
 // favourites form ("stocksumbit"), sending the focused row's values ("gettablerow"),
-// copying a cell into a field ("gettablevaluetoid"), reloading a table ("ctrlrefresh") and
+// copying a cell into a field ("gettablevaluetoid"), reloading a table or chart ("ctrlrefresh") and
 // switching a candlestick chart's indicator ("zhibiao").
 #pragma once
 
