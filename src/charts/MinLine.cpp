@@ -57,17 +57,25 @@ bool MinLine::takeMarkList(const uint8_t* data, std::size_t length) {
 
 void MinLine::dataChanged(DataModel* changed, int kind) {
     if (!model || changed != model.get()) return;
+    sessionSlots = model->getSessionMinutes();
+    // Minutes beyond the trading day would be drawn right of the plot: the day's last slot
+    // is the last one shown and the last one the cursor reaches.
+    const int shown = std::min(model->getMinuteCount(), std::max(1, sessionSlots) + 1);
     if (kind == 0) {
         pictureValid = false;
-        minuteCount = model->getMinuteCount();
+        minuteCount = shown;
         if (followLatest) {
             cursor = minuteCount - 1;
             followLatest = false;
         }
     } else {
         linesDrawn = false;
+        if (minuteCount != shown) {  // a new session table moved the day's end
+            minuteCount = shown;
+            pictureValid = false;
+        }
+        cursor = std::min(cursor, std::max(0, minuteCount - 1));
     }
-    sessionSlots = model->getSessionMinutes();
     pageTimings().parseEndTick.store(plat::tickCount());
     repaintChart();
 }

@@ -98,6 +98,13 @@ TEST_F(ShownMinLine, KeysMoveTheCursorRoundTheDay) {
     EXPECT_EQ(chart->minuteCount, 120);
 }
 
+TEST_F(ShownMinLine, MinutesBeyondTheTradingDayStayOutOfThePlot) {
+    form.show();
+    deliver(300);  // the session table holds 240 minutes
+    EXPECT_EQ(chart->minuteCount, chart->sessionSlots + 1);
+    EXPECT_EQ(chart->cursor, chart->sessionSlots);
+}
+
 TEST_F(ShownMinLine, ACursorMoveRepaintsTheChartAloneFromItsPicture) {
     form.show();
     deliver(100);
