@@ -1,46 +1,75 @@
+// The scan that builds the element and attribute index: one pass over the text, each tag
+// read once, open elements kept on a stack of levels instead of a recursion. Tags in their
+// common forms ("<name", name="value", "</name>") are read here in one step; the others go
+// through the general token reader (XmlDocumentTokens.cpp).
 #include "page/XmlDocument.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
+#include <cstring>
 
+#include "page/XmlUnits.h"
 #include "util/UnitScan.h"
 
 namespace {
 
 constexpr int32_t kMaxLength = INT32_MAX / 4;
 
-bool isWhitespace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-// A bare token ends before any of these (NUL ends the text).
-constexpr std::array<bool, 128> kDelimiters = [] {
-    std::array<bool, 128> table{};
-    for (char c : std::string_view(" \t\n\r<>=\\/?!")) table[size_t(c)] = true;
-    return table;
-}();
-
-bool isDelimiter(char16_t c) {
-    return c < 128 && kDelimiters[c];
-}
-
-bool isSingle(plat::WStringView token, char16_t c) {
-    return token.size() == 1 && token[0] == c;
+// n units at a and b are equal (n > 0); tag names are short, a call to memcmp costs more.
+inline bool sameUnits(const char16_t* a, const char16_t* b, int32_t n) {
+    for (; n >= 4; n -= 4, a += 4, b += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++) return false;
+    return true;
 }
 
 }  // namespace
 
-// A token matches a name when it is the name's beginning and the name goes on with nothing,
-// a blank, "=", "/" or "[". Case-sensitive.
-bool XmlDocument::matchName(plat::WStringView piece, plat::WStringView name) {
-    if (piece.size() > name.size()) return false;
-    const char16_t following = piece.size() < name.size() ? name[piece.size()] : u'\0';
-    if (following != u'\0' && following != u' ' && following != u'=' && following != u'/' &&
-        following != u'[')
-        return false;
-    return std::equal(piece.begin(), piece.end(), name.begin());
-}
+// What a "<" begins: an element, an end tag, a node that is skipped, or an error.
+enum class XmlDocument::TagStart : uint8_t { Element, EndTag, Skipped, Failed };
+
+// An element open during the scan and the last of its children so far.
+struct XmlDocument::Level {
+    int32_t element;  // 0 = the document
+    int32_t lastChild;
+};
+
+// The state of one scan, kept apart from the document so that it stays in registers; the
+// counts go back to the document at the end.
+struct XmlDocument::Scan {
+    XmlDocument& doc;
+    const char16_t* const base;
+    const char16_t* const end;  // the NUL after the text
+    XmlElementPos* elements;
+    XmlAttributePos* attributes;
+    int32_t freeIndex = 1;
+    int32_t attributeCount = 0;
+
+    explicit Scan(XmlDocument& d)
+        : doc(d),
+          base(d.text.get()),
+          end(d.text.get() + d.textLength),
+          elements(d.elements.get()),
+          attributes(d.attributes.get()) {}
+
+    int32_t at(const char16_t* p) const { return int32_t(p - base); }
+    int32_t fail(const char16_t* message) {
+        doc.setError(message);
+        return -1;
+    }
+    int32_t run();
+    int32_t openElement(const char16_t* open, const XmlToken& name, Level& parent);
+    const char16_t* indexAttributes(const char16_t* q);
+    const char16_t* quotedEnd(const char16_t* value, char16_t quote, const char16_t*& close);
+    const char16_t* closeElement(int32_t x, const char16_t* open);
+    int32_t newElement();
+    int32_t newAttribute(const char16_t* start, const char16_t* stop);
+};
 
 XmlDocument::XmlDocument() {
     setDocument({});
@@ -55,15 +84,19 @@ void XmlDocument::setDocument(plat::WStringView source) {
     freeIndex = 1;
     resetCursor();
     attributeCount = 0;
+    decodedValues.clear();
     if (source.size() > size_t(kMaxLength)) {
         setError(u"Document too large");
         source = {};
     }
-    if (source.size() > textCapacity) {
-        text = std::make_unique_for_overwrite<char16_t[]>(source.size());
-        textCapacity = source.size();
+    if (source.size() + xmlunit::kPadding > textCapacity) {
+        textCapacity = source.size() + xmlunit::kPadding;
+        text = std::make_unique_for_overwrite<char16_t[]>(textCapacity);
     }
     textLength = int32_t(unitscan::copyUntilNul(source.data(), source.size(), text.get()));
+    std::fill(text.get() + textLength, text.get() + textLength + xmlunit::kPadding, u'\0');
+    std::copy(std::begin(xmlunit::kSentinels), std::end(xmlunit::kSentinels),
+              text.get() + textLength);
     // The index is sized from the text (a record per 16 characters: markup pages are dense,
     // and growing copies the whole index); a record is written only when its element is met.
     const size_t wanted = size_t(textLength) / 16 + 8;
@@ -78,7 +111,12 @@ void XmlDocument::setDocument(plat::WStringView source) {
         attributeCapacity = attributesWanted;
     }
     int32_t root = 0;
-    if (textLength > 0) root = parseElement(0, 1);
+    if (textLength > 0) {
+        Scan scan(*this);
+        root = scan.run();
+        freeIndex = scan.freeIndex;
+        attributeCount = scan.attributeCount;
+    }
     if (root > 0) {
         elements[0].firstChild = root;
     } else {
@@ -90,330 +128,225 @@ void XmlDocument::setDocument(plat::WStringView source) {
 }
 
 // The index grows by half when it runs out.
-int32_t XmlDocument::newElement() {
-    if (size_t(freeIndex) == elementCapacity) {
-        const size_t grown = elementCapacity + elementCapacity / 2;
-        auto larger = std::make_unique_for_overwrite<XmlElementPos[]>(grown);
-        std::copy(elements.get(), elements.get() + freeIndex, larger.get());
-        elements = std::move(larger);
-        elementCapacity = grown;
-    }
-    elements[size_t(freeIndex)] = {};
-    return freeIndex++;
+void XmlDocument::growElements(int32_t used) {
+    const size_t grown = elementCapacity + elementCapacity / 2;
+    auto larger = std::make_unique_for_overwrite<XmlElementPos[]>(grown);
+    std::copy(elements.get(), elements.get() + used, larger.get());
+    elements = std::move(larger);
+    elementCapacity = grown;
 }
 
-// A name token of a start tag, without a value yet; the table grows by half.
-int32_t XmlDocument::newAttribute(int32_t start, int32_t length) {
-    if (size_t(attributeCount) == attributeCapacity) {
-        const size_t grown = attributeCapacity + attributeCapacity / 2;
-        auto larger = std::make_unique_for_overwrite<XmlAttributePos[]>(grown);
-        std::copy(attributes.get(), attributes.get() + attributeCount, larger.get());
-        attributes = std::move(larger);
-        attributeCapacity = grown;
-    }
-    attributes[size_t(attributeCount)] = {start, length, 0, 0};
-    return attributeCount++;
+void XmlDocument::growAttributes(int32_t used) {
+    const size_t grown = attributeCapacity + attributeCapacity / 2;
+    auto larger = std::make_unique_for_overwrite<XmlAttributePos[]>(grown);
+    std::copy(attributes.get(), attributes.get() + used, larger.get());
+    attributes = std::move(larger);
+    attributeCapacity = grown;
 }
 
-void XmlDocument::releaseElement() {
-    if (freeIndex > 1) --freeIndex;
-}
-
+// The message, with `name` for "%s". The caller gives up the whole index.
 int32_t XmlDocument::setError(const char16_t* message, plat::WStringView name) {
     errorText = message;
     const size_t at = errorText.find(u"%s");
     if (!name.empty() && at != plat::WString::npos) errorText.replace(at, 2, name);
-    releaseElement();
     return -1;
 }
 
-// Returns the new element, 0 at the parent's end tag, -1 after an error.
-int32_t XmlDocument::parseElement(int32_t parent, int depth) {
-    const int32_t x = newElement();
-    XmlElementPos& fresh = elements[size_t(x)];
-    fresh.startOpen = elements[size_t(parent)].endOpen;
-    fresh.parent = parent;
-    const int32_t started = parseStartTag(parent, x);
-    if (started <= 0) return started;
-    if (depth > kMaxDepth) return setError(u"Element nesting too deep");
-
-    const int32_t close = elements[size_t(x)].startClose;
-    if (at(close - 1) == u'/') {
-        elements[size_t(x)].endOpen = close - 1;
-        elements[size_t(x)].endClose = close;
-        return x;
-    }
-
-    int32_t scan = close;
-    int32_t previous = 0;
-    for (;;) {
-        // The next "<": when it opens the end tag, no child record is made to find it.
-        int32_t open = scan + 1;
-        const bool found = findChar(open, u'<');
-        elements[size_t(x)].endOpen = found ? open : scan + 1;
-        if (found && open + 1 < length() && at(open + 1) == u'/') break;
-        const int32_t child = parseElement(x, depth + 1);
-        if (child < 0) return -1;
-        if (child == 0) break;
-        if (previous == 0)
-            elements[size_t(x)].firstChild = child;
-        else
-            elements[size_t(previous)].nextSibling = child;
-        scan = elements[size_t(child)].endClose;
-        previous = child;
-    }
-    // The common "</name>", read as the tokens "/", the name and ">" would be (not for the
-    // tag named ">", whose name token is already the end tag's ">").
-    XmlElementPos& e = elements[size_t(x)];
-    const char16_t* t = text.get();
-    const int32_t closeAt = e.endOpen + 2 + e.nameLength;
-    if (closeAt < length() && t[e.endOpen + 1] == u'/' && t[closeAt] == u'>' &&
-        t[e.nameStart] != u'>' && std::equal(t + e.endOpen + 2, t + closeAt, t + e.nameStart)) {
-        e.endClose = closeAt;
-        return x;
-    }
-    return parseEndTag(x);
-}
-
-// Finds the start tag of record x from the parent's scan position, skipping special
-// nodes: 1 when found, 0 at the parent's end tag, -1 after an error. It and the scans it
-// makes are inlined into parseElement: the calls cost more than the work of a small tag.
-[[gnu::always_inline]] inline int32_t XmlDocument::parseStartTag(int32_t parent, int32_t x) {
-    int32_t position = elements[size_t(parent)].endOpen;
-    for (;;) {
-        int32_t open = position;
-        if (!findChar(open, u'<')) return setError(u"Element tag not found");
-        elements[size_t(x)].startOpen = open;
-        elements[size_t(parent)].endOpen = open;
-        XmlToken token;
-        const char16_t next = open + 1 < length() ? at(open + 1) : u'\0';
-        if (next == u'/') {  // the parent's end tag
-            releaseElement();
-            return 0;
-        }
-        if (next != u'\0' && !isDelimiter(next) && next != u'"' && next != u'\'') {
-            token.start = open + 1;  // a name right after "<", as nextToken would read it
-            token.next = bareEnd(open + 2);
-            token.end = token.next - 1;
+// Reads tags in document order from the start of the text until the first element is
+// closed: its index, 0 when an end tag comes first, -1 after an error.
+int32_t XmlDocument::Scan::run() {
+    std::array<Level, kMaxDepth + 1> levels;  // levels[0] is the document
+    levels[0] = {0, 0};
+    int depth = 0;
+    for (const char16_t* p = base;;) {
+        if (*p != u'<') p = xmlunit::find(p, u'<');
+        if (p >= end) return fail(u"Element tag not found");
+        XmlToken name;
+        TagStart kind = TagStart::Element;
+        if (xmlunit::isNameUnit(p[1])) {  // a name right after "<", as nextToken reads it
+            name.start = at(p + 1);
+            name.next = at(xmlunit::bareEnd(p + 2));
+            name.end = name.next - 1;
+        } else if (p[1] == u'/') {
+            kind = TagStart::EndTag;
         } else {
-            token.next = open + 1;
-            if (!nextToken(token)) return setError(u"Abrupt end within tag");
-            if (token.quoted) return setError(u"Tag starts with quote");
+            kind = doc.readTagStart(at(p), name);
         }
-        const char16_t first = at(token.start);
-        if (first == u'?' || first == u'!') {
-            XmlToken special;
-            special.start = special.next = open;
-            if (!skipSpecialNode(special)) return setError(u"Invalid node");
-            position = special.next;
+        if (kind == TagStart::Failed) return -1;
+        if (kind == TagStart::Skipped) {
+            p = base + name.next;
             continue;
         }
-        if (first == u'/') {
-            releaseElement();
-            return 0;
+        int32_t x;
+        if (kind == TagStart::EndTag) {
+            if (depth == 0) return 0;
+            x = levels[size_t(depth--)].element;
+            if (!closeElement(x, p)) return -1;
+        } else {
+            x = openElement(p, name, levels[size_t(depth)]);
+            if (x < 0) return -1;
+            if (depth == kMaxDepth) return fail(u"Element nesting too deep");
+            if (elements[x].endClose == 0) {  // not empty: its children follow
+                levels[size_t(++depth)] = {x, 0};
+                p = base + elements[x].startClose + 1;
+                continue;
+            }
         }
-        XmlElementPos& e = elements[size_t(x)];
-        e.nameStart = token.start;
-        e.nameLength = token.end - token.start + 1;
-        // The tag ends at the first ">" after its name, even one inside a quoted value.
-        // A tag named ">" ("<>") ends its own attribute tokens.
-        const bool bareClose = token.start == token.end && first == u'>';
-        int32_t close = bareClose ? -1 : indexAttributes(x, token.next);
-        if (bareClose) e.firstAttribute = attributeCount;
-        if (close < 0) {
-            close = token.next;
-            if (!findChar(close, u'>')) return setError(u"End of tag not found");
-        }
-        elements[size_t(x)].startClose = close;
-        return 1;
+        if (depth == 0) return x;
+        p = base + elements[x].endClose + 1;
     }
+}
+
+// A new record for the start tag at `open` named by `name`, linked as the last child of
+// `parent`: its index, or -1 after an error. An empty element ("/>") is closed at once.
+[[gnu::always_inline]] inline int32_t XmlDocument::Scan::openElement(const char16_t* open,
+                                                                     const XmlToken& name,
+                                                                     Level& parent) {
+    const int32_t first = attributeCount;
+    // The tag ends at the first ">" after its name, even one inside a quoted value.
+    // A tag named ">" ("<>") ends its own attribute tokens.
+    const char16_t* close = nullptr;
+    if (name.start != name.end || base[name.start] != u'>')
+        close = indexAttributes(base + name.next);
+    if (!close) {
+        close = xmlunit::find(base + name.next, u'>');
+        if (close >= end) return fail(u"End of tag not found");
+    }
+    const int32_t x = newElement();
+    const int32_t shut = close[-1] == u'/' ? at(close) : 0;
+    elements[x] = {at(open),
+                   at(close),
+                   shut ? shut - 1 : 0,
+                   shut,
+                   0,
+                   parent.element,
+                   0,
+                   0,
+                   name.start,
+                   name.end - name.start + 1,
+                   first,
+                   attributeCount - first};
+    if (parent.lastChild == 0)
+        elements[parent.element].firstChild = x;
+    else
+        elements[parent.lastChild].nextSibling = x;
+    parent.lastChild = x;
+    return x;
 }
 
 // The closing quote of a value from `value` on (or the end); a ">" inside it is the tag's
 // first one when none was met before.
-[[gnu::always_inline]] inline const char16_t* XmlDocument::quotedEnd(const char16_t* value,
-                                                                     const char16_t* end,
-                                                                     char16_t quote,
-                                                                     int32_t& close) const {
-    if (close >= 0) return unitscan::find(value, end, quote);
-    const char16_t* at = unitscan::findEither(value, end, quote, u'>');
-    if (at == end || *at == quote) return at;
-    close = int32_t(at - text.get());
-    return unitscan::find(at, end, quote);
+[[gnu::always_inline]] inline const char16_t* XmlDocument::Scan::quotedEnd(const char16_t* value,
+                                                                           char16_t quote,
+                                                                           const char16_t*& close) {
+    const char16_t* hit =
+        close ? xmlunit::find(value, quote) : xmlunit::findEither(value, quote, u'>');
+    if (hit < end && *hit != quote) {
+        close = hit;
+        hit = xmlunit::find(hit, quote);
+    }
+    return std::min(hit, end);
 }
 
-// The attribute tokens of the start tag from `from` (token 1 on; the tag name is token 0)
-// up to an unquoted "/", ">" or "?", read as nextToken reads them: every other bare token
-// but "=" is a name, and the quoted token two places after a name is its value. Quotes are
+// The attribute tokens of the start tag from q (token 1 on; the tag name is token 0) up to
+// an unquoted "/", ">" or "?", read as nextToken reads them: every other bare token but "="
+// is a name, and the quoted token two places after a name is its value. Quotes are
 // respected here, so a quoted ">" does not end the tokens although it ends the tag.
-// Returns the first ">" met when that is certainly the tag's first one, else -1.
-[[gnu::always_inline]] inline int32_t XmlDocument::indexAttributes(int32_t x, int32_t from) {
-    const char16_t* const base = text.get();
-    const char16_t* const end = base + length();
-    const int32_t first = attributeCount;
+// Returns the first ">" met when that is certainly the tag's first one, else null.
+[[gnu::always_inline]] inline const char16_t* XmlDocument::Scan::indexAttributes(
+    const char16_t* q) {
     int32_t nameTwoBack = -1, nameOneBack = -1;  // attributes of tokens n - 2 and n - 1
-    int32_t close = -1;
-    for (const char16_t* p = base + from;;) {
-        while (p < end && isWhitespace(*p)) ++p;
-        if (p == end) break;
-        const char16_t c = *p;
+    const char16_t* close = nullptr;
+    for (;;) {
+        uint8_t kind = xmlunit::classOf(*q);
+        while (kind & xmlunit::kSpace) kind = xmlunit::classOf(*++q);
         int32_t name = -1;
-        if (c == u'"' || c == u'\'') {
-            const char16_t* const value = p + 1;
-            const char16_t* quote = quotedEnd(value, end, c, close);
-            if (nameTwoBack >= 0) {
-                XmlAttributePos& a = attributes[size_t(nameTwoBack)];
-                a.valueStart = int32_t(value - base);
-                a.valueLength = int32_t(quote - value);
-            }
-            p = quote == end ? end : quote + 1;
-        } else if (isDelimiter(c)) {
-            if (c == u'/' || c == u'>' || c == u'?') {
-                // No ">" came before (none is in a bare token), so one here or right after
-                // a "/" or "?" is the tag's first.
-                if (close < 0 && c == u'>') close = int32_t(p - base);
-                if (close < 0 && end - p >= 2 && p[1] == u'>') close = int32_t(p + 1 - base);
-                break;
-            }
-            if (c != u'=') {
-                name = newAttribute(int32_t(p - base), 1);
-            }
-            ++p;
-        } else {
-            const char16_t* const stop = base + bareEnd(int32_t(p - base) + 1);
-            name = newAttribute(int32_t(p - base), int32_t(stop - p));
-            p = stop;
-            if (end - p >= 2 && p[0] == u'=' && (p[1] == u'"' || p[1] == u'\'')) {
+        if (kind == 0) {
+            const char16_t* const stop = xmlunit::bareEnd(q + 1);
+            name = newAttribute(q, stop);
+            q = stop;
+            if (q[0] == u'=' && (q[1] == u'"' || q[1] == u'\'')) {
                 // name="value": the three tokens at once, as the loop would read them.
-                const char16_t* const value = p + 2;
-                const char16_t* quote = quotedEnd(value, end, p[1], close);
-                attributes[size_t(name)].valueStart = int32_t(value - base);
-                attributes[size_t(name)].valueLength = int32_t(quote - value);
-                p = quote == end ? end : quote + 1;
+                const char16_t* const quote = quotedEnd(q + 2, q[1], close);
+                attributes[name].valueStart = at(q + 2);
+                attributes[name].valueLength = int32_t(quote - (q + 2));
+                q = quote == end ? end : quote + 1;
                 nameTwoBack = nameOneBack = -1;
                 continue;
             }
+        } else if (kind & xmlunit::kQuote) {
+            const char16_t* const quote = quotedEnd(q + 1, *q, close);
+            if (nameTwoBack >= 0) {
+                attributes[nameTwoBack].valueStart = at(q + 1);
+                attributes[nameTwoBack].valueLength = int32_t(quote - (q + 1));
+            }
+            q = quote == end ? end : quote + 1;
+        } else if (kind & (xmlunit::kTagEnd | xmlunit::kNul)) {
+            // No ">" came before (none is in a bare token), so one here or right after a
+            // "/" or "?" is the tag's first.
+            if (!close && *q == u'>')
+                close = q;
+            else if (!close && (kind & xmlunit::kTagEnd) && q[1] == u'>')
+                close = q + 1;
+            return close;
+        } else {
+            if (*q != u'=') name = newAttribute(q, q + 1);
+            ++q;
         }
         nameTwoBack = nameOneBack;
         nameOneBack = name;
     }
-    elements[size_t(x)].firstAttribute = first;
-    elements[size_t(x)].attributeCount = attributeCount - first;
-    return close;
 }
 
-// Checks the end tag that begins at record x's endOpen and records its ">".
-int32_t XmlDocument::parseEndTag(int32_t x) {
-    const plat::WStringView tagName = nameAt(x);
-    XmlToken token;
-    token.next = elements[size_t(x)].endOpen + 1;
-    for (int count = 1; nextToken(token); ++count) {
-        if (token.quoted) continue;
-        const plat::WStringView piece = tokenText(token);
-        if (count == 1 && !isSingle(piece, u'/'))
-            return setError(u"Expecting end tag of element %s", tagName);
-        if (count == 2 && !matchName(piece, tagName))
-            return setError(u"End tag does not correspond to %s", tagName);
-        if (isSingle(piece, u'>')) {
-            elements[size_t(x)].endClose = token.start;
-            return x;
-        }
+// Checks the end tag at `open` of record x and records its ends: its ">", or null after
+// an error.
+[[gnu::always_inline]] inline const char16_t* XmlDocument::Scan::closeElement(
+    int32_t x, const char16_t* open) {
+    XmlElementPos& e = elements[x];
+    e.endOpen = at(open);
+    // The common "</name>", read as the tokens "/", the name and ">" would be (not for the
+    // tag named ">", whose name token is already the end tag's ">").
+    const int32_t closeAt = e.endOpen + 2 + e.nameLength;
+    if (closeAt < at(end) && open[1] == u'/' && base[closeAt] == u'>' &&
+        base[e.nameStart] != u'>' && sameUnits(open + 2, base + e.nameStart, e.nameLength)) {
+        e.endClose = closeAt;
+        return base + closeAt;
     }
-    return setError(u"End tag not completed for element %s", tagName);
+    if (doc.parseEndTag(x) < 0) return nullptr;
+    return base + elements[x].endClose;
 }
 
-int XmlDocument::skipSpecialNode(XmlToken& token) const {
-    const int32_t open = token.next;
-    if (open + 2 >= length()) return 0;
-    int32_t position = open + 2;
-    int kind = 0;
-    plat::WStringView terminator;
-    if (at(open + 1) == u'?') {
-        kind = 16, terminator = u"?>";
-    } else if (at(open + 2) == u'[') {
-        kind = 8, terminator = u"]]>";
-    } else if (at(open + 2) == u'-') {
-        kind = 32, terminator = u"-->";
-    } else {
-        // A declaration: brackets nest, the first ">" outside them ends it.
-        XmlToken inner;
-        inner.next = open + 2;
-        int depth = 0;
-        while (nextToken(inner)) {
-            if (inner.quoted) continue;
-            const plat::WStringView piece = tokenText(inner);
-            if (isSingle(piece, u'['))
-                ++depth;
-            else if (isSingle(piece, u']'))
-                --depth;
-            else if (isSingle(piece, u'>') && depth == 0) {
-                token.next = inner.next;
-                return 64;
-            }
-        }
-        return 0;
+[[gnu::always_inline]] inline int32_t XmlDocument::Scan::newElement() {
+    if (size_t(freeIndex) == doc.elementCapacity) {
+        doc.growElements(freeIndex);
+        elements = doc.elements.get();
     }
-    if (!findText(position, terminator)) return 0;
-    token.next = position + int32_t(terminator.size());
-    return kind;
+    return freeIndex++;
 }
 
-bool XmlDocument::nextToken(XmlToken& token) const {
-    token.quoted = false;
-    int32_t position = token.next;
-    if (!skipWhitespace(position)) {
-        token.start = token.end = token.next = length();
-        return false;
+// A name token of a start tag, without a value yet.
+[[gnu::always_inline]] inline int32_t XmlDocument::Scan::newAttribute(const char16_t* start,
+                                                                      const char16_t* stop) {
+    if (size_t(attributeCount) == doc.attributeCapacity) {
+        doc.growAttributes(attributeCount);
+        attributes = doc.attributes.get();
     }
-    const char16_t c = at(position);
-    if (c == u'"' || c == u'\'') {
-        token.quoted = true;
-        token.start = position + 1;
-        int32_t close = position + 1;
-        const bool found = findChar(close, c);
-        token.end = close - 1;
-        token.next = found ? close + 1 : length();
-        return true;
-    }
-    token.start = position;
-    position = bareEnd(position);
-    if (position == token.start) ++position;
-    token.end = position - 1;
-    token.next = position;
-    return true;
+    attributes[attributeCount] = {at(start), int32_t(stop - start), 0, 0};
+    return attributeCount++;
 }
 
-[[gnu::always_inline]] inline int32_t XmlDocument::bareEnd(int32_t position) const {
-    const char16_t* base = text.get();
-    return int32_t(unitscan::findLowStop(base + position, base + length(), isDelimiter) - base);
-}
-
-bool XmlDocument::skipWhitespace(int32_t& position) const {
-    const int32_t n = length();
-    while (position < n && isWhitespace(at(position))) ++position;
-    return position < n;
-}
-
-plat::WStringView XmlDocument::textAt(int32_t start, int32_t count) const {
-    return count > 0 ? plat::WStringView(text.get() + start, size_t(count)) : plat::WStringView();
-}
-
-plat::WStringView XmlDocument::tokenText(const XmlToken& token) const {
-    return textAt(token.start, token.end - token.start + 1);
-}
-
-[[gnu::always_inline]] inline bool XmlDocument::findChar(int32_t& position, char16_t c) const {
-    if (position >= 0 && position < length() && at(position) == c) return true;  // often
-    const char16_t* base = text.get();
-    const int32_t from = std::min(position, length());
-    position = int32_t(unitscan::find(base + from, base + length(), c) - base);
-    return position < length();
-}
-
-bool XmlDocument::findText(int32_t& position, plat::WStringView what) const {
-    const char16_t* base = text.get();
-    const int32_t from = std::min(position, length());
-    position =
-        int32_t(unitscan::findText(base + from, base + length(), what.data(), what.size()) - base);
-    return position < length();
+// The "<" at `open` is followed by neither a name nor "/": its first token says what it is.
+// For an element, `token` is its name; for a skipped node, token.next is after it.
+XmlDocument::TagStart XmlDocument::readTagStart(int32_t open, XmlToken& token) {
+    token.next = open + 1;
+    if (!nextToken(token)) return setError(u"Abrupt end within tag"), TagStart::Failed;
+    if (token.quoted) return setError(u"Tag starts with quote"), TagStart::Failed;
+    const char16_t first = at(token.start);
+    if (first == u'/') return TagStart::EndTag;
+    if (first != u'?' && first != u'!') return TagStart::Element;
+    XmlToken special;
+    special.start = special.next = open;
+    if (!skipSpecialNode(special)) return setError(u"Invalid node"), TagStart::Failed;
+    token.next = special.next;
+    return TagStart::Skipped;
 }

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include "platform/Str.h"
 
@@ -34,7 +34,8 @@ struct XmlElementPos {
 };
 
 // One bare token of a start tag after the tag name (an attribute name) and the quoted token
-// two places after it, its value (empty when there is none).
+// two places after it, its value (empty when there is none). A value read as a view that
+// held an entity is decoded once; valueStart is then -1 - its place among the decoded values.
 struct XmlAttributePos {
     int32_t nameStart;
     int32_t nameLength;
@@ -53,8 +54,8 @@ struct XmlToken {
 
 class XmlDocument {
   public:
-    // Deeper nesting than this fails the parse: the reader recurses per level and pages
-    // come from servers.
+    // Deeper nesting than this fails the parse: pages come from servers, and the scan keeps
+    // one record per open element.
     static constexpr int kMaxDepth = 128;
 
     XmlDocument();
@@ -74,11 +75,20 @@ class XmlDocument {
     // Makes the parent the current element again.
     bool outOfElement();
 
-    plat::WString getTagName() const;
+    plat::WString getTagName() const { return plat::WString(getTagNameView()); }
     // The entity-decoded value of a quoted attribute; empty when absent or not on an element.
-    plat::WString getAttributeAt(int32_t index, plat::WStringView name) const;
+    plat::WString getAttributeAt(int32_t index, plat::WStringView name) const {
+        return plat::WString(getAttributeViewAt(index, name));
+    }
     plat::WString getAttribute(plat::WStringView name) const {
         return getAttributeAt(currentIndex, name);
+    }
+    // The same without a copy: views into the document, valid until the next setDocument
+    // (a value with an entity is decoded once, into storage the document keeps).
+    plat::WStringView getTagNameView() const { return nameAt(currentIndex); }
+    plat::WStringView getAttributeViewAt(int32_t index, plat::WStringView name) const;
+    plat::WStringView getAttributeView(plat::WStringView name) const {
+        return getAttributeViewAt(currentIndex, name);
     }
     // Text content of a leaf element (entities decoded, a lone CDATA section verbatim).
     plat::WString getData() const { return getDataAt(currentIndex); }
@@ -91,43 +101,42 @@ class XmlDocument {
     const XmlElementPos& elementAt(int32_t index) const { return elements[size_t(index)]; }
 
   private:
-    int32_t parseElement(int32_t parent, int depth);
-    int32_t parseStartTag(int32_t parent, int32_t x);
-    int32_t indexAttributes(int32_t x, int32_t from);
-    const char16_t* quotedEnd(const char16_t* value, const char16_t* end, char16_t quote,
-                              int32_t& close) const;
+    struct Level;
+    struct Scan;
+    enum class TagStart : uint8_t;
+    TagStart readTagStart(int32_t open, XmlToken& token);
     int32_t parseEndTag(int32_t x);
+    void growElements(int32_t used);
+    void growAttributes(int32_t used);
     int32_t findChildElement(int32_t parent, int32_t position, plat::WStringView name) const;
     plat::WStringView nameAt(int32_t index) const;
+    plat::WStringView decodedValue(XmlAttributePos& a) const;
     plat::WString decodeText(int32_t start, int32_t end) const;
     int32_t setError(const char16_t* message, plat::WStringView name = {});
-    int32_t newElement();
-    void releaseElement();
-    int32_t newAttribute(int32_t start, int32_t length);
     bool nextToken(XmlToken& token) const;
-    // The first delimiter from `position` on (the end of a bare token), or the end.
-    int32_t bareEnd(int32_t position) const;
     static bool matchName(plat::WStringView piece, plat::WStringView name);
     int skipSpecialNode(XmlToken& token) const;
     bool skipWhitespace(int32_t& position) const;
     plat::WStringView tokenText(const XmlToken& token) const;
     plat::WStringView textAt(int32_t start, int32_t count) const;
-    bool findChar(int32_t& position, char16_t c) const;
     bool findText(int32_t& position, plat::WStringView what) const;
     char16_t at(int32_t position) const { return text[position]; }
     int32_t length() const { return textLength; }
     void resetCursor();
 
-    // The document text, a copy without its terminating NUL.
+    // The document text, a copy up to its first NUL, followed by the scan's sentinels.
     std::unique_ptr<char16_t[]> text;
     size_t textCapacity = 0;
     int32_t textLength = 0;
     plat::WString errorText;
     std::unique_ptr<XmlElementPos[]> elements;  // records 0 to freeIndex - 1 are in use
     size_t elementCapacity = 0;
-    std::unique_ptr<XmlAttributePos[]> attributes;  // 0 to attributeCount - 1 are in use
+    // Records 0 to attributeCount - 1 are in use; a value read as a view may be redirected
+    // to decodedValues, which never moves what it holds.
+    mutable std::unique_ptr<XmlAttributePos[]> attributes;
     size_t attributeCapacity = 0;
     int32_t attributeCount = 0;
+    mutable std::deque<plat::WString> decodedValues;
     int32_t parentIndex = 0;
     int32_t currentIndex = 0;
     int32_t childIndex = 0;

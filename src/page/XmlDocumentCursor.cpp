@@ -69,25 +69,35 @@ plat::WStringView XmlDocument::nameAt(int32_t index) const {
     return textAt(e.nameStart, e.nameLength);
 }
 
-plat::WString XmlDocument::getTagName() const {
-    return plat::WString(nameAt(currentIndex));
-}
-
 // The first attribute name of the start tag that matches decides; with no name, the first
 // attribute name is the answer itself.
-plat::WString XmlDocument::getAttributeAt(int32_t index, plat::WStringView name) const {
+plat::WStringView XmlDocument::getAttributeViewAt(int32_t index, plat::WStringView name) const {
     if (index == 0 || !onElement) return {};
     const XmlElementPos& e = elements[size_t(index)];
-    const XmlAttributePos* a = attributes.get() + e.firstAttribute;
-    if (name.empty())
-        return e.attributeCount > 0 ? decodeText(a->nameStart, a->nameStart + a->nameLength - 1)
-                                    : plat::WString();
-    for (const XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
+    XmlAttributePos* a = attributes.get() + e.firstAttribute;
+    if (e.attributeCount == 0) return {};
+    if (name.empty()) {
+        const plat::WStringView first = textAt(a->nameStart, a->nameLength);
+        if (first.find(u'&') == plat::WStringView::npos) return first;
+        return decodedValues.emplace_back(
+            decodeText(a->nameStart, a->nameStart + a->nameLength - 1));
+    }
+    for (XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
         if (text[a->nameStart] != name[0]) continue;  // the common miss, before matchName
-        if (matchName(textAt(a->nameStart, a->nameLength), name))
-            return decodeText(a->valueStart, a->valueStart + a->valueLength - 1);
+        if (matchName(textAt(a->nameStart, a->nameLength), name)) return decodedValue(*a);
     }
     return {};
+}
+
+// The value as it stands when it holds no "&"; else decoded once and kept.
+plat::WStringView XmlDocument::decodedValue(XmlAttributePos& a) const {
+    if (a.valueStart < 0) return decodedValues[size_t(-1 - a.valueStart)];
+    const char16_t* const value = text.get() + a.valueStart;
+    const char16_t* const end = value + a.valueLength;
+    if (unitscan::find(value, end, u'&') == end) return textAt(a.valueStart, a.valueLength);
+    decodedValues.push_back(decodeText(a.valueStart, a.valueStart + a.valueLength - 1));
+    a.valueStart = -1 - int32_t(decodedValues.size() - 1);
+    return decodedValues.back();
 }
 
 plat::WString XmlDocument::decodeText(int32_t start, int32_t end) const {
