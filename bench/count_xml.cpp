@@ -1,7 +1,8 @@
 // The page parser beside pugixml on the same page, counted by scripts/bench:
 //   count_xml parse|walk|pugixml-parse|pugixml-walk PAGE.qdml
 // "parse" indexes the text; "walk" parses and then reads every element's name and every
-// attribute's value once. The XML document takes the page as wide text (converted outside
+// attribute's value once, as views into the document (pugixml hands out pointers into its
+// buffer). The XML document takes the page as wide text (converted outside
 // the count), pugixml its UTF-8 bytes; both are counted per UTF-8 byte of the page.
 #include <pugixml.hpp>
 
@@ -28,8 +29,8 @@ void collectNames(const pugi::xml_node& node, std::vector<std::vector<plat::WStr
 size_t walk(XmlDocument& doc, const std::vector<std::vector<plat::WString>>& names, size_t& at) {
     size_t n = 0;
     while (doc.findElement()) {
-        n += doc.getTagName().size();
-        for (const plat::WString& name : names[at]) n += doc.getAttribute(name).size();
+        n += doc.getTagNameView().size();
+        for (const plat::WString& name : names[at]) n += doc.getAttributeView(name).size();
         ++at;
         if (doc.intoElement()) {
             n += walk(doc, names, at);

@@ -16,9 +16,9 @@
 #include "util/TextUtils.h"
 
 plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName, plat::WStringView alias) {
-    plat::WString value = doc.getAttribute(longName);
-    if (value.empty() && !alias.empty()) value = doc.getAttribute(alias);
-    return value;
+    plat::WStringView value = doc.getAttributeView(longName);
+    if (value.empty() && !alias.empty()) value = doc.getAttributeView(alias);
+    return plat::WString(value);
 }
 
 PageBuilder::PageBuilder() = default;

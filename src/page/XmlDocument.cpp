@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "page/XmlUnits.h"
 #include "util/UnitScan.h"
@@ -14,19 +13,6 @@
 namespace {
 
 constexpr int32_t kMaxLength = INT32_MAX / 4;
-
-// n units at a and b are equal (n > 0); tag names are short, a call to memcmp costs more.
-inline bool sameUnits(const char16_t* a, const char16_t* b, int32_t n) {
-    for (; n >= 4; n -= 4, a += 4, b += 4) {
-        uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y) return false;
-    }
-    for (; n > 0; --n)
-        if (*a++ != *b++) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -308,7 +294,8 @@ int32_t XmlDocument::Scan::run() {
     // tag named ">", whose name token is already the end tag's ">").
     const int32_t closeAt = e.endOpen + 2 + e.nameLength;
     if (closeAt < at(end) && open[1] == u'/' && base[closeAt] == u'>' &&
-        base[e.nameStart] != u'>' && sameUnits(open + 2, base + e.nameStart, e.nameLength)) {
+        base[e.nameStart] != u'>' &&
+        xmlunit::sameUnits(open + 2, base + e.nameStart, e.nameLength)) {
         e.endClose = closeAt;
         return base + closeAt;
     }

@@ -68,12 +68,37 @@ class XmlDocument {
 
     // Moves to the next sibling named `name` (any name when empty); false leaves the
     // cursor where it was.
-    bool findElement(plat::WStringView name = {});
+    bool findElement(plat::WStringView name = {}) {
+        // The walk of every child (no name) needs no search.
+        const int32_t found = !name.empty() ? findChildElement(parentIndex, currentIndex, name)
+                              : currentIndex != 0 ? elements[size_t(currentIndex)].nextSibling
+                                                  : elements[size_t(parentIndex)].firstChild;
+        if (found == 0) return false;
+        currentIndex = found;
+        childIndex = 0;
+        parentIndex = elements[size_t(found)].parent;
+        onElement = true;
+        return true;
+    }
     // Makes the current element the parent; the cursor stands before its first child, or
     // on the child at which the last outOfElement left it.
-    bool intoElement();
+    bool intoElement() {
+        if (currentIndex == 0 || !onElement) return false;
+        parentIndex = currentIndex;
+        currentIndex = childIndex;
+        onElement = childIndex != 0;
+        childIndex = 0;
+        return true;
+    }
     // Makes the parent the current element again.
-    bool outOfElement();
+    bool outOfElement() {
+        if (parentIndex == 0) return false;
+        childIndex = currentIndex;
+        currentIndex = parentIndex;
+        parentIndex = elements[size_t(currentIndex)].parent;
+        onElement = true;
+        return true;
+    }
 
     plat::WString getTagName() const { return plat::WString(getTagNameView()); }
     // The entity-decoded value of a quoted attribute; empty when absent or not on an element.
@@ -109,7 +134,11 @@ class XmlDocument {
     void growElements(int32_t used);
     void growAttributes(int32_t used);
     int32_t findChildElement(int32_t parent, int32_t position, plat::WStringView name) const;
-    plat::WStringView nameAt(int32_t index) const;
+    plat::WStringView nameAt(int32_t index) const {
+        if (index == 0) return {};
+        const XmlElementPos& e = elements[size_t(index)];
+        return textAt(e.nameStart, e.nameLength);
+    }
     plat::WStringView decodedValue(XmlAttributePos& a) const;
     plat::WString decodeText(int32_t start, int32_t end) const;
     int32_t setError(const char16_t* message, plat::WStringView name = {});
@@ -118,7 +147,10 @@ class XmlDocument {
     int skipSpecialNode(XmlToken& token) const;
     bool skipWhitespace(int32_t& position) const;
     plat::WStringView tokenText(const XmlToken& token) const;
-    plat::WStringView textAt(int32_t start, int32_t count) const;
+    plat::WStringView textAt(int32_t start, int32_t count) const {
+        return count > 0 ? plat::WStringView(text.get() + start, size_t(count))
+                         : plat::WStringView();
+    }
     bool findText(int32_t& position, plat::WStringView what) const;
     char16_t at(int32_t position) const { return text[position]; }
     int32_t length() const { return textLength; }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "page/XmlDocument.h"
+#include "page/XmlUnits.h"
 #include "util/UnitScan.h"
 
 namespace {
@@ -32,43 +33,6 @@ constexpr std::array<Entity, 5> kEntities = {{
     return 0;
 }
 
-bool XmlDocument::findElement(plat::WStringView name) {
-    // The walk of every child (no name) needs no search.
-    const int32_t found = !name.empty()       ? findChildElement(parentIndex, currentIndex, name)
-                          : currentIndex != 0 ? elements[size_t(currentIndex)].nextSibling
-                                              : elements[size_t(parentIndex)].firstChild;
-    if (found == 0) return false;
-    currentIndex = found;
-    childIndex = 0;
-    parentIndex = elements[size_t(found)].parent;
-    onElement = true;
-    return true;
-}
-
-bool XmlDocument::intoElement() {
-    if (currentIndex == 0 || !onElement) return false;
-    parentIndex = currentIndex;
-    currentIndex = childIndex;
-    onElement = childIndex != 0;
-    childIndex = 0;
-    return true;
-}
-
-bool XmlDocument::outOfElement() {
-    if (parentIndex == 0) return false;
-    childIndex = currentIndex;
-    currentIndex = parentIndex;
-    parentIndex = elements[size_t(currentIndex)].parent;
-    onElement = true;
-    return true;
-}
-
-plat::WStringView XmlDocument::nameAt(int32_t index) const {
-    if (index == 0) return {};
-    const XmlElementPos& e = elements[size_t(index)];
-    return textAt(e.nameStart, e.nameLength);
-}
-
 // The first attribute name of the start tag that matches decides; with no name, the first
 // attribute name is the answer itself.
 plat::WStringView XmlDocument::getAttributeViewAt(int32_t index, plat::WStringView name) const {
@@ -82,19 +46,26 @@ plat::WStringView XmlDocument::getAttributeViewAt(int32_t index, plat::WStringVi
         return decodedValues.emplace_back(
             decodeText(a->nameStart, a->nameStart + a->nameLength - 1));
     }
+    const char16_t* const base = text.get();
+    const int32_t length = int32_t(name.size());
     for (XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
-        if (text[a->nameStart] != name[0]) continue;  // the common miss, before matchName
-        if (matchName(textAt(a->nameStart, a->nameLength), name)) return decodedValue(*a);
+        const char16_t* const at = base + a->nameStart;
+        if (*at != name[0]) continue;  // the common miss, before any compare
+        // A name of the same length matches when equal; a shorter one is a match when the
+        // asked name goes on as matchName allows.
+        if (a->nameLength == length ? xmlunit::sameUnits(at, name.data(), length)
+                                    : matchName(textAt(a->nameStart, a->nameLength), name))
+            return a->valueStart >= 0 &&
+                           !xmlunit::contains(base + a->valueStart, a->valueLength, u'&')
+                       ? textAt(a->valueStart, a->valueLength)
+                       : decodedValue(*a);
     }
     return {};
 }
 
-// The value as it stands when it holds no "&"; else decoded once and kept.
-plat::WStringView XmlDocument::decodedValue(XmlAttributePos& a) const {
+// A value with an entity, decoded once and kept.
+[[gnu::noinline]] plat::WStringView XmlDocument::decodedValue(XmlAttributePos& a) const {
     if (a.valueStart < 0) return decodedValues[size_t(-1 - a.valueStart)];
-    const char16_t* const value = text.get() + a.valueStart;
-    const char16_t* const end = value + a.valueLength;
-    if (unitscan::find(value, end, u'&') == end) return textAt(a.valueStart, a.valueLength);
     decodedValues.push_back(decodeText(a.valueStart, a.valueStart + a.valueLength - 1));
     a.valueStart = -1 - int32_t(decodedValues.size() - 1);
     return decodedValues.back();

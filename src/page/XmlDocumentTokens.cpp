@@ -113,10 +113,6 @@ bool XmlDocument::skipWhitespace(int32_t& position) const {
     return position < n;
 }
 
-plat::WStringView XmlDocument::textAt(int32_t start, int32_t count) const {
-    return count > 0 ? plat::WStringView(text.get() + start, size_t(count)) : plat::WStringView();
-}
-
 plat::WStringView XmlDocument::tokenText(const XmlToken& token) const {
     return textAt(token.start, token.end - token.start + 1);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -109,6 +110,37 @@ inline const char16_t* bareEnd(const char16_t* p) {
 #else
     while (!(classOf(*p) & (kDelimiter | kNul))) ++p;
     return p;
+#endif
+}
+
+// n units at a and b are equal; names are short, a call to memcmp costs more.
+inline bool sameUnits(const char16_t* a, const char16_t* b, int32_t n) {
+    for (; n >= 4; n -= 4, a += 4, b += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++) return false;
+    return true;
+}
+
+// Whether the n units from p hold a. Reads whole blocks: p + n must lie within the text, whose
+// padding covers the rest of the last block.
+inline bool contains(const char16_t* p, int32_t n, char16_t a) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi16(short(a));
+    for (;; p += 8, n -= 8) {
+        const unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), va)));
+        if (n <= 8) return n > 0 && (mask & ((1u << (2 * n)) - 1)) != 0;
+        if (mask) return true;
+    }
+#else
+    for (; n > 0; --n)
+        if (*p++ == a) return true;
+    return false;
 #endif
 }
 

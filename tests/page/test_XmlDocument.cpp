@@ -205,6 +205,51 @@ TEST(XmlDocument, ElementPositions) {
     EXPECT_EQ(b.parent, 1);
 }
 
+// The views name the same text as the copies, for every case of the attribute file.
+void expectViewsAgree(XmlDocument& doc, const std::vector<std::string>& attributes) {
+    while (doc.findElement()) {
+        EXPECT_EQ(doc.getTagNameView(), doc.getTagName());
+        for (const std::string& name : attributes) {
+            const plat::WString wide = plat::fromUtf8(name);
+            EXPECT_EQ(doc.getAttributeView(wide), doc.getAttribute(wide)) << name;
+        }
+        if (doc.intoElement()) {
+            expectViewsAgree(doc, attributes);
+            doc.outOfElement();
+        }
+    }
+}
+
+TEST(XmlDocument, AttributeViewsAgreeWithCopies) {
+    for (const GoldenCase& c : testsupport::readGoldenFile("page/xml_attributes.dat")) {
+        SCOPED_TRACE("xml_attributes.dat:" + std::to_string(c.line));
+        XmlDocument doc;
+        doc.setDocument(plat::fromUtf8(c.text("data")));
+        expectViewsAgree(doc, words(c.argument("attributes")));
+    }
+}
+
+// A value with an entity is decoded once; the views handed out stay valid while more are
+// decoded, until the next document.
+TEST(XmlDocument, DecodedAttributeViewsStayValid) {
+    plat::WString page = u"<r>";
+    for (int i = 0; i < 300; ++i)
+        page += u"<i v='a &amp; b &lt;" + plat::fromUtf8(std::to_string(i)) + u"&gt;'/>";
+    page += u"</r>";
+    XmlDocument doc;
+    doc.setDocument(page);
+    ASSERT_TRUE(doc.findElement());
+    ASSERT_TRUE(doc.intoElement());
+    std::vector<plat::WStringView> views;
+    while (doc.findElement()) {
+        views.push_back(doc.getAttributeView(u"v"));
+        EXPECT_EQ(doc.getAttributeView(u"v").data(), views.back().data());  // kept, not again
+    }
+    ASSERT_EQ(views.size(), 300u);
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_EQ(views[i], u"a & b <" + plat::fromUtf8(std::to_string(i)) + u">");
+}
+
 // "<>" names a tag ">". In its end tag the name token is already the closing ">", so
 // "</>>" ends at the first ">" (a shortcut for "</name>" once ended it at the second).
 TEST(XmlDocument, TheTagNamedByItsBracketEndsAtTheNameOfItsEndTag) {
