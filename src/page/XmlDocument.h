@@ -140,6 +140,7 @@ class XmlDocument {
         return textAt(e.nameStart, e.nameLength);
     }
     plat::WStringView decodedValue(XmlAttributePos& a) const;
+    plat::WStringView firstAttributeName(const XmlAttributePos& a) const;
     plat::WString decodeText(int32_t start, int32_t end) const;
     int32_t setError(const char16_t* message, plat::WStringView name = {});
     bool nextToken(XmlToken& token) const;

@@ -34,33 +34,30 @@ constexpr std::array<Entity, 5> kEntities = {{
 }
 
 // The first attribute name of the start tag that matches decides; with no name, the first
-// attribute name is the answer itself.
+// attribute name is the answer itself. The look-up is a leaf: the rare work is called.
 plat::WStringView XmlDocument::getAttributeViewAt(int32_t index, plat::WStringView name) const {
     if (index == 0 || !onElement) return {};
     const XmlElementPos& e = elements[size_t(index)];
-    XmlAttributePos* a = attributes.get() + e.firstAttribute;
     if (e.attributeCount == 0) return {};
-    if (name.empty()) {
-        const plat::WStringView first = textAt(a->nameStart, a->nameLength);
-        if (first.find(u'&') == plat::WStringView::npos) return first;
-        return decodedValues.emplace_back(
-            decodeText(a->nameStart, a->nameStart + a->nameLength - 1));
-    }
+    XmlAttributePos* a = attributes.get() + e.firstAttribute;
+    if (name.empty()) return firstAttributeName(*a);
     const char16_t* const base = text.get();
-    const int32_t length = int32_t(name.size());
     for (XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
         const char16_t* const at = base + a->nameStart;
         if (*at != name[0]) continue;  // the common miss, before any compare
-        // A name of the same length matches when equal; a shorter one is a match when the
-        // asked name goes on as matchName allows.
-        if (a->nameLength == length ? xmlunit::sameUnits(at, name.data(), length)
-                                    : matchName(textAt(a->nameStart, a->nameLength), name))
-            return a->valueStart >= 0 &&
-                           !xmlunit::contains(base + a->valueStart, a->valueLength, u'&')
-                       ? textAt(a->valueStart, a->valueLength)
-                       : decodedValue(*a);
+        if (!xmlunit::matchesName(at, a->nameLength, name)) continue;
+        return a->valueStart >= 0 && !xmlunit::contains(base + a->valueStart, a->valueLength, u'&')
+                   ? textAt(a->valueStart, a->valueLength)
+                   : decodedValue(*a);
     }
     return {};
+}
+
+[[gnu::noinline]] plat::WStringView XmlDocument::firstAttributeName(
+    const XmlAttributePos& a) const {
+    const plat::WStringView first = textAt(a.nameStart, a.nameLength);
+    if (first.find(u'&') == plat::WStringView::npos) return first;
+    return decodedValues.emplace_back(decodeText(a.nameStart, a.nameStart + a.nameLength - 1));
 }
 
 // A value with an entity, decoded once and kept.

@@ -14,15 +14,10 @@ bool isSingle(plat::WStringView token, char16_t c) {
 
 }  // namespace
 
-// A token matches a name when it is the name's beginning and the name goes on with nothing,
-// a blank, "=", "/" or "[". Case-sensitive.
 bool XmlDocument::matchName(plat::WStringView piece, plat::WStringView name) {
-    if (piece.size() > name.size()) return false;
-    const char16_t following = piece.size() < name.size() ? name[piece.size()] : u'\0';
-    if (following != u'\0' && following != u' ' && following != u'=' && following != u'/' &&
-        following != u'[')
-        return false;
-    return std::equal(piece.begin(), piece.end(), name.begin());
+    // Tokens and names are far shorter than a document can be.
+    return piece.size() <= name.size() &&
+           xmlunit::matchesName(piece.data(), int32_t(piece.size()), name);
 }
 
 // Checks the end tag that begins at record x's endOpen and records its ">".

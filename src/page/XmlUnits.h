@@ -126,6 +126,20 @@ inline bool sameUnits(const char16_t* a, const char16_t* b, int32_t n) {
     return true;
 }
 
+// The n units of a token at p match `name` when they are its beginning and it goes on with
+// nothing, a blank, "=", "/" or "[". Case-sensitive.
+inline bool matchesName(const char16_t* p, int32_t n, std::u16string_view name) {
+    const int32_t length = int32_t(name.size());
+    if (n > length) return false;
+    if (n < length) {
+        const char16_t following = name[size_t(n)];
+        if (following != u'\0' && following != u' ' && following != u'=' && following != u'/' &&
+            following != u'[')
+            return false;
+    }
+    return sameUnits(p, name.data(), n);
+}
+
 // Whether the n units from p hold a. Reads whole blocks: p + n must lie within the text, whose
 // padding covers the rest of the last block.
 inline bool contains(const char16_t* p, int32_t n, char16_t a) {
