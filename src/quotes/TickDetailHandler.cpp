@@ -23,6 +23,16 @@ bool isFutures(int type) {
 struct TickDetailHandler::Trade {
     int minute = 0, side = 0;
     int32_t price = 0, volume = 0, bid = 0, ask = 0, interest = 0;
+
+    // A stock trade: minute, two spare bytes, price, volume, best bid and best ask.
+    void readStock(PacketReader& in) {
+        minute = in.i16();
+        in.skip(2);
+        price = in.i32();
+        volume = in.i32();
+        bid = in.i32();
+        ask = in.i32();
+    }
 };
 
 bool isActiveBuy(int32_t ask, int32_t bid, int32_t limit, int32_t price) {
@@ -96,12 +106,7 @@ void TickDetailHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t leng
         Trade t;
         if (stockPush) {
             in.seek(2 + 8);
-            t.minute = in.i16();
-            in.skip(2);
-            t.price = in.i32();
-            t.volume = in.i32();
-            t.bid = in.i32();
-            t.ask = in.i32();
+            t.readStock(in);
             if (t.price == 0 || t.volume == 0) return;
         } else {
             t.minute = in.i16();
@@ -160,12 +165,7 @@ bool TickDetailHandler::readFull(PacketReader& in, int16_t type, std::size_t len
             in.skip(8);
             t.interest = in.i32();
         } else {
-            t.minute = in.i16();
-            in.skip(2);
-            t.price = in.i32();
-            t.volume = in.i32();
-            t.bid = in.i32();
-            t.ask = in.i32();
+            t.readStock(in);
         }
         in.seek(at + kTrade);
     }
