@@ -1,5 +1,7 @@
 // The page's own style rules: the "style" tag (a linked file and inline text), "class"
 // values, and the two rule lookups of the table tags.
+#include <algorithm>
+
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
 #include "page/XmlDocument.h"
@@ -38,23 +40,44 @@ Style* PageBuilder::applyStyleClass(Style* style, plat::WStringView classText) {
         StyleSheet::applyProperty(style, classText.substr(0, colon), classText.substr(colon + 1));
         return style;
     }
+    // The comma list as splitString cuts it (each name trimmed), without copying the names.
     std::vector<const StyleRule*> rules;
-    for (const plat::WString& name : splitString(u',', classText))
-        if (const StyleRule* rule = findPageRule(name)) rules.push_back(rule);
+    for (size_t start = 0;;) {
+        const size_t comma = classText.find(u',', start);
+        if (const StyleRule* rule =
+                findPageRule(plat::trimView(classText.substr(start, comma - start))))
+            rules.push_back(rule);
+        if (comma == plat::WStringView::npos) break;
+        start = comma + 1;
+    }
     return mergeRules(rules, style);
 }
 
 const StyleRule* PageBuilder::findPageRule(plat::WStringView name) const {
-    const auto it = pageRules.find(plat::WString(name));
+    const auto it = pageRules.find(name);
     return it == pageRules.end() ? nullptr : it->second.get();
 }
 
 Style* PageBuilder::mergeRules(const std::vector<const StyleRule*>& rules, Style* style) {
     if (!style) return nullptr;
-    std::map<plat::WString, plat::WString> merged;
+    if (rules.size() == 1) {
+        // A rule's own properties are already unique and in name order.
+        StyleSheet::applyRule(style, *rules.front());
+        return style;
+    }
+    using Property = std::map<plat::WString, plat::WString>::value_type;
+    std::vector<const Property*> merged;
     for (const StyleRule* rule : rules)
-        for (const auto& [property, value] : rule->properties) merged.emplace(property, value);
-    for (const auto& [property, value] : merged) StyleSheet::applyProperty(style, property, value);
+        for (const Property& property : rule->properties) merged.push_back(&property);
+    // Stable, so that of the entries of one name the earliest rule's comes first and stays.
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Property* a, const Property* b) { return a->first < b->first; });
+    const Property* last = nullptr;
+    for (const Property* property : merged) {
+        if (last && last->first == property->first) continue;
+        last = property;
+        StyleSheet::applyProperty(style, property->first, property->second);
+    }
     return style;
 }
 

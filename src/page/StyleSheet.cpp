@@ -71,7 +71,7 @@ void StyleSheet::addRule(const plat::WString& name, StyleRulePtr rule) {
 void StyleSheet::applyRule(Style* style, plat::WStringView name) {
     if (!style || name.empty()) return;
     const StyleRuleTable& rules = globalStyleRules();
-    const auto it = rules.find(plat::WString(name));
+    const auto it = rules.find(name);
     if (it != rules.end()) applyRule(style, *it->second);
 }
 

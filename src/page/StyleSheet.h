@@ -21,7 +21,8 @@ struct StyleRule {
 // Rules are never changed once parsed; tables share them.
 using StyleRulePtr = std::shared_ptr<const StyleRule>;
 // Rule name (case-sensitive) to rule.
-using StyleRuleTable = std::map<plat::WString, StyleRulePtr>;
+// Looked up by view, without a copy of the name.
+using StyleRuleTable = std::map<plat::WString, StyleRulePtr, std::less<>>;
 
 // The default sheet's rules, filled once at start-up before the first page.
 StyleRuleTable& globalStyleRules();

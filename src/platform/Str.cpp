@@ -136,11 +136,15 @@ WString trimRight(WStringView s) {
     return WString(s.substr(0, e));
 }
 
-WString trim(WStringView s) {
+WStringView trimView(WStringView s) {
     size_t b = 0, e = s.size();
     while (b < e && isTrimmed(s[b])) ++b;
     while (e > b && isTrimmed(s[e - 1])) --e;
-    return WString(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+WString trim(WStringView s) {
+    return WString(trimView(s));
 }
 
 char16_t toUpperAscii(char16_t c) {

@@ -27,6 +27,8 @@ std::string toLatin1(WStringView text);
 
 // Trimming of blanks, tabs, CR and LF (CString::Trim without arguments).
 WString trim(WStringView s);
+// The same trim as a view into `s`, for callers that only read the result.
+WStringView trimView(WStringView s);
 WString trimLeft(WStringView s);
 WString trimRight(WStringView s);
 
