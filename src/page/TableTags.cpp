@@ -33,8 +33,11 @@ struct TableCells {
 CellRow readCells(XmlDocument& doc, bool header) {
     CellRow cells;
     if (!doc.intoElement()) return cells;
+    cells.reserve(4);
     while (doc.findElement()) {
-        CellSpec entry;
+        // Built in its place; a cell of "text" children becomes one cell per piece.
+        const std::size_t at = cells.size();
+        CellSpec& entry = cells.emplace_back();
         entry.cellClass = getAttr(doc, u"class", u"cl");
         if (header) {
             entry.name = getAttr(doc, u"name", u"n");
@@ -42,24 +45,22 @@ CellRow readCells(XmlDocument& doc, bool header) {
         } else {
             entry.onclick = getAttr(doc, u"onclick", u"oc");
         }
-        entry.text = plat::trim(doc.getData());
-        if (!entry.text.empty()) {
-            cells.push_back(std::move(entry));
-            continue;
-        }
-        std::size_t before = cells.size();
-        if (doc.intoElement()) {
-            while (doc.findElement()) {
-                if (!isTag(doc.getTagName(), u"text", u"tx")) continue;
-                plat::WString text = plat::trim(doc.getData());
-                if (text.empty()) continue;
-                CellSpec piece = entry;
-                piece.text = std::move(text);
+        entry.text = plat::trimView(doc.getData());
+        if (!entry.text.empty() || !doc.intoElement()) continue;
+        bool first = true;
+        while (doc.findElement()) {
+            if (!isTag(doc.getTagNameView(), u"text", u"tx")) continue;
+            const plat::WString data = doc.getData();
+            const plat::WStringView text = plat::trimView(data);
+            if (text.empty()) continue;
+            if (!first) {
+                CellSpec piece = cells[at];
                 cells.push_back(std::move(piece));
             }
-            doc.outOfElement();
+            cells.back().text = text;
+            first = false;
         }
-        if (cells.size() == before) cells.push_back(std::move(entry));
+        doc.outOfElement();
     }
     doc.outOfElement();
     return cells;
@@ -71,7 +72,7 @@ TableCells readTable(PageBuilder& b, XmlDocument& doc) {
     // Children before the first "th" are not read.
     if (doc.findElement(u"th")) t.head = readCells(doc, true);
     while (doc.findElement()) {
-        const plat::WString tag = doc.getTagName();
+        const plat::WStringView tag = doc.getTagNameView();
         t.rowActions.push_back(getAttr(doc, u"onclick", u"oc"));
         if (isTag(tag, u"tr"))
             t.rows.push_back(readCells(doc, false));
@@ -121,7 +122,7 @@ namespace {
 // own) that of its column's class, else the table's text colour.
 int32_t cellColourOf(const PageBuilder& b, const CellSpec& cell, const CellRow& head,
                      std::size_t column) {
-    plat::WString cls = cell.cellClass;
+    plat::WStringView cls = cell.cellClass;
     if (cls.empty() && column < head.size()) cls = head[column].columnClass;
     plat::COLORREF colour = plat::CLR_INVALID;
     if (!cls.empty() && b.cellFontColor(colour, cls) && colour != plat::CLR_INVALID)
@@ -154,14 +155,18 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
     std::optional<TableRow> head;
     TableRow keys;
     std::vector<int32_t> align;
-    for (const CellSpec& h : cells.head) {
-        keys.push_back(h.name);
+    // Names and texts move out of the head; its column classes stay for the cell colours.
+    keys.reserve(cells.head.size());
+    align.reserve(cells.head.size());
+    for (CellSpec& h : cells.head) {
+        keys.push_back(std::move(h.name));
         align.push_back(cellAlign(h.columnClass));
     }
     if (std::any_of(cells.head.begin(), cells.head.end(),
                     [](const CellSpec& h) { return !h.text.empty(); })) {
         head.emplace();
-        for (const CellSpec& h : cells.head) head->push_back(h.text);
+        head->reserve(cells.head.size());
+        for (CellSpec& h : cells.head) head->push_back(std::move(h.text));
     }
     // Without a head, rows as wide as the widest, so that the model takes them all.
     std::size_t width = head ? head->size() : 0;
@@ -170,14 +175,17 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
     TextMatrix data;
     ColourMatrix colours;
     TextMatrix actions;
+    data.reserve(cells.rows.size());
+    colours.reserve(cells.rows.size());
+    actions.reserve(cells.rows.size());
     for (std::size_t r = 0; r < cells.rows.size(); ++r) {
-        const CellRow& row = cells.rows[r];
+        CellRow& row = cells.rows[r];
         data.emplace_back(width);
         colours.emplace_back(width, -2);
         actions.emplace_back(width + 1);
         for (std::size_t c = 0; c < row.size() && c < width; ++c) {
-            actions[r][c] = row[c].onclick;
-            data[r][c] = row[c].text;
+            actions[r][c] = std::move(row[c].onclick);
+            data[r][c] = std::move(row[c].text);
             colours[r][c] = cellColourOf(*this, row[c], cells.head, c);
         }
         // The row's script follows its last cell (in a short row of a table with a head,

@@ -1,6 +1,7 @@
 #include "page/TagTable.h"
 
 #include <array>
+#include <deque>
 #include <unordered_map>
 
 #include "page/PageBuilder.h"
@@ -81,13 +82,18 @@ plat::WString lowerName(plat::WStringView name) {
     return plat::toLowerAscii(name);
 }
 
-// Lower-cased names to their first row, built once from the table.
-const std::unordered_map<plat::WString, const TagRow*>& rowIndex() {
+// Lower-cased names to their first row, built once from the table; the keys view names
+// kept beside it, so that a look-up needs no string of its own.
+const std::unordered_map<plat::WStringView, const TagRow*>& rowIndex() {
+    static std::deque<plat::WString> names;
     static const auto index = [] {
-        std::unordered_map<plat::WString, const TagRow*> map;
+        std::unordered_map<plat::WStringView, const TagRow*> map;
+        auto add = [&](plat::WStringView name, const TagRow* row) {
+            map.emplace(names.emplace_back(lowerName(name)), row);
+        };
         for (const TagRow& row : kTags) {
-            map.emplace(lowerName(row.longName), &row);
-            if (!row.alias.empty()) map.emplace(lowerName(row.alias), &row);
+            add(row.longName, &row);
+            if (!row.alias.empty()) add(row.alias, &row);
         }
         return map;
     }();
@@ -103,7 +109,16 @@ std::span<const TagRow> tagTable() {
 const TagRow* findTagRow(plat::WStringView tagName) {
     if (tagName.empty()) return nullptr;
     const auto& index = rowIndex();
-    const auto it = index.find(lowerName(tagName));
+    // Lower-cased on the stack; a name longer than the buffer (none is in the table) still
+    // gets its answer through a string.
+    std::array<char16_t, 32> buffer;
+    if (tagName.size() > buffer.size()) {
+        const plat::WString lower = lowerName(tagName);
+        const auto it = index.find(lower);
+        return it == index.end() ? nullptr : it->second;
+    }
+    for (std::size_t i = 0; i < tagName.size(); ++i) buffer[i] = plat::toLowerAscii(tagName[i]);
+    const auto it = index.find(plat::WStringView(buffer.data(), tagName.size()));
     return it == index.end() ? nullptr : it->second;
 }
 
