@@ -16,9 +16,7 @@
 #include "util/TextUtils.h"
 
 plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName, plat::WStringView alias) {
-    plat::WStringView value = doc.getAttributeView(longName);
-    if (value.empty() && !alias.empty()) value = doc.getAttributeView(alias);
-    return plat::WString(value);
+    return plat::WString(doc.getAttributeViewOr(longName, alias));
 }
 
 PageBuilder::PageBuilder() = default;

@@ -115,6 +115,8 @@ class XmlDocument {
     plat::WStringView getAttributeView(plat::WStringView name) const {
         return getAttributeViewAt(currentIndex, name);
     }
+    // The value of `name`, or of `alias` when that is empty or absent.
+    plat::WStringView getAttributeViewOr(plat::WStringView name, plat::WStringView alias) const;
     // Text content of a leaf element (entities decoded, a lone CDATA section verbatim).
     plat::WString getData() const { return getDataAt(currentIndex); }
     plat::WString getDataAt(int32_t index) const;
@@ -139,6 +141,7 @@ class XmlDocument {
         const XmlElementPos& e = elements[size_t(index)];
         return textAt(e.nameStart, e.nameLength);
     }
+    plat::WStringView valueOf(XmlAttributePos& a) const;
     plat::WStringView decodedValue(XmlAttributePos& a) const;
     plat::WStringView firstAttributeName(const XmlAttributePos& a) const;
     plat::WString decodeText(int32_t start, int32_t end) const;

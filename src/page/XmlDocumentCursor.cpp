@@ -46,11 +46,42 @@ plat::WStringView XmlDocument::getAttributeViewAt(int32_t index, plat::WStringVi
         const char16_t* const at = base + a->nameStart;
         if (*at != name[0]) continue;  // the common miss, before any compare
         if (!xmlunit::matchesName(at, a->nameLength, name)) continue;
-        return a->valueStart >= 0 && !xmlunit::contains(base + a->valueStart, a->valueLength, u'&')
-                   ? textAt(a->valueStart, a->valueLength)
-                   : decodedValue(*a);
+        return valueOf(*a);
     }
     return {};
+}
+
+// One walk over the attributes for what two look-ups would give: the first `name`'s value
+// unless it is empty, else the first `alias`'s.
+plat::WStringView XmlDocument::getAttributeViewOr(plat::WStringView name,
+                                                  plat::WStringView alias) const {
+    if (name.empty() || alias.empty()) {
+        const plat::WStringView value = getAttributeView(name);
+        return value.empty() && !alias.empty() ? getAttributeView(alias) : value;
+    }
+    if (currentIndex == 0 || !onElement) return {};
+    const XmlElementPos& e = elements[size_t(currentIndex)];
+    XmlAttributePos* a = attributes.get() + e.firstAttribute;
+    const char16_t* const base = text.get();
+    XmlAttributePos* aliasAt = nullptr;
+    bool nameSeen = false;
+    for (XmlAttributePos* end = a + e.attributeCount; a != end; ++a) {
+        const char16_t* const at = base + a->nameStart;
+        if (!nameSeen && *at == name[0] && xmlunit::matchesName(at, a->nameLength, name)) {
+            nameSeen = true;
+            const plat::WStringView value = valueOf(*a);
+            if (!value.empty()) return value;
+        }
+        if (!aliasAt && *at == alias[0] && xmlunit::matchesName(at, a->nameLength, alias))
+            aliasAt = a;
+    }
+    return aliasAt ? valueOf(*aliasAt) : plat::WStringView();
+}
+
+plat::WStringView XmlDocument::valueOf(XmlAttributePos& a) const {
+    return a.valueStart >= 0 && !xmlunit::contains(text.get() + a.valueStart, a.valueLength, u'&')
+               ? textAt(a.valueStart, a.valueLength)
+               : decodedValue(a);
 }
 
 [[gnu::noinline]] plat::WStringView XmlDocument::firstAttributeName(

@@ -103,4 +103,27 @@ TEST(GetAttr, TheLongNameWinsUnlessItIsEmpty) {
     EXPECT_EQ(getAttr(doc, u"pagebase"), u"p");
 }
 
+// The one walk over a tag's attributes answers as a look-up of the long name and then one
+// of the alias would: the first of each name decides, entities are decoded.
+TEST(GetAttr, RepeatedNamesAndEntitiesAsTwoLookUps) {
+    struct Case {
+        const char16_t* element;
+        const char16_t* value;
+    };
+    const Case cases[] = {
+        {u"<a class='' class='x' cl='y'/>", u"y"}, {u"<a cl='y' class='' cl='z'/>", u"y"},
+        {u"<a class='x' class='w'/>", u"x"},       {u"<a cl='a&amp;b' class=''/>", u"a&b"},
+        {u"<a class='&lt;' cl='y'/>", u"<"},       {u"<a id='1' cl='y' tip='t'/>", u"y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(plat::toUtf8(c.element));
+        XmlDocument doc;
+        doc.setDocument(c.element);
+        ASSERT_TRUE(doc.findElement());
+        EXPECT_EQ(getAttr(doc, u"class", u"cl"), c.value);
+        // Read twice: a decoded value is kept and handed out again.
+        EXPECT_EQ(getAttr(doc, u"class", u"cl"), c.value);
+    }
+}
+
 }  // namespace
