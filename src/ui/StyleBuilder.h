@@ -28,11 +28,13 @@ struct Look {
     std::shared_ptr<Border> border;
 };
 
-inline StyleRef make(const Spacing& s, const Look& l, StyleProperties props = {}) {
+// The look by value: its shared pointers move into the style instead of being counted twice.
+inline StyleRef make(const Spacing& s, Look l, StyleProperties props = {}) {
     return StyleRef(new Style(s.marginLeft, s.marginRight, s.marginTop, s.marginBottom,
                               s.paddingLeft, s.paddingRight, s.paddingTop, s.paddingBottom,
                               s.paddingVertical, s.paddingHorizontal, l.layout, l.colour,
-                              l.colourValue, l.font, l.background, l.border, std::move(props)));
+                              l.colourValue, std::move(l.font), std::move(l.background),
+                              std::move(l.border), std::move(props)));
 }
 
 inline std::shared_ptr<Background> solid(plat::COLORREF c) {

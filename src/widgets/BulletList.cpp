@@ -2,6 +2,7 @@
 #include "widgets/BulletList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "ui/DefaultStyles.h"
@@ -23,6 +24,15 @@ constexpr RomanDigit kRoman[] = {{1000, u"M"}, {900, u"CM"}, {500, u"D"}, {400, 
 plat::WString alphaMarker(int index, bool upper) {
     char16_t letter = char16_t((upper ? u'A' : u'a') + index % 26);
     return plat::WString(size_t(index / 26 + 1), letter) + u".";
+}
+
+// "%d." written directly: every row of a numbered list has one, at each layout.
+plat::WString decimalMarker(int number) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    plat::WString text(static_cast<const char*>(digits), end);
+    text += u'.';
+    return text;
 }
 
 }  // namespace
@@ -74,7 +84,7 @@ void BulletList::prepareMarkers() {
         for (int i = 0; i < count; ++i) {
             plat::WString text;
             if (listType == DECIMAL)
-                text = plat::format(u"%d%s", startNumber + i, u".");
+                text = decimalMarker(startNumber + i);
             else if (listType == LOWER_ROMAN || listType == UPPER_ROMAN)
                 text = formatRoman(i + 1, true);
             else
