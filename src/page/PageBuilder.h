@@ -221,7 +221,7 @@ class PageBuilder {
     void applyPageFont(Style* style) const;
     // The link a "text" or "img" inside an "a" becomes: the innermost link's target, script
     // and name, with the page font, the rule "a" and the class.
-    HyperlinkItem* linkedItem(const plat::WString& text, const plat::WString& styleClass);
+    HyperlinkItem* linkedItem(const plat::WString& text, plat::WStringView styleClass);
 
     // A page of "tab" or "tabbody": its attributes and what its children built.
     struct TabPage {

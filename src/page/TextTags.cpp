@@ -10,7 +10,7 @@
 
 namespace {
 
-bool saysHidden(const plat::WString& visible) {
+bool saysHidden(plat::WStringView visible) {
     return plat::equalsNoCase(visible, u"false");
 }
 
@@ -31,7 +31,7 @@ void PageBuilder::applyPageFont(Style* style) const {
         focused->font = font;
 }
 
-HyperlinkItem* PageBuilder::linkedItem(const plat::WString& text, const plat::WString& styleClass) {
+HyperlinkItem* PageBuilder::linkedItem(const plat::WString& text, plat::WStringView styleClass) {
     const LinkRecord& link = linkStack.back();
     const StyleRef style = createHyperlinkStyle();
     applyPageFont(style.get());
@@ -46,8 +46,9 @@ HyperlinkItem* PageBuilder::linkedItem(const plat::WString& text, const plat::WS
 
 Item* PageBuilder::textTag(XmlDocument& doc, bool nested) {
     const plat::WString id = getAttr(doc, u"id");
-    const plat::WString visible = getAttr(doc, u"visible", u"vb");
-    const plat::WString styleClass = getAttr(doc, u"class", u"cl");
+    // Only read here, so views into the document serve.
+    const plat::WStringView visible = doc.getAttributeViewOr(u"visible", u"vb");
+    const plat::WStringView styleClass = doc.getAttributeViewOr(u"class", u"cl");
     const plat::WString tip = getAttr(doc, u"tip");
     const plat::WString content = doc.getData();
     if (content.find_first_not_of(u" \t\r\n") == plat::WString::npos) return nullptr;  // blank
