@@ -146,7 +146,9 @@ TEST_F(BasicWidgetsPage, BuildingAndDroppingThePageAHundredTimesLeavesNothingBeh
     const size_t heap = plat::heapBytesInUse();
     for (int i = 0; i < 99; ++i) buildAndDrop();
     EXPECT_EQ(Style::liveCount(), styles);
-    EXPECT_EQ(plat::heapBytesInUse(), heap);
+    // Not above: run in one process with the other tests, memory an earlier test let go of
+    // late can bring it below.
+    EXPECT_LE(plat::heapBytesInUse(), heap);
 }
 
 TEST_F(BasicWidgetsPage, TheWholePageOnATallDisplay) {
