@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::size_t kBlockAt = 44, kBlockLength = 96, kRecordsAt = 156;
 
-int32_t at(const uint8_t* data, std::size_t offset) {
-    PacketReader in(data + offset, 4);
-    return in.i32();
-}
-
 }  // namespace
 
 bool FuturesMinuteData::parseMinutePacket(const uint8_t* data, int, const plat::WString& reference,
@@ -41,12 +36,9 @@ bool FuturesMinuteData::parseMinutePacket(const uint8_t* data, int, const plat::
     }
     securityType = type;
     const uint8_t* block = data + kBlockAt;
-    int64_t bid = at(block, 28), ask = at(block, 36);
+    int64_t bid = blockInt(block, 28), ask = blockInt(block, 36);
     orderRatio = bid + ask == 0 ? 0.0f : float(double(bid - ask) * 100.0 / double(bid + ask));
-    openPrice = at(block, 0);
-    highPrice = at(block, 4);
-    lowPrice = at(block, 8);
-    lastPrice = at(block, 12);
+    takePrices(block);
     preClose = referenceOf(reference);
     lastTime = lastTimeOf(lastIndex);
 
@@ -65,10 +57,10 @@ bool FuturesMinuteData::parseMinutePacket(const uint8_t* data, int, const plat::
             totalVolume = std::max(totalVolume, cumulative);
         }
     }
-    int32_t interest = at(block, 20);
+    int32_t interest = blockInt(block, 20);
     openInterest = float(interest);
-    preSettlePrice = at(block, 40);
-    openInterestChange = clampToInt(int64_t(interest) - at(block, 72));
+    preSettlePrice = blockInt(block, 40);
+    openInterestChange = clampToInt(int64_t(interest) - blockInt(block, 72));
     recordsValid = true;
     completeMinutes();
     dataReady = true;

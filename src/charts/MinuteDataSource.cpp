@@ -41,6 +41,18 @@ void MinuteDataSource::setTradingPeriods(const uint8_t* table, int count) {
     sessionMinutes = first;
 }
 
+int32_t MinuteDataSource::blockInt(const uint8_t* block, std::size_t offset) {
+    PacketReader in(block + offset, 4);
+    return in.i32();
+}
+
+void MinuteDataSource::takePrices(const uint8_t* block) {
+    openPrice = blockInt(block, 0);
+    highPrice = blockInt(block, 4);
+    lowPrice = blockInt(block, 8);
+    lastPrice = blockInt(block, 12);
+}
+
 int MinuteDataSource::lastTimeOf(int k) {
     int t = k + 570;
     if (k > 120) t += 90;

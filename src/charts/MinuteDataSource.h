@@ -97,6 +97,10 @@ class MinuteDataSource : public DataModel {
     // The running part of a minute table shared by the models: prices of minutes without
     // trades carried on, the first one from the open (or the reference price).
     int32_t firstPrice() const { return openPrice != 0 ? openPrice : preClose; }
+    // An i32 of a quote block (the caller checked that the block is whole).
+    static int32_t blockInt(const uint8_t* block, std::size_t offset);
+    // Open, high, low and latest price: the first four fields of both models' blocks.
+    void takePrices(const uint8_t* block);
 
     std::vector<Minute> minutes;  // at least minuteCount entries
     int minuteCount = 0;

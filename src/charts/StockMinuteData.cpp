@@ -24,11 +24,6 @@ BlockLayout blockLayoutOf(int quoteClass) {
     return {112, {28, 36, 44, 52, 60}, {68, 76, 84, 92, 100}, 5, 104};
 }
 
-int32_t blockInt(const uint8_t* block, int offset) {
-    PacketReader in(block + offset, 4);
-    return in.i32();
-}
-
 }  // namespace
 
 bool StockMinuteData::parseMinutePacket(const uint8_t* data, int, const plat::WString& reference,
@@ -67,19 +62,16 @@ bool StockMinuteData::parseMinutePacket(const uint8_t* data, int, const plat::WS
     }
     int64_t bid = 0, ask = 0;
     for (int i = 0; i < block.levels; ++i) {
-        bid += blockInt(quote, block.bids[i]);
-        ask += blockInt(quote, block.asks[i]);
+        bid += blockInt(quote, std::size_t(block.bids[i]));
+        ask += blockInt(quote, std::size_t(block.asks[i]));
     }
     int64_t sum = ask + bid;
     orderRatio = float(double(bid - ask) * 100.0 / double(sum != 0 ? sum : 1));
-    openPrice = blockInt(quote, 0);
-    highPrice = blockInt(quote, 4);
-    lowPrice = blockInt(quote, 8);
-    lastPrice = blockInt(quote, 12);
+    takePrices(quote);
     const int32_t dayVolume = blockInt(quote, 16);
     PacketReader turnoverIn(quote + 20, 4);
     const float turnover = finiteOr0(turnoverIn.f32());
-    int32_t lot = blockInt(quote, block.lotOffset);
+    int32_t lot = blockInt(quote, std::size_t(block.lotOffset));
     if (lot == 0) lot = 1;
     const int32_t divisor = type == 4362 || quoteClass == 0x8000 ? 1 : lot;
     preClose = referenceOf(reference);
