@@ -64,7 +64,6 @@ class Chart : public Item {
     int animate() override { return 1; }
 
     // --- the chart's own operations ---
-    virtual void requestRefresh() {}
     // A new display mode marks the picture for redrawing (and repaints the screen).
     virtual void setMode(int newMode, bool repaint);
 

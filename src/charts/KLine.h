@@ -125,7 +125,6 @@ class KLine : public Chart {
     int drawnIndicator = -1;
     int drawnWindow[3] = {-1, -1, -1};  // first and last period, candle width
     // layout
-    int rowHeight = 0;
     plat::Rect legendRect;  // the indicator legend below the indicator pane
     plat::Rect maLabels[3];
     plat::Rect panelLabels[9];

@@ -44,7 +44,6 @@ void KLine::layout() {
     const bool landscape = uiMetrics().landscape;
     const plat::Rect r = toBase(itemRect);
     const int h = itemLineHeight() / k;
-    rowHeight = px(h);
     labelHeight = small->metrics().height;
     labelWidth = small->textExtent(landscape ? u"88.88888" : u"8.888888").cx;
     const int lh = labelHeight / k;

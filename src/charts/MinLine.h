@@ -45,7 +45,6 @@ class MinLine : public Chart, public DataModelListener {
                         std::size_t length, int refreshFlag);
     void setTradingPeriods(const uint8_t* table, int count);
     bool takeMarkList(const uint8_t* data, std::size_t length);
-    void requestRefresh() override { refreshReady = true; }
     void dataChanged(DataModel* changed, int kind) override;
 
     // The article page of the marks on a minute; empty when it has none.
@@ -85,7 +84,6 @@ class MinLine : public Chart, public DataModelListener {
     bool linesDrawn = false;
     int priceTopY = 0, priceBottomY = 0;
     int priceMax = 0, priceMin = 0;
-    int rowHeight = 0;
     // The panel: label rectangles of nine cells (three rows of three, or one column).
     plat::Rect panelLabels[9];
     plat::Rect topLabels[4];

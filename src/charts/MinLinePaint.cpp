@@ -58,7 +58,6 @@ void MinLine::layout() {
         return f->textExtent(t).cx / k;
     };
     const int h = itemLineHeight() / k;
-    rowHeight = px(h);
     labelHeight = small->metrics().height;
     labelWidth = small->textExtent(u"88888.88").cx;
     const plat::Rect r = toBase(itemRect);

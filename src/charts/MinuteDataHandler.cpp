@@ -27,10 +27,6 @@ void MinuteDataHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t leng
     line->takeMinuteData(bytes + start, type, reference, length - start, refreshFlag);
 }
 
-void MinuteDataHandler::onNotify() {
-    if (chart) chart->requestRefresh();
-}
-
 MinuteMarkHandler::MinuteMarkHandler(MinLine* target) : ChartHandler(target) {}
 
 void MinuteMarkHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t length) {

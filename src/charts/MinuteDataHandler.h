@@ -19,8 +19,6 @@ class MinuteDataHandler : public ChartHandler {
 
     explicit MinuteDataHandler(MinLine* chart);
     void handle(std::unique_ptr<uint8_t[]> data, std::size_t length) override;
-    // Asks the chart for its next timed refresh (nothing calls it on a data path).
-    void onNotify();
 };
 
 class MinuteMarkHandler : public ChartHandler {

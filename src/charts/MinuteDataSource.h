@@ -51,7 +51,6 @@ class MinuteDataSource : public DataModel {
     // --- alike in both ---
     int getMinuteCount() const { return minuteCount; }
     int getRefreshFlag() const { return refreshFlag; }
-    int getStatusFlag() const { return 0; }
     int getPrice(int minute) const { return inRange(minute) ? minutes[minute].price : 0; }
     int getExtraValue(int minute) const { return inRange(minute) ? minutes[minute].extra : 0; }
     int getAveragePrice(int minute) const { return inRange(minute) ? minutes[minute].average : 0; }
@@ -65,7 +64,6 @@ class MinuteDataSource : public DataModel {
     float getOrderRatio() const { return orderRatio; }
     bool isDataReady() const { return dataReady; }
     int getMarketType() const;
-    int getSecurityType() const { return securityType; }
 
     // Minutes on the time axis (the sum of the session table's periods) and half of them.
     int getSessionMinutes() const { return sessionMinutes; }
