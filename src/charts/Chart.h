@@ -145,7 +145,7 @@ class Chart : public Item {
   protected:
     bool timedRefresh() const { return refreshInterval > 0; }
     // Registers the handlers under their channels (each only with its URL).
-    void registerHandlers(int dataChannel, int markChannel);
+    void registerHandlers(int dataChannel, int markChannel = -1);
     void unregisterHandlers();
     // Raises "forward(" url ")" to the browser.
     void forward(const plat::WString& url);

@@ -48,10 +48,7 @@ void FundLine::dataChanged(DataModel* changed, int kind) {
 }
 
 void FundLine::showNotify() {
-    if (dataHandler && !dataUrl.empty()) {
-        dataHandler->channelId = kDataChannel;
-        dataChannelMap().insert(kDataChannel, dataHandler);
-    }
+    registerHandlers(kDataChannel);
     if (!dataUrl.empty() && requestOnShow && sendRequest) {
         if (firstShow)
             forward(dataUrl);
