@@ -81,10 +81,8 @@ void FundLine::moveCursor(int keyCode, int step) {
 }
 
 // Up and down step through the modes 0, 1, 2 and round again.
-bool FundLine::changeMode(int keyCode) {
-    int next = keyCode == VK_UP ? (fundMode + 1) % 3 : (fundMode + 2) % 3;
-    setFundMode(next, false);
-    return true;
+void FundLine::changeMode(int keyCode) {
+    setFundMode(keyCode == VK_UP ? (fundMode + 1) % 3 : (fundMode + 2) % 3, false);
 }
 
 int FundLine::keyPressed(int keyCode, int gameAction) {
@@ -101,7 +99,10 @@ int FundLine::keyPressed(int keyCode, int gameAction) {
 }
 
 int FundLine::keyRepeated(int keyCode, int gameAction) {
-    if (keyCode == VK_UP || keyCode == VK_DOWN) return changeMode(keyCode) ? 1 : 0;
+    if (keyCode == VK_UP || keyCode == VK_DOWN) {
+        changeMode(keyCode);
+        return 1;
+    }
     if (keyCode != VK_LEFT && keyCode != VK_RIGHT) return Item::keyRepeated(keyCode, gameAction);
     if (fundMode == 2) return 0;
     moveCursor(keyCode, 32);

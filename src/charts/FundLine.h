@@ -48,11 +48,11 @@ class FundLine : public Chart, public DataModelListener {
         plat::Rect label, value;
     };
     void moveCursor(int keyCode, int step);
-    bool changeMode(int keyCode);
+    void changeMode(int keyCode);
     int recordX(int record) const;
     // painting (FundLinePaint.cpp)
     void layout();
-    void layoutPanel(int rows, int top, bool twoColumns, int valueWidth);
+    void layoutPanel(int top, bool twoColumns, int valueWidth);
     void drawPicture();
     void drawCurves();
     void findScale();

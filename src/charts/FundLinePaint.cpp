@@ -22,8 +22,8 @@ plat::COLORREF signColour(int64_t v) {
 
 }  // namespace
 
-// Cells in two columns of `rows` rows from `top` (twoColumns), else one column.
-void FundLine::layoutPanel(int rows, int top, bool twoColumns, int valueWidth) {
+// The eight cells in two columns from `top` (twoColumns), else in one column.
+void FundLine::layoutPanel(int top, bool twoColumns, int valueWidth) {
     const plat::Rect& L = itemRect;
     const int lh = cellHeight, lw = cellLabelWidth, w4 = L.width() / 4;
     for (int k = 0; k < 8; ++k) {
@@ -42,7 +42,6 @@ void FundLine::layoutPanel(int rows, int top, bool twoColumns, int valueWidth) {
             cell.value = plat::Rect{L.left + lw + px(1), y, L.right, y + lh};
         }
     }
-    (void)rows;
 }
 
 void FundLine::layout() {
@@ -64,9 +63,9 @@ void FundLine::layout() {
             for (int i = 0; i < (r == legendRects ? 2 : 3); ++i) r[i] = plat::Rect{};
         referenceY = -1;
         if (landscape)
-            layoutPanel(4, L.top + px(1), true, w4);
+            layoutPanel(L.top + px(1), true, w4);
         else
-            layoutPanel(8, L.top + px(1), false, 0);
+            layoutPanel(L.top + px(1), false, 0);
         return;
     }
     const int q = fundMode == 0 ? 4 : 2;
@@ -93,7 +92,7 @@ void FundLine::layout() {
         plotRect.bottom = b - px(1);
         dateTop = b;
         referenceY = b + lh + px(1);
-        layoutPanel(q, referenceY, true, 0);
+        layoutPanel(referenceY, true, 0);
         int h = plotRect.width() / 2;
         legendRects[0] =
             plat::Rect{plotRect.left + px(1), L.top + px(1), plotRect.left + h, L.top + px(1) + lh};
