@@ -101,6 +101,8 @@ class Chart : public Item {
     // extent counts as 10).
     static int valueToY(float value, int top, int bottom, float max, float min);
     static plat::COLORREF riseFallColour(int64_t value, int64_t reference);
+    // Whether a market type (marketTypeOf of a security type) is of the futures class.
+    static bool isFuturesMarket(int marketType) { return (marketType & 0xF000) == 0x4000; }
     // The texts of drawPriceLabel and drawVolumeLabel ("--" when too small).
     static plat::WString priceText(float value, int unit, bool useDecimals, int decimals);
     static plat::WString volumeText(int divisor, int value);

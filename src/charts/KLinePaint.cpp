@@ -140,10 +140,10 @@ void KLine::drawPicture() {
     const plat::Pen dashed = pen(kRed, true);
     drawFramedGrid(chartRect, 1, 2, dashed);
     drawFramedGrid(pricePane, 1, 4, dashed);
+    const bool futures = isFuturesMarket(marketTypeOf(securityType));
     for (int cell = 0; cell < 9; ++cell) {
         static const char16_t* kLabels[9] = {u"收盘", u"开盘", u"最高", u"最低", u"涨跌",
                                              u"涨幅", u"成交", u"金额", u"时间"};
-        bool futures = (marketTypeOf(securityType) & 0xF000) == 0x4000;
         drawText(panelLabels[cell], kWhite, cell == 7 && futures ? u"总持" : kLabels[cell], false);
     }
     dc->selectFont(chartFont());

@@ -145,7 +145,7 @@ void KLine::drawPanelValues() {
     else
         drawPriceLabel(panelLabels[6], volume, 1, gap, u"", kYellow, true, false, 0);
     const float amount = float(r.amount);
-    if ((marketTypeOf(securityType) & 0xF000) == 0x4000)
+    if (isFuturesMarket(marketTypeOf(securityType)))
         drawPriceLabel(panelLabels[7], amount, 1, gap, u"", kYellow, true, false, 0);
     else if (amount < 100001.0f)
         drawPriceLabel(panelLabels[7], amount, 10, gap, u"万", kYellow, true,

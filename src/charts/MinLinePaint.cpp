@@ -15,7 +15,7 @@ using namespace chartcolour;
 namespace {
 
 bool isFutures(const MinuteDataSource* m) {
-    return m && (m->getMarketType() & 0xF000) == 0x4000;
+    return m && Chart::isFuturesMarket(m->getMarketType());
 }
 
 bool isIndex(const MinuteDataSource* m) {

@@ -55,7 +55,7 @@ void MinLine::drawTopRow() {
 
 void MinLine::drawPanelValues() {
     const int64_t p = model->getPreClose(), q = model->getLastPrice();
-    const bool futures = (model->getMarketType() & 0xF000) == 0x4000;
+    const bool futures = isFuturesMarket(model->getMarketType());
     const int gap = px(1);
     auto price = [&](int cell, int64_t value) {
         plat::COLORREF colour = q == 0 ? kWhite : riseFallColour(value, p);
