@@ -14,6 +14,9 @@ using namespace chartcolour;
 
 namespace {
 
+// The top row's labels: time, price, average (index: extra) and change of the cursor minute.
+const char16_t* const kTopLabels[4] = {u"时", u"价", u"均", u"涨"};
+
 bool isFutures(const MinuteDataSource* m) {
     return m && Chart::isFuturesMarket(m->getMarketType());
 }
@@ -80,13 +83,11 @@ void MinLine::layout() {
     chartRect = toDevice(volume);
     priceRect = toDevice(price);
     referenceY = reference < 0 ? -1 : px(reference);
-    // The top row (in the chart font): time, price, average (index: extra) and change of
-    // the cursor minute.
-    const char16_t* top[4] = {u"时", u"价", u"均", u"涨"};
+    // The top row (in the chart font), each label with room for its value.
     const char16_t* room[4] = {u"24:38", u"88888:88", u"88888:88", u""};
     int x = r.left + 3;
     for (int i = 0; i < 4; ++i) {
-        const int w = width(small, top[i]);
+        const int w = width(small, kTopLabels[i]);
         topLabels[i] = toDevice(plat::Rect{x, r.top, x + w, r.top + h + 1});
         x += w + 1 + width(small, room[i]);
     }
@@ -175,9 +176,8 @@ void MinLine::drawPicture() {
 void MinLine::drawPanel() {
     dc->selectFont(chartFont());
     for (int i = 0; i < 4; ++i) {
-        const char16_t* text = i == 2 && model && model->hasExtendedRecords() ? u"指" : nullptr;
-        static const char16_t* kTop[4] = {u"时", u"价", u"均", u"涨"};
-        drawText(topLabels[i], kWhite, text ? text : kTop[i], false);
+        const bool extra = i == 2 && model && model->hasExtendedRecords();
+        drawText(topLabels[i], kWhite, extra ? u"指" : kTopLabels[i], false);
     }
     dc->selectFont(itemFont());
     drawText(volumeLabelRect, kWhite, u"成交量", false);
