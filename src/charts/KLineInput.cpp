@@ -74,11 +74,8 @@ void KLine::navigate(int keyCode, int step) {
         int a = cursorShown ? cursor + step : lastVisible;
         cursorShown = true;
         a = std::min(a, total - 1);  // a long step stops at the newest period
-        if (a < lastVisible) {
-            cursor = a;
-        } else if (a >= lastVisible) {
-            cursor = lastVisible = a;
-        }
+        cursor = a;
+        if (a >= lastVisible) lastVisible = a;
         firstVisible = lastVisible - c + 1;
         clampWindow();
     } else if (keyCode == VK_UP) {
