@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
+#include "quotes/QuotePackets.h"
 #include "quotes/QuoteValues.h"
 #include "ui/Event.h"
 #include "ui/Form.h"
@@ -21,43 +21,21 @@ namespace charttest {
 
 constexpr int VK_RETURN = 0x0D, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
 
-class Bytes {
-  public:
-    Bytes& i16(int v) { return put(uint32_t(v), 2); }
-    Bytes& i32(int64_t v) { return put(uint32_t(v), 4); }
-    Bytes& f32(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        return put(bits, 4);
-    }
-    Bytes& zeros(std::size_t n) {
-        data.insert(data.end(), n, 0);
-        return *this;
-    }
-    // A zero-padded text of the device's code page.
-    Bytes& text(const char* utf8, std::size_t width) {
-        std::string s = plat::wideToMultiByte(plat::CP_GBK, plat::fromUtf8(utf8));
-        s.resize(width, '\0');
-        data.insert(data.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& at(std::size_t offset) {  // pads up to an offset
-        if (data.size() < offset) data.resize(offset, 0);
-        return *this;
-    }
-    Bytes& append(const std::vector<uint8_t>& more) {
-        data.insert(data.end(), more.begin(), more.end());
-        return *this;
-    }
-    std::size_t size() const { return data.size(); }
-    std::vector<uint8_t> data;
+using quotetest::Bytes;
 
-  private:
-    Bytes& put(uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) data.push_back(uint8_t(v >> (8 * i)));
-        return *this;
-    }
-};
+// Pads the bytes with zeros up to an offset.
+inline Bytes& padTo(Bytes& b, std::size_t offset) {
+    return b.data.size() < offset ? b.zeros(offset - b.data.size()) : b;
+}
+
+// Fields of a quote block: (offset, value) pairs over zeros.
+using BlockFields = std::vector<std::pair<int, int32_t>>;
+
+inline std::vector<uint8_t> quoteBlock(std::size_t size, const BlockFields& fields) {
+    Bytes quote(size);
+    for (const auto& [offset, value] : fields) quote.put32(std::size_t(offset), value);
+    return quote.data;
+}
 
 // A block as the router hands it over: a copy with a zero byte after it.
 inline std::unique_ptr<uint8_t[]> block(const std::vector<uint8_t>& bytes) {
@@ -116,26 +94,20 @@ struct Minute {
     int16_t extra = 0;  // extended layout: change against the previous close, 1/10000
 };
 
-// Fields of a quote block: (offset, value) pairs over zeros.
-using BlockFields = std::vector<std::pair<int, int32_t>>;
-
 // The stock model's packet of a security type, normal or extended layout.
 inline std::vector<uint8_t> stockModel(int type, const std::vector<Minute>& minutes,
                                        bool extended = false, int lastIndex = 0,
                                        const BlockFields& fields = {}) {
     int quoteClass = marketTypeOf(type) & 0xF000;
-    int blockSize = quoteClass == 0 ? 80 : quoteClass == 0x8000 ? 88 : 112;
-    Bytes quote;
-    quote.zeros(std::size_t(blockSize));
-    for (const auto& [offset, value] : fields)
-        for (int i = 0; i < 4; ++i) quote.data[std::size_t(offset + i)] = uint8_t(value >> (8 * i));
+    std::size_t blockSize = quoteClass == 0 ? 80 : quoteClass == 0x8000 ? 88 : 112;
+    std::vector<uint8_t> quote = quoteBlock(blockSize, fields);
     Bytes b;
     b.i16(extended ? 1794 : 0).zeros(6).i16(type).zeros(6);
     if (extended) {
-        b.append(quote.data).at(96).i32(int64_t(minutes.size()));
+        padTo(b.append(quote), 96).i32(int64_t(minutes.size()));
         for (const Minute& m : minutes) b.i32(m.price).i32(m.cumulative).i16(m.extra).zeros(6);
     } else {
-        b.i32(int64_t(minutes.size())).i16(lastIndex).at(44).append(quote.data).at(156);
+        padTo(padTo(b.i32(int64_t(minutes.size())).i16(lastIndex), 44).append(quote), 156);
         for (const Minute& m : minutes) b.i32(m.price).i32(m.cumulative);
     }
     return b.data;
@@ -144,20 +116,10 @@ inline std::vector<uint8_t> stockModel(int type, const std::vector<Minute>& minu
 // The futures model's packet.
 inline std::vector<uint8_t> futuresModel(const std::vector<Minute>& minutes,
                                          const BlockFields& fields = {}, int type = 0x4100) {
-    Bytes quote;
-    quote.zeros(96);
-    for (const auto& [offset, value] : fields)
-        for (int i = 0; i < 4; ++i) quote.data[std::size_t(offset + i)] = uint8_t(value >> (8 * i));
     Bytes b;
-    b.zeros(8)
-        .i16(type)
-        .zeros(6)
-        .i16(int(minutes.size()))
-        .zeros(2)
-        .i16(0)
-        .at(44)
-        .append(quote.data);
-    if (!minutes.empty()) b.at(156);
+    b.zeros(8).i16(type).zeros(6).i16(int(minutes.size())).zeros(2).i16(0);
+    padTo(b, 44).append(quoteBlock(96, fields));
+    if (!minutes.empty()) padTo(b, 156);
     for (const Minute& m : minutes) b.i32(m.price).i32(m.cumulative);
     return b.data;
 }
@@ -188,9 +150,9 @@ inline std::vector<uint8_t> fundPacket(const std::vector<FundDay>& records,
                                        int64_t count = kRecordCount,
                                        const char* fundName = "易方达中小盘") {
     Bytes b;
-    b.zeros(2).text("沪深300", 16).text(fundName, 16).text("110011", 10);
+    b.zeros(2).gbk("沪深300", 16).gbk(fundName, 16).gbk("110011", 10);
     b.i32(26753).i32(38753).i32(33).i32(26664).i32(38664).i32(20240304);
-    b.text("开放申购", 32).at(117).i32(count == kRecordCount ? int64_t(records.size()) : count);
+    padTo(b.gbk("开放申购", 32), 117).i32(count == kRecordCount ? int64_t(records.size()) : count);
     for (const FundDay& d : records) b.i32(d.date).i32(d.nav).i32(d.cumulative).i32(d.comparison);
     return b.data;
 }
