@@ -10,11 +10,16 @@ constexpr char16_t kLastChoice[] = u"sys-last-choice";
 
 }  // namespace
 
+const char16_t* BrowserSites::hostKey() const {
+    return settings.getSetting(u"sys-hostset-mode") == u"1" ? kCurHost : kLastChoice;
+}
+
+plat::WString BrowserSites::preferredHost() const {
+    return settings.getSetting(hostKey());
+}
+
 void BrowserSites::loadSiteLists(bool) {
-    plat::WString preferred = settings.getSetting(u"sys-hostset-mode") == u"1"
-                                  ? settings.getSetting(kCurHost)
-                                  : settings.getSetting(kLastChoice);
-    siteList.load(preferred, settings.getSetting(u"sys-cm-iplist"),
+    siteList.load(preferredHost(), settings.getSetting(u"sys-cm-iplist"),
                   settings.getSetting(u"sys-ct-iplist"), settings.getSetting(u"sys-uni-iplist"),
                   plat::tickCount());
 }
@@ -25,7 +30,7 @@ void BrowserSites::chooseSite(int index) {
 }
 
 void BrowserSites::setCurrentHost(const plat::WString& siteText) {
-    storeHost(settings.getSetting(u"sys-hostset-mode") == u"1" ? kCurHost : kLastChoice, siteText);
+    storeHost(hostKey(), siteText);
 }
 
 void BrowserSites::saveCurrentHost() {

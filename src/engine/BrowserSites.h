@@ -16,6 +16,9 @@ class BrowserSites {
     void loadSiteLists(bool flag);
     void chooseSite(int index);
     void setCurrentHost(const plat::WString& siteText);
+    // The chosen host's site text: "sys-curhost" when "sys-hostset-mode" is "1", else
+    // "sys-last-choice".
+    plat::WString preferredHost() const;
     // Stores the current site as "sys-curhost".
     void saveCurrentHost();
 
@@ -24,6 +27,7 @@ class BrowserSites {
     void setCurrentSite(const SiteEntry& site) { currentSite = site; }
 
   private:
+    const char16_t* hostKey() const;
     // Saves the key in the saved map (and its file) and sets it in the running map.
     void storeHost(const plat::WString& key, const plat::WString& siteText);
 

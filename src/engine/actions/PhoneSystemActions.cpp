@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/BrowserSettings.h"
 #include "engine/BrowserSites.h"
 #include "engine/EngineGlobals.h"
 #include "engine/EngineHost.h"
@@ -183,12 +182,8 @@ int PhoneSystemActions::probeMode() {
 }
 
 void PhoneSystemActions::doSpeedTest(const plat::WString& call) {
-    BrowserSettings& settings = engine.settings();
-    plat::WString siteText = settings.getSetting(u"sys-last-choice");
-    if (plat::equalsNoCase(settings.getSetting(u"sys-hostset-mode"), u"1"))
-        siteText = settings.getSetting(u"sys-curhost");
     SiteEntry defaultSite;
-    defaultSite.parse(siteText);
+    defaultSite.parse(engine.sites().preferredHost());
     SpeedTestContext context;
     context.mode = probeMode();
     context.carrierName = carrierName();

@@ -18,7 +18,6 @@
 #include "platform/Str.h"
 #include "util/SiteEntry.h"
 
-class BrowserSettings;
 class BrowserSites;
 class CommandListener;
 class EngineHost;
@@ -35,7 +34,6 @@ class PhoneSystemActions {
         virtual void saveAndExit() = 0;
         // Starts a worker thread the engine counts.
         virtual bool startThread(std::function<void()> entry) = 0;
-        virtual BrowserSettings& settings() = 0;
         virtual BrowserSites& sites() = 0;
         virtual QDException& errors() = 0;
         // Shows a page (the history takes it).
