@@ -40,5 +40,4 @@ void SpeedTestRun::loop() {
             self->finished_ = true;
             l.testFinished();
         });
-    threadRunning_ = false;
 }

@@ -37,8 +37,6 @@ class SpeedTestRun : public std::enable_shared_from_this<SpeedTestRun> {
     void cancel();
     // Neither finished nor cancelled.
     bool isActive() const { return !cancelled_.load() && !finished_.load(); }
-    // The worker thread has not ended yet (a cancelled one may still wait for its probe).
-    bool threadRunning() const { return threadRunning_.load(); }
 
   private:
     SpeedTestRun(std::vector<SiteEntry> sites, std::function<int()> mode, Listener* listener)
@@ -53,5 +51,4 @@ class SpeedTestRun : public std::enable_shared_from_this<SpeedTestRun> {
     SiteProbe probe_;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
-    std::atomic<bool> threadRunning_{true};
 };
