@@ -3,7 +3,6 @@
 #include "net/ConnMgrConnection.h"
 #include "net/NetConnection.h"
 #include "platform/Phone.h"
-#include "util/QDException.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ class NetTransport : public Transport {
     bool isConnected() override { return connection_.isConnected(); }
     NetTraffic traffic() const override { return connection_.getTraffic(); }
     void resetTraffic() override { connection_.resetTraffic(); }
-    QDException errors() const override { return connection_.errors(); }
 
   private:
     NetConnection connection_;

@@ -11,13 +11,11 @@
 #include "net/NetRequest.h"
 #include "platform/Str.h"
 
-class QDException;
-
 class Transport {
   public:
     virtual ~Transport() = default;  // stops the session's threads
     // Sends one request; false when the data connection or the server connect failed
-    // (the reason is latched in errors()).
+    // (the reason is latched).
     virtual bool send(const NetRequest& request) = 0;
     // Closes the session; the next send connects again.
     virtual void close() = 0;
@@ -25,8 +23,6 @@ class Transport {
     virtual bool isConnected() = 0;
     virtual NetTraffic traffic() const = 0;
     virtual void resetTraffic() = 0;
-    // A copy of the session's error collector.
-    virtual QDException errors() const = 0;
 };
 
 struct PhoneIdentity {

@@ -71,12 +71,10 @@ class FakeTransport : public Transport {
     bool isConnected() override { return services_.connectedUp; }
     NetTraffic traffic() const override { return services_.traffic; }
     void resetTraffic() override { services_.traffic = {}; }
-    QDException errors() const override { return errors_; }
 
   private:
     FakeServices& services_;
     NetListener* listener_;
-    QDException errors_;
 };
 
 }  // namespace shelltest
