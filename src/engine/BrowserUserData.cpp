@@ -3,9 +3,8 @@
 #include <optional>
 
 #include "engine/FavouritesFile.h"
+#include "engine/UserFile.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -49,23 +48,16 @@ plat::WString BrowserUserData::recentFilePath(const SettingsMap& running) {
 }
 
 void BrowserUserData::loadRecentList(const SettingsMap& running) {
-    const plat::WString path = recentFilePath(running);
     recent.clear();
-    std::optional<std::string> bytes = plat::readWholeFile(path, kMaxRecentFileBytes);
-    recentWritable = bytes || !plat::pathExists(path);
-    if (!bytes) {
-        if (!recentWritable)
-            plat::reportDiagnostic("recent list " + plat::toUtf8(path) +
-                                   " cannot be read; it is left as it is");
-        return;
-    }
+    std::optional<std::string> bytes =
+        UserFile::read(recentFilePath(running), kMaxRecentFileBytes, "recent list");
+    recentWritable = bytes.has_value();
+    if (!bytes) return;
     std::string_view text = *bytes;
     recent.parse(plat::multiByteToWide(plat::CP_GBK, text.substr(0, text.find('\0'))));
 }
 
 void BrowserUserData::saveRecentList(const plat::WString& path) {
-    if (!recentWritable) return;
-    if (!plat::writeFileAtomic(path, plat::wideToMultiByte(plat::CP_GBK, recent.toText())))
-        plat::reportDiagnostic("recent list " + plat::toUtf8(path) +
-                               " cannot be written; it keeps its old content");
+    if (recentWritable)
+        UserFile::write(path, plat::wideToMultiByte(plat::CP_GBK, recent.toText()), "recent list");
 }

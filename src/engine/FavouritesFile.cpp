@@ -3,9 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/UserFile.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -99,20 +98,12 @@ std::string FavouritesFile::format(const FavouriteStore& store) {
 }
 
 bool FavouritesFile::load(plat::WStringView path, FavouriteStore& store) {
-    std::optional<std::string> bytes = plat::readWholeFile(path, kMaxFileBytes);
-    if (!bytes) {
-        if (!plat::pathExists(path)) return true;
-        plat::reportDiagnostic("favourites file " + plat::toUtf8(path) +
-                               " cannot be read; it is left as it is");
-        return false;
-    }
+    std::optional<std::string> bytes = UserFile::read(path, kMaxFileBytes, "favourites file");
+    if (!bytes) return false;
     parse(*bytes, store);
     return true;
 }
 
 bool FavouritesFile::save(plat::WStringView path, const FavouriteStore& store) {
-    if (plat::writeFileAtomic(path, format(store))) return true;
-    plat::reportDiagnostic("favourites file " + plat::toUtf8(path) +
-                           " cannot be written; it keeps its old content");
-    return false;
+    return UserFile::write(path, format(store), "favourites file");
 }
