@@ -60,3 +60,7 @@ SiteEntry SiteList::siteAt(int index) const {
     if (index < 0 || index >= count()) return SiteEntry{};
     return sites_[size_t(index)];
 }
+
+std::vector<SiteEntry> SiteList::sites() const {
+    return {sites_.begin(), sites_.begin() + count()};
+}

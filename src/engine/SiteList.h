@@ -25,6 +25,8 @@ class SiteList {
     int count() const { return built_ ? count_ : 0; }
     // A copy of the site, or an empty entry outside 0 .. count - 1.
     SiteEntry siteAt(int index) const;
+    // Copies of the sites 0 .. count - 1.
+    std::vector<SiteEntry> sites() const;
     int startIndex() const { return startIndex_; }
     bool built() const { return built_; }
     const plat::WString& carrierName() const { return carrierName_; }

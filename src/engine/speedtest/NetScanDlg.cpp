@@ -41,8 +41,7 @@ void NetScanDlg::init(const SiteEntry& defaultEntry, const SiteEntry& current,
                       const SiteList& siteList, SpeedTestContext ctx) {
     defaultSite = defaultEntry;
     currentSite = current;
-    sites.clear();
-    for (int i = 0; i < siteList.count(); ++i) sites.push_back(siteList.siteAt(i));
+    sites = siteList.sites();
     context = std::move(ctx);
 }
 
@@ -99,9 +98,8 @@ std::vector<plat::WString> NetScanDlg::siteLines() {
     for (int i = 0; i < int(sites.size()); ++i) {
         const SiteEntry& site = sites[size_t(i)];
         const bool isCurrent = site.name == currentSite.name;
-        plat::WString label = isCurrent ? u"当前站点( " + site.name + u" )" : site.displayName;
         if (site.name == defaultSite.name) defaultName = site.name;
-        plat::WString text = label + u"：" + speedText(site.speed);
+        plat::WString text = speedTestSiteLabel(site, isCurrent) + u"：" + speedText(site.speed);
         if (isCurrent && currentIndex < 0) {
             currentIndex = i;
             lines.insert(lines.begin(), std::move(text));
@@ -189,8 +187,8 @@ void NetScanDlg::onSetDefault() {
     size_t open = text.find(u"( "), close = text.find(u" )");
     if (open == plat::WString::npos || close == plat::WString::npos || close < open) return;
     plat::WString name = text.substr(open + 2, close - open - 2);
-    if (plat::messageBox(this, plat::format(u"是否在下次启动时使用 %s 作为默认主站？", name),
-                         u"站点选择提示", plat::MB_YESNO) != plat::IDYES)
+    if (plat::messageBox(this, defaultSiteQuestion(name), u"站点选择提示", plat::MB_YESNO) !=
+        plat::IDYES)
         return;
     defaultName = name;
     defaultSite.name = name;

@@ -38,8 +38,7 @@ void SpeetTestItem::init(const SiteEntry& dflt, const SiteEntry& current, const 
                          SpeedTestContext ctx) {
     defaultSite = dflt;
     currentSite = current;
-    sites.clear();
-    for (int i = 0; i < list.count(); ++i) sites.push_back(list.siteAt(i));
+    sites = list.sites();
     context = std::move(ctx);
     buildUi();
 }
@@ -77,8 +76,8 @@ void SpeetTestItem::buildUi() {
         currentPlaced |= isCurrent;
         const StyleRef style = createChoiceItemStyle(LAYOUT_EXPAND);
         StyleSheet::applyRule(style.get(), u"radio");
-        plat::WString label = isCurrent ? u"当前站点( " + site.name + u" )" : site.displayName;
-        auto* option = new ChoiceItem(label + kWaiting, nullptr, choiceType, style.get());
+        auto* option = new ChoiceItem(speedTestSiteLabel(site, isCurrent) + kWaiting, nullptr,
+                                      choiceType, style.get());
         option->setStyle(style.get());
         if (isCurrent) {
             siteChoice->insertItem(0, option);
@@ -192,8 +191,7 @@ void SpeetTestItem::setDefaultSite() {
     SiteEntry site;
     site.parse(value);
     if (site.name == defaultName) return;
-    if (messageBox(plat::format(u"是否在下次启动时使用 %s 作为默认主站？", site.name), kInfoCaption,
-                   plat::MB_YESNO) != plat::IDYES)
+    if (messageBox(defaultSiteQuestion(site.name), kInfoCaption, plat::MB_YESNO) != plat::IDYES)
         return;
     defaultName = site.name;
     showDefaultName();
