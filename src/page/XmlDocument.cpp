@@ -14,6 +14,16 @@ namespace {
 
 constexpr int32_t kMaxLength = INT32_MAX / 4;
 
+// An index (of elements or of attributes) grows by half when it runs out.
+template <class Record>
+void growByHalf(std::unique_ptr<Record[]>& records, size_t& capacity, int32_t used) {
+    const size_t grown = capacity + capacity / 2;
+    auto larger = std::make_unique_for_overwrite<Record[]>(grown);
+    std::copy(records.get(), records.get() + used, larger.get());
+    records = std::move(larger);
+    capacity = grown;
+}
+
 }  // namespace
 
 // What a "<" begins: an element, an end tag, a node that is skipped, or an error.
@@ -111,23 +121,6 @@ void XmlDocument::setDocument(plat::WStringView source) {
         attributeCount = 0;
     }
     resetCursor();
-}
-
-// The index grows by half when it runs out.
-void XmlDocument::growElements(int32_t used) {
-    const size_t grown = elementCapacity + elementCapacity / 2;
-    auto larger = std::make_unique_for_overwrite<XmlElementPos[]>(grown);
-    std::copy(elements.get(), elements.get() + used, larger.get());
-    elements = std::move(larger);
-    elementCapacity = grown;
-}
-
-void XmlDocument::growAttributes(int32_t used) {
-    const size_t grown = attributeCapacity + attributeCapacity / 2;
-    auto larger = std::make_unique_for_overwrite<XmlAttributePos[]>(grown);
-    std::copy(attributes.get(), attributes.get() + used, larger.get());
-    attributes = std::move(larger);
-    attributeCapacity = grown;
 }
 
 // The message, with `name` for "%s". The caller gives up the whole index.
@@ -305,7 +298,7 @@ int32_t XmlDocument::Scan::run() {
 
 [[gnu::always_inline]] inline int32_t XmlDocument::Scan::newElement() {
     if (size_t(freeIndex) == doc.elementCapacity) {
-        doc.growElements(freeIndex);
+        growByHalf(doc.elements, doc.elementCapacity, freeIndex);
         elements = doc.elements.get();
     }
     return freeIndex++;
@@ -315,7 +308,7 @@ int32_t XmlDocument::Scan::run() {
 [[gnu::always_inline]] inline int32_t XmlDocument::Scan::newAttribute(const char16_t* start,
                                                                       const char16_t* stop) {
     if (size_t(attributeCount) == doc.attributeCapacity) {
-        doc.growAttributes(attributeCount);
+        growByHalf(doc.attributes, doc.attributeCapacity, attributeCount);
         attributes = doc.attributes.get();
     }
     attributes[attributeCount] = {at(start), int32_t(stop - start), 0, 0};

@@ -133,8 +133,6 @@ class XmlDocument {
     enum class TagStart : uint8_t;
     TagStart readTagStart(int32_t open, XmlToken& token);
     int32_t parseEndTag(int32_t x);
-    void growElements(int32_t used);
-    void growAttributes(int32_t used);
     int32_t findChildElement(int32_t parent, int32_t position, plat::WStringView name) const;
     plat::WStringView nameAt(int32_t index) const {
         if (index == 0) return {};
