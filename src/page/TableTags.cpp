@@ -12,6 +12,7 @@
 #include "quotes/FixTableItem.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
+#include "util/TextUtils.h"
 #include "widgets/TableItem.h"
 
 namespace {
@@ -131,10 +132,7 @@ int32_t cellColourOf(const PageBuilder& b, const CellSpec& cell, const CellRow& 
 }
 
 int lockedColumnsOf(const plat::WString& text) {
-    if (text.empty() || text.size() > 4 ||
-        !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-        return 0;
-    return plat::toInt(text);
+    return text.size() <= 4 && isDigits(text) ? plat::toInt(text) : 0;
 }
 
 }  // namespace
