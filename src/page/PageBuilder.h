@@ -131,6 +131,9 @@ class PageBuilder {
     // One node (under the parent node, or a root without one) and its subtree.
     void treeitemTag(XmlDocument& doc, Item* parentNode, Tree* tree);
     Item* richtextTag(XmlDocument& doc, bool nested);
+    // Appends the runs of the current element's children, in order: each child's run, or
+    // the runs of a rich-text link.
+    void appendRichTextRuns(XmlDocument& doc, std::vector<InlineItem*>& runs);
     // The run of a rich-text child "text"/"te", "space" or "br"; null for other names.
     InlineItem* dispatchRichTextTag(XmlDocument& doc, plat::WStringView tagName);
     // Empties the list; for "a" fills it with the runs of that rich-text link.

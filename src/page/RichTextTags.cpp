@@ -60,19 +60,9 @@ Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
     auto flow = std::make_unique<InlineItemContainer>(false, nullptr);
     // A rich text inside an "a" element does not take that link.
     linkStack.clear();
-    if (doc.intoElement()) {
-        std::vector<InlineItem*> links;
-        while (doc.findElement()) {
-            const plat::WString tag = doc.getTagName();
-            if (InlineItem* run = dispatchRichTextTag(doc, tag)) {
-                flow->append(run);
-                continue;
-            }
-            collectRichTextLinks(links, doc, tag);
-            for (InlineItem* run : links) flow->append(run);
-        }
-        doc.outOfElement();
-    }
+    std::vector<InlineItem*> runs;
+    appendRichTextRuns(doc, runs);
+    for (InlineItem* run : runs) flow->append(run);
     if (flow->getItemCount() == 0) return nullptr;
     const StyleRef style = createRichTextStyle();
     auto* rich = new RichText(u"", style.get());
@@ -82,6 +72,21 @@ Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
     rich->setStyle(style.get());
     if (!nested) attachItemListener(rich);
     return rich;
+}
+
+void PageBuilder::appendRichTextRuns(XmlDocument& doc, std::vector<InlineItem*>& runs) {
+    if (!doc.intoElement()) return;
+    std::vector<InlineItem*> links;
+    while (doc.findElement()) {
+        const plat::WString tag = doc.getTagName();
+        if (InlineItem* run = dispatchRichTextTag(doc, tag)) {
+            runs.push_back(run);
+            continue;
+        }
+        collectRichTextLinks(links, doc, tag);
+        runs.insert(runs.end(), links.begin(), links.end());
+    }
+    doc.outOfElement();
 }
 
 InlineItem* PageBuilder::dispatchRichTextTag(XmlDocument& doc, plat::WStringView tagName) {
@@ -152,20 +157,9 @@ void PageBuilder::richTextATag(std::vector<InlineItem*>& list, XmlDocument& doc)
     LinkRecord link{href, getAttr(doc, u"name", u"n"), getAttr(doc, u"onclick", u"oc")};
     linkStack.push_back(link);
     const plat::WString text = plat::trim(doc.getData());
-    if (!text.empty()) {
+    if (!text.empty())
         list.push_back(richTextLinkRun(text, link, nullptr));
-    } else if (doc.intoElement()) {
-        std::vector<InlineItem*> inner;
-        while (doc.findElement()) {
-            const plat::WString tag = doc.getTagName();
-            if (InlineItem* run = dispatchRichTextTag(doc, tag)) {
-                list.push_back(run);
-                continue;
-            }
-            collectRichTextLinks(inner, doc, tag);
-            list.insert(list.end(), inner.begin(), inner.end());
-        }
-        doc.outOfElement();
-    }
+    else
+        appendRichTextRuns(doc, list);
     linkStack.pop_back();
 }
