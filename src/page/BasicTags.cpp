@@ -9,7 +9,6 @@
 #include "ui/Screen.h"
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
-#include "util/TextUtils.h"
 #include "widgets/MarqueeItem.h"
 #include "widgets/ProgressBarItem.h"
 #include "widgets/RuleItem.h"
@@ -23,7 +22,7 @@ constexpr int kMaxTagPixels = 4096;
 
 // A page's pixels are those of the 240-pixel screen.
 int pixelsOf(const plat::WString& text, int fallback) {
-    return uiScaled(isDigits(text) ? std::min(plat::toInt(text), kMaxTagPixels) : fallback);
+    return uiScaled(std::min(digitsOr(text, fallback), kMaxTagPixels));
 }
 
 }  // namespace

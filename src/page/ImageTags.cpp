@@ -157,7 +157,7 @@ Item* PageBuilder::grilmenuTag(XmlDocument& doc, bool) {
     }
     const StyleRef style = createGridMenuStyle();
     auto* grid = new GridMenuItem(images, icons, gid, style.get());
-    grid->setSelectedIndex(isDigits(defsel) ? plat::toInt(defsel) : 0);
+    grid->setSelectedIndex(digitsOr(defsel, 0));
     StyleSheet::applyRule(style.get(), u"gridmenu");
     grid->id = id;
     grid->values = values;

@@ -21,11 +21,6 @@ bool isFormInput(Item* item) {
     return dynamic_cast<Inputable*>(item) != nullptr;
 }
 
-// A number made of the digits 0-9 only, else the default.
-int digitsOr(const plat::WString& text, int fallback) {
-    return isDigits(text) ? plat::toInt(text) : fallback;
-}
-
 int inputConstraints(const plat::WString& type) {
     int bits = 0;
     for (const plat::WString& kind : splitAtChar(type, u'|')) {

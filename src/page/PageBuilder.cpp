@@ -19,6 +19,10 @@ plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName, plat::
     return plat::WString(doc.getAttributeViewOr(longName, alias));
 }
 
+int digitsOr(plat::WStringView text, int fallback) {
+    return isDigits(text) ? plat::toInt(text) : fallback;
+}
+
 PageBuilder::PageBuilder() = default;
 
 PageBuilder::~PageBuilder() {

@@ -35,6 +35,9 @@ class TableModel;
 class Tree;
 class XmlDocument;
 
+// A number of the digits 0-9 only, else the fallback (an empty text included).
+int digitsOr(plat::WStringView text, int fallback);
+
 // "sys-refresh" read as a decimal integer ("%d"): -1 when it does not start with one.
 int refreshIntervalOf(plat::WStringView text);
 

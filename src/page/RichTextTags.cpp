@@ -11,7 +11,6 @@
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
-#include "util/TextUtils.h"
 #include "widgets/InlineItemContainer.h"
 #include "widgets/InlineRuns.h"
 #include "widgets/RichText.h"
@@ -20,9 +19,9 @@ namespace {
 
 constexpr int kMaxSpacerPixels = 4096;
 
+// toInt stops at the largest int, so a long number is the cap too.
 int sizeAttribute(const plat::WString& value, int fallback) {
-    if (value.empty() || !isDigits(value)) return fallback;
-    return value.size() > 4 ? kMaxSpacerPixels : std::min(plat::toInt(value), kMaxSpacerPixels);
+    return std::min(digitsOr(value, fallback), kMaxSpacerPixels);
 }
 
 // The link base becomes the directory of an href with two or more "/"; an href with at

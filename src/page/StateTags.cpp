@@ -14,11 +14,6 @@ namespace {
 
 constexpr char16_t kTemplateVersion[] = u"sys-tempver";
 
-// "type" of "save": its value when it is all digits, else 1 ("info-RegInfo").
-int sectionOfType(const plat::WString& type) {
-    return isDigits(type) ? plat::toInt(type) : 1;
-}
-
 }  // namespace
 
 Item* PageBuilder::sessionTag(XmlDocument& doc, bool) {
@@ -38,8 +33,9 @@ Item* PageBuilder::saveTag(XmlDocument& doc, bool) {
     for (char16_t& c : key)
         if (c == u'_') c = u'-';
     if (key == kTemplateVersion && !downloadsOk) return nullptr;
+    // A "type" that is not all digits is 1 ("info-RegInfo").
     browser->saveSetting(name, getAttr(doc, u"value", u"v"),
-                         sectionOfType(getAttr(doc, u"type", u"t")), mode);
+                         digitsOr(getAttr(doc, u"type", u"t"), 1), mode);
     return nullptr;
 }
 
