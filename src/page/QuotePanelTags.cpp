@@ -57,14 +57,13 @@ Item* PageBuilder::priceTag(XmlDocument& doc, bool nested) {
     // A mode may name a setting that holds it.
     if (browser && mode.size() >= 4 && plat::equalsNoCase(mode.substr(0, 4), u"sys-"))
         mode = browser->pageSetting(mode);
-    const StyleRef panelStyle = quoteTableStyle(), bookStyle = quoteTableStyle();
-    auto* panel = new LargeCapIndex(u"", panelModel(), 0, panelStyle.get(), PLAIN);
+    auto* panel = new LargeCapIndex(u"", panelModel(), 0, quoteTableStyle().get(), PLAIN);
     // Nested, the tag gives only its panel to the element around it: it has no book then.
     LargeCapIndex* book = nullptr;
     if (!nested) {
         auto bookModel = std::make_unique<TableModel>(TextMatrix{}, ColourMatrix{}, std::nullopt,
                                                       std::vector<int32_t>{4, 8, 8, 4, 8, 8});
-        book = new LargeCapIndex(u"", std::move(bookModel), 0, bookStyle.get(), PLAIN);
+        book = new LargeCapIndex(u"", std::move(bookModel), 0, quoteTableStyle().get(), PLAIN);
     }
     TableModel* bookModel = book ? book->getModel() : nullptr;
     std::shared_ptr<TableDataHandler> handler;
