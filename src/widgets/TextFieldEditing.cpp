@@ -56,8 +56,7 @@ bool isArrow(int key, int action) {
 
 int TextField::characterTyped(char16_t ch, bool repeated) {
     typing = true;
-    int taken = repeated ? keyRepeated(int(ch), NONE) : keyPressed(int(ch), NONE);
-    if (!repeated) taken |= keyReleased(int(ch), NONE);
+    const int taken = Item::characterTyped(ch, repeated);
     typing = false;
     return taken;
 }
