@@ -41,7 +41,6 @@ class Alert : public Screen {
     int getTimeout() const { return timeout; }
     void setTimeout(int ms) { timeout = ms; }
     IconItem* getTextItem() const { return textItem; }
-    int getCommandCount() const { return commandCount; }
 
   private:
     // The alert's own command listener.

@@ -29,8 +29,6 @@ class Choice {
     virtual int getSelectedFlags(std::vector<int>& flags) const = 0;
     virtual void setSelectedIndex(int index, bool selected) = 0;
     virtual void setSelectedFlags(const std::vector<int>& flags) = 0;
-    virtual void setFitPolicy(int) {}
-    virtual int getFitPolicy() const { return 1; }  // wrap
     virtual void setFont(int index, plat::FontPtr font) = 0;
     virtual plat::FontPtr getFont(int index) const = 0;
 };

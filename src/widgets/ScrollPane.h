@@ -13,7 +13,6 @@ class ScrollPane : public Item {
     ScrollPane(int barWidth, Container* child, Style* style);
 
     void setHeight(int height);
-    Container* getChild() const { return child; }
 
     void calcContentSize(int firstLineWidth, int lineWidth) override;
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
