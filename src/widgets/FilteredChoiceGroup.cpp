@@ -81,15 +81,19 @@ plat::WString FilteredChoiceGroup::joinSelectedTexts(const plat::WString& sep) c
     return out;
 }
 
+plat::WString FilteredChoiceGroup::selectionText() const {
+    plat::WString shown;
+    if (choiceType == Choice::MULTIPLE) {
+        shown = joinSelectedTexts(separator);
+    } else if (int first = firstSelectedIndex(); first != -1) {
+        shown = options[size_t(first)]->getText();
+    }
+    return shown.empty() ? prompt : shown;
+}
+
 // The change event goes out only when the shown text really changes (letter case aside).
 void FilteredChoiceGroup::updateShownText() {
-    plat::WString next;
-    if (choiceType == Choice::MULTIPLE) {
-        next = joinSelectedTexts(separator);
-    } else if (int first = firstSelectedIndex(); first != -1) {
-        next = options[size_t(first)]->getText();
-    }
-    if (next.empty()) next = prompt;
+    const plat::WString next = selectionText();
     if (plat::equalsNoCase(next, text)) return;
     setText(next);
     if (!onChange.empty() && eventListener) {
@@ -209,11 +213,7 @@ void FilteredChoiceGroup::rememberInitialValue() {
 void FilteredChoiceGroup::reset() {
     for (int i = 0; i < size(); ++i)
         options[size_t(i)]->setSelected(size_t(i) < initialFlags.size() && initialFlags[size_t(i)]);
-    plat::WString shown = choiceType == Choice::MULTIPLE ? joinSelectedTexts(separator)
-                          : firstSelectedIndex() != -1
-                              ? options[size_t(firstSelectedIndex())]->getText()
-                              : plat::WString();
-    setText(shown.empty() ? prompt : shown);
+    setText(selectionText());
     requestInit();
     notifyStateChanged();
 }

@@ -89,6 +89,8 @@ class FilteredChoiceGroup : public StringItem, public CommandListener, public In
     plat::WString valueOf(const std::vector<int>& flags) const;
     void selectIndex(int index, bool flag);
     plat::WString joinSelectedTexts(const plat::WString& sep) const;
+    // The text the box shows for its selection: the prompt when nothing is selected.
+    plat::WString selectionText() const;
     void updateShownText();
     void step(bool forward);
     void openDropDown();
