@@ -93,30 +93,18 @@ void InlineItem::layout(int firstWidth, int fullWidth) {
 void InlineItem::buildSegments() {
     const int h = horizontalDecoration(), v = verticalDecoration();
     const int padH = paddingLeft + paddingRight, padV = paddingTop + paddingBottom;
-    auto grow = [](InlineExtent c, int dw, int dh) {
-        return InlineExtent{c.width + dw, c.height + dh};
-    };
     const bool hasMiddle = middleContent.height != 0;
     const bool hasLast = lastContent.height != 0 || lastContent.width != 0;
-    if (hasMiddle) {
-        if (!startsOnNewLine) {
-            first = grow(firstContent, h, 0);
-            firstPadded = grow(firstContent, padH, 0);
-        }
-        middle = grow(middleContent, h, v);
-        middlePadded = grow(middleContent, padH, padV);
-        last = grow(lastContent, h, 0);
-        lastPadded = grow(lastContent, padH, 0);
-    } else if (hasLast) {
-        if (!startsOnNewLine) {
-            first = grow(firstContent, h, 0);
-            firstPadded = grow(firstContent, padH, 0);
-        }
-        last = grow(lastContent, h, v);
-        lastPadded = grow(lastContent, padH, padV);
+    auto grow = [&](InlineExtent c, InlineExtent& outer, InlineExtent& padded, bool vertical) {
+        outer = {c.width + h, c.height + (vertical ? v : 0)};
+        padded = {c.width + padH, c.height + (vertical ? padV : 0)};
+    };
+    if (!hasMiddle && !hasLast) {
+        grow(firstContent, first, firstPadded, true);
     } else {
-        first = grow(firstContent, h, v);
-        firstPadded = grow(firstContent, padH, padV);
+        if (!startsOnNewLine) grow(firstContent, first, firstPadded, false);
+        if (hasMiddle) grow(middleContent, middle, middlePadded, true);
+        grow(lastContent, last, lastPadded, !hasMiddle);
     }
     contentWidth = std::max(firstContent.width, hasLast ? lastContent.width : 0);
     if (hasMiddle) contentWidth = std::max(contentWidth, middleContent.width);
