@@ -95,17 +95,16 @@ void TabBar::calcContentSize(int, int lineWidth) {
     const int room = arrowRoom();
     const int inner = std::max(0, lineWidth - 2 * room);
     int x = room, height = room;
-    tabX.assign(tabs.size(), 0);
     for (size_t i = 0; i < tabs.size(); ++i) {
         tabs[i]->getItemHeight(inner, inner);
-        tabX[i] = x;
+        tabs[i]->relativeX = x;  // in the unscrolled strip until the scroll is known
         height = std::max(height, tabs[i]->itemHeight);
         x += tabs[i]->itemWidth;
     }
     contentWidth = x + room;
     contentHeight = height;
     if (ImageItem* sel = getTab(selectedIndex); sel && selectedIndex > 0) {
-        const int left = tabX[size_t(selectedIndex)];
+        const int left = sel->relativeX;
         if (left + scrollX < room)
             scrollX = room - left;
         else if (left + scrollX + sel->itemWidth > lineWidth - room)
@@ -114,7 +113,7 @@ void TabBar::calcContentSize(int, int lineWidth) {
         scrollX = 0;
     }
     for (size_t i = 0; i < tabs.size(); ++i) {
-        tabs[i]->relativeX = tabX[i] + scrollX;
+        tabs[i]->relativeX += scrollX;
         tabs[i]->relativeY = height - tabs[i]->itemHeight + uiScaled(1);
     }
 }

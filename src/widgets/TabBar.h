@@ -78,7 +78,6 @@ class TabBar : public Item {
     bool hasNext() const { return selectedIndex < getTabCount() - 1 || wrapAround; }
 
     std::vector<ImageItem*> tabs;  // owned
-    std::vector<int> tabX;         // each tab's place in the unscrolled strip
     // The bar's own copies of the three tab looks (a font given to the bar goes into them).
     StyleRef selectedStyle;
     StyleRef selectedFocusedStyle;
