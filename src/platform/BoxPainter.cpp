@@ -8,21 +8,9 @@ namespace plat {
 
 namespace {
 
-constexpr COLORREF kFace = RGB(255, 255, 255);
-constexpr COLORREF kFrame = RGB(64, 64, 64);
-constexpr COLORREF kCaption = RGB(0, 80, 160);
-constexpr COLORREF kCaptionText = RGB(255, 255, 255);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kButton = RGB(224, 224, 224);
-constexpr COLORREF kButtonFocus = RGB(0, 80, 160);
-constexpr COLORREF kButtonPressed = RGB(0, 48, 100);
-constexpr int kMaxLines = 12;
+using namespace boxlook;
 
-// The selected pen's outline of r, kept inside it.
-void frame(Dc& dc, const Rect& r, int width) {
-    const int a = width / 2, b = (width - 1) / 2;
-    dc.rectangle(r.left + a, r.top + a, r.right - b, r.bottom - b);
-}
+constexpr int kMaxLines = 12;
 
 void drawCentred(Dc& dc, const Rect& r, WStringView text) {
     Rect box = r;
@@ -30,6 +18,11 @@ void drawCentred(Dc& dc, const Rect& r, WStringView text) {
 }
 
 }  // namespace
+
+void frameInside(Dc& dc, const Rect& r, int width) {
+    const int a = width / 2, b = (width - 1) / 2;
+    dc.rectangle(r.left + a, r.top + a, r.right - b, r.bottom - b);
+}
 
 BoxLayout BoxLayout::make(const BoxContent& c, Size screen, const Font& font, bool bottom) {
     BoxLayout l;
@@ -89,9 +82,9 @@ void paintBox(Dc& dc, Point o, const BoxContent& c, const BoxLayout& l, int focu
     };
     const Rect box = at(Rect{0, 0, l.box.width(), l.box.height()});
     dc.fillRect(box, kFace);
-    dc.fillRect(at(l.caption), kCaption);
+    dc.fillRect(at(l.caption), kHighlight);
     dc.setBkMode(TRANSPARENT);
-    dc.setTextColor(kCaptionText);
+    dc.setTextColor(kHighlightText);
     Rect cap = at(l.caption);
     cap.left += 4 * l.scale;
     dc.drawText(c.caption, cap, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -113,12 +106,12 @@ void paintBox(Dc& dc, Point o, const BoxContent& c, const BoxLayout& l, int focu
     for (size_t i = 0; i < l.buttons.size(); ++i) {
         const bool isFocus = int(i) == focused, isPressed = int(i) == pressed;
         Rect b = at(l.buttons[i]);
-        dc.fillRect(b, isPressed ? kButtonPressed : isFocus ? kButtonFocus : kButton);
-        frame(dc, b, l.scale);
-        dc.setTextColor(isFocus || isPressed ? kCaptionText : kText);
+        dc.fillRect(b, isPressed ? kButtonPressed : isFocus ? kHighlight : kButton);
+        frameInside(dc, b, l.scale);
+        dc.setTextColor(isFocus || isPressed ? kHighlightText : kText);
         drawCentred(dc, b, c.buttons[i]);
     }
-    frame(dc, box, l.scale);
+    frameInside(dc, box, l.scale);
     dc.selectPen(oldPen);
     dc.selectBrush(oldBrush);
 }

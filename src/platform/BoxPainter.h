@@ -10,6 +10,21 @@
 
 namespace plat {
 
+// The look of the layer's own boxes, dialogs and dialog controls.
+namespace boxlook {
+constexpr COLORREF kFace = RGB(255, 255, 255);
+constexpr COLORREF kFrame = RGB(64, 64, 64);
+constexpr COLORREF kText = RGB(0, 0, 0);
+// Caption bars, the focused button, the selected list line.
+constexpr COLORREF kHighlight = RGB(0, 80, 160);
+constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+constexpr COLORREF kButton = RGB(224, 224, 224);
+constexpr COLORREF kButtonPressed = RGB(0, 48, 100);
+}  // namespace boxlook
+
+// The selected pen's outline of r (a pen `width` wide), kept inside r.
+void frameInside(Dc& dc, const Rect& r, int width);
+
 struct BoxContent {
     WString caption;
     WString text;

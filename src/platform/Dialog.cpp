@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/BoxPainter.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
 #include "platform/UiThread.h"
@@ -11,8 +12,6 @@
 namespace plat {
 
 namespace {
-
-constexpr COLORREF kFace = RGB(255, 255, 255);
 
 // Open dialogs, oldest first (user-interface thread).
 std::vector<Dialog*>& openDialogs() {
@@ -140,7 +139,7 @@ void Dialog::onSize(unsigned type, int cx, int cy) {
 }
 
 void Dialog::onPaint(WindowDc& dc) {
-    dc.fillRect(clientRect(), kFace);
+    dc.fillRect(clientRect(), boxlook::kFace);
 }
 
 std::string Dialog::describe() const {

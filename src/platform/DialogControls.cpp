@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/BoxPainter.h"
 #include "platform/Dc.h"
 #include "platform/ScreenSurface.h"
 #include "platform/TextLayout.h"
@@ -11,21 +12,15 @@ namespace plat {
 
 namespace {
 
-constexpr COLORREF kFace = RGB(255, 255, 255);
-constexpr COLORREF kFrame = RGB(64, 64, 64);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kDisabledText = RGB(150, 150, 150);
-constexpr COLORREF kSelection = RGB(0, 80, 160);
-constexpr COLORREF kSelectionText = RGB(255, 255, 255);
-constexpr COLORREF kButton = RGB(224, 224, 224);
-constexpr COLORREF kButtonPressed = RGB(0, 48, 100);
+using namespace boxlook;
 
-// The selected pen's outline of r, kept inside it.
+constexpr COLORREF kDisabledText = RGB(150, 150, 150);
+
+// An outline of r in that colour, kept inside it.
 void frame(Dc& dc, const Rect& r, int width, COLORREF colour) {
     Pen oldPen = dc.selectPen(Pen{PenStyle::Solid, width, colour});
     Brush oldBrush = dc.selectBrush(Brush{true, 0});
-    const int a = width / 2, b = (width - 1) / 2;
-    dc.rectangle(r.left + a, r.top + a, r.right - b, r.bottom - b);
+    frameInside(dc, r, width);
     dc.selectPen(oldPen);
     dc.selectBrush(oldBrush);
 }
@@ -145,13 +140,13 @@ void ListBox::onPaint(WindowDc& dc) {
                   inner.top + (i - top_ + 1) * lh};
         if (line.top >= inner.bottom) break;
         const bool selected = i == selection_;
-        if (selected) d.fillRect(line, kSelection);
-        d.setTextColor(selected ? kSelectionText : isEnabled() ? kText : kDisabledText);
+        if (selected) d.fillRect(line, kHighlight);
+        d.setTextColor(selected ? kHighlightText : isEnabled() ? kText : kDisabledText);
         line.left += 3 * k;
         d.drawText(lines_[size_t(i)], line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     d.resetClip();
-    frame(d, r, hasFocusMark() ? 2 * k : k, hasFocusMark() ? kSelection : kFrame);
+    frame(d, r, hasFocusMark() ? 2 * k : k, hasFocusMark() ? kHighlight : kFrame);
 }
 
 void ListBox::onStylusDown(int, int y) {
@@ -178,9 +173,9 @@ void PushButton::onPaint(WindowDc& dc) {
     Rect r = dc.toScreen(clientRect());
     Dc& d = dc.dc();
     const bool focus = hasFocusMark() && isEnabled();
-    d.fillRect(r, pressed_ ? kButtonPressed : focus ? kSelection : kButton);
+    d.fillRect(r, pressed_ ? kButtonPressed : focus ? kHighlight : kButton);
     frame(d, r, k, kFrame);
-    prepareText(d, pressed_ || focus ? kSelectionText : isEnabled() ? kText : kDisabledText);
+    prepareText(d, pressed_ || focus ? kHighlightText : isEnabled() ? kText : kDisabledText);
     d.drawText(title(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
