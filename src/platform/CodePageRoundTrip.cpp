@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/BmpTable.h"
 #include "platform/CodePage.h"
 
 #if defined(__SSE2__)
@@ -37,10 +38,7 @@ class RoundTripTable {
   public:
     explicit RoundTripTable(unsigned codePage) : page_(codePage) {}
 
-    char16_t lookup(char16_t c) const {
-        const Block* b = blocks_[c >> 8].load(std::memory_order_acquire);
-        return b ? (*b)[c & 0xFF].load(std::memory_order_relaxed) : kUnknown;
-    }
+    char16_t lookup(char16_t c) const { return table_.get(c); }
 
     // Converts the pending characters the table lacks and writes every pending unit.
     void resolve(const std::vector<Pending>& pending, WString& out) {
@@ -48,7 +46,7 @@ class RoundTripTable {
         WString batch;
         for (const Pending& p : pending) {
             if (lookup(p.c) != kUnknown) continue;
-            entry(p.c).store(kLonger, std::memory_order_relaxed);  // taken into this batch
+            table_.set(p.c, kLonger);  // taken into this batch
             batch.push_back(p.c);
             batch.push_back(kSeparator);
         }
@@ -59,7 +57,7 @@ class RoundTripTable {
             const size_t end = std::min(back.find(kSeparator, start), back.size());
             const WStringView result = WStringView(back).substr(start, end - start);
             if (result.size() == 1 && result[0] != kLonger && result[0] != kUnknown)
-                entry(batch[k]).store(result[0], std::memory_order_relaxed);
+                table_.set(batch[k], result[0]);
             else
                 longer_[batch[k]] = WString(result);
             start = end + 1;
@@ -80,22 +78,9 @@ class RoundTripTable {
     }
 
   private:
-    using Block = std::array<std::atomic<char16_t>, 256>;
-
-    std::atomic<char16_t>& entry(char16_t c) {
-        std::unique_ptr<Block>& block = made_[c >> 8];
-        if (!block) {
-            block = std::make_unique<Block>();
-            for (auto& e : *block) e.store(kUnknown, std::memory_order_relaxed);
-            blocks_[c >> 8].store(block.get(), std::memory_order_release);
-        }
-        return (*block)[c & 0xFF];
-    }
-
     const unsigned page_;
-    std::mutex lock_;
-    std::array<std::atomic<Block*>, 256> blocks_{};
-    std::array<std::unique_ptr<Block>, 256> made_;
+    std::mutex lock_;  // guards the writes to table_ and longer_
+    BmpTable<char16_t, kUnknown> table_;
     std::map<char16_t, WString> longer_;
 };
 

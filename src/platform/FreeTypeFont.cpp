@@ -204,19 +204,12 @@ const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
 }
 
 int FreeTypeFont::knownAdvance(char16_t c) const {
-    const AdvanceBlock* block = advances_[c >> 8].load(std::memory_order_acquire);
-    return block ? (*block)[c & 0xFF].load(std::memory_order_relaxed) : -1;
+    return advances_.get(c);
 }
 
 void FreeTypeFont::noteAdvance(char32_t cp, int advance) const {
     if (cp >= 0x10000 || advance < 0 || advance > INT16_MAX) return;
-    std::unique_ptr<AdvanceBlock>& block = advanceBlocks_[cp >> 8];
-    if (!block) {
-        block = std::make_unique<AdvanceBlock>();
-        for (std::atomic<int16_t>& a : *block) a.store(-1, std::memory_order_relaxed);
-        advances_[cp >> 8].store(block.get(), std::memory_order_release);
-    }
-    (*block)[cp & 0xFF].store(int16_t(advance), std::memory_order_relaxed);
+    advances_.set(char16_t(cp), int16_t(advance));
 }
 
 int FreeTypeFont::charWidth(char16_t c) const {

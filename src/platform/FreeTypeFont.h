@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/BmpTable.h"
 #include "platform/Dc.h"
 
 struct FT_FaceRec_;
@@ -100,9 +101,7 @@ class FreeTypeFont final : public Font {
     static constexpr size_t kMaxCachedGlyphs = 2048;
     // Advances of the BMP characters measured so far, in blocks of 256 made on first use
     // (-1: not yet measured): measuring a string takes no lock and no hash look-up.
-    using AdvanceBlock = std::array<std::atomic<int16_t>, 256>;
-    mutable std::array<std::atomic<AdvanceBlock*>, 256> advances_{};
-    mutable std::array<std::unique_ptr<AdvanceBlock>, 256> advanceBlocks_;
+    mutable BmpTable<int16_t, -1> advances_;
 };
 
 // Code points of UTF-16 text, lone surrogates as U+FFFD.
