@@ -48,7 +48,7 @@ class NetConnection {
     // request to its time-out and re-send.
     bool send(const NetRequest& request);
     // Stamps the request tick and asks whether the data connection is up.
-    bool isConnected();
+    static bool isConnected();
     // Marks the socket closed; the next direct send connects anew.
     void close();
     void stopReceiveThread();

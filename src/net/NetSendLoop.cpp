@@ -6,7 +6,6 @@
 #include "net/NetConnection.h"
 #include "net/NetConnectionCore.h"
 #include "net/NetGlobals.h"
-#include "net/PageTimings.h"
 #include "net/RequestTable.h"
 #include "platform/CodePage.h"
 #include "platform/Thread.h"
@@ -54,8 +53,7 @@ void NetConnection::sendLoop(const std::shared_ptr<Core>& core) {
 
 // The whole send of one request; false when it did not leave and is not outstanding.
 bool NetConnection::transmit(const std::shared_ptr<Core>& core, const NetRequest& request) {
-    pageTimings().requestTick.store(plat::tickCount());
-    if (!connMgrConnection().isConnected()) {
+    if (!isConnected()) {
         if (!connectInternet()) {
             core->errors.report(kErrNoConnection);
             return false;
