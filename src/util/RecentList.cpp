@@ -24,7 +24,7 @@ void RecentList::add(const RecentEntry& entry) {
     auto same = std::find_if(items.begin(), items.end(),
                              [&](const RecentEntry& e) { return e.matchesKey(entry); });
     if (same != items.end()) items.erase(same);
-    if (capacity != 0 && int(items.size()) >= capacity) items.pop_back();
+    if (int(items.size()) >= kCapacity) items.pop_back();
     items.insert(items.begin(), entry);
 }
 

@@ -37,6 +37,5 @@ class RecentList {
     void clear() { items.clear(); }
 
   private:
-    int capacity = kCapacity;
     std::vector<RecentEntry> items;
 };
