@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+namespace {
+
+auto sameCode(plat::WStringView code) {
+    return [code](const plat::WString& e) { return plat::equalsNoCase(e, code); };
+}
+
+}  // namespace
+
 std::vector<plat::WString>::iterator CodeList::find(plat::WStringView code) {
-    return std::find_if(entries.begin(), entries.end(),
-                        [&](const plat::WString& e) { return plat::equalsNoCase(e, code); });
+    return std::find_if(entries.begin(), entries.end(), sameCode(code));
 }
 
 bool CodeList::add(const plat::WString& code) {
@@ -14,8 +21,7 @@ bool CodeList::add(const plat::WString& code) {
 }
 
 bool CodeList::contains(plat::WStringView code) const {
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const plat::WString& e) { return plat::equalsNoCase(e, code); });
+    return std::any_of(entries.begin(), entries.end(), sameCode(code));
 }
 
 bool CodeList::remove(plat::WStringView code) {
