@@ -283,7 +283,7 @@ class QuoteTest(ServerCase):
         self.assertEqual(quotes.index_row(secs[0])[1][1], quotes.RISE)
         self.assertEqual([t for t, _ in quotes.index_row(secs[1])][1:5], ["--"] * 4)
         for amount, text in ((5e3, "0.50万"), (2.5e9, "25.00亿"), (1e-3, "--")):
-            self.assertEqual(quotes.index_amount(amount), text)
+            self.assertEqual(stocks.amount_text(amount), text)
 
     def test_updates_are_pushed_to_connections_that_asked(self):
         sock = self.connect()

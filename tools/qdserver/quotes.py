@@ -24,6 +24,7 @@ from typing import Callable
 from . import frames
 from .pages import Answer
 from .request import Request
+from .stocks import amount_text, f32
 
 CHANNEL_INDEX_LIST = 7
 TYPE_INDEX_LIST = 1040
@@ -80,28 +81,10 @@ def index_update_packet(securities, packet_type: int = TYPE_INDEX_UPDATE) -> byt
 
 # -- what the client shows ---------------------------------------------------------------
 
-def _f32(value: float) -> float:
-    return struct.unpack("<f", struct.pack("<f", value))[0]
-
-
 def rise_fall(value: int, reference: int) -> int:
     if value == 0 or value == reference:
         return LEVEL
     return RISE if value > reference else FALL
-
-
-def index_amount(amount: float) -> str:
-    """An index's amount as the index list prints it: 万 below 1e7, 亿 from 1e7, 千亿 from 1e11."""
-    amount = _f32(amount)
-    scale, unit = 1e-4, "万"
-    if amount >= 1e11:
-        scale, unit = 1e-11, "千亿"
-    elif amount >= 1e7:
-        scale, unit = 1e-8, "亿"
-    scaled = _f32(amount * scale)
-    if scaled < 0.01 and -scaled < 0.01:
-        return "--"
-    return f"{scaled:.2f}{unit}"
 
 
 def index_row(sec: Security) -> list[tuple[str, int]]:
@@ -110,12 +93,12 @@ def index_row(sec: Security) -> list[tuple[str, int]]:
     if sec.value == 0:
         price = percent = change = "--"
     else:
-        price = f"{_f32(sec.value * 0.001):.2f}"
+        price = f"{f32(sec.value * 0.001):.2f}"
         percent = ("--" if sec.reference == 0 else
-                   f"{_f32((sec.value - sec.reference) / sec.reference) * 100.0:.2f}%")
-        change = f"{_f32((sec.value - sec.reference) * 0.001):.2f}"
+                   f"{f32((sec.value - sec.reference) / sec.reference) * 100.0:.2f}%")
+        change = f"{f32((sec.value - sec.reference) * 0.001):.2f}"
     return [(sec.name, HIGHLIGHT_TEXT), (price, colour), (percent, colour), (change, colour),
-            (index_amount(sec.amount), AMOUNT_COLOUR), (sec.code, HIGHLIGHT_TEXT)]
+            (amount_text(sec.amount), AMOUNT_COLOUR), (sec.code, HIGHLIGHT_TEXT)]
 
 
 INDEX_HEAD = ("大盘指数", "现价", "涨幅", "涨跌", "总金额", "代码")
