@@ -141,9 +141,7 @@ bool FuturesListHandler::rowOf(PacketReader& in, TableRow& cells,
     int32_t r = contract->second.reference;
     int decimals = priceDecimalsOf(typeCode);
     int32_t c = int32_t(riseFallColourOf(price, r));
-    auto price3 = [&](int32_t v) {
-        return v == 0 ? plat::WString(u"--") : thousandthsText(v, decimals);
-    };
+    auto price3 = [&](int32_t v) { return priceOrDash(v, decimals); };
     auto count = [](int32_t v) { return v == 0 ? plat::WString(u"--") : decimal(v); };
     auto sideColour = [&](int32_t v) {
         return price == 0 ? int32_t(kLevelColour) : int32_t(riseFallColourOf(v, r));

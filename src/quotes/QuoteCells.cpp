@@ -6,6 +6,10 @@ plat::WString thousandthsText(int64_t value, int decimals) {
     return formatFixed(double(value) * 0.001, decimals);
 }
 
+plat::WString priceOrDash(int64_t value, int decimals) {
+    return value == 0 ? plat::WString(u"--") : thousandthsText(value, decimals);
+}
+
 plat::WString amountText(float amount, bool dashRaw) {
     double scale = 1e-4;
     plat::WStringView unit = u"万";

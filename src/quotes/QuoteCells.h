@@ -9,6 +9,8 @@
 
 // value x 0.001 with the decimals (printf's "%.Nf" of the double product).
 plat::WString thousandthsText(int64_t value, int decimals);
+// The same, "--" when the value is 0 (a price that is not known).
+plat::WString priceOrDash(int64_t value, int decimals);
 // An amount: 万 below 1e7, 亿 from 1e7, 千亿 from 1e11; "--" when the scaled value is
 // below 0.01 (so amounts below 100 show "--"), or with `dashRaw` only when the amount is.
 plat::WString amountText(float amount, bool dashRaw = false);

@@ -21,10 +21,6 @@ const char16_t* const kFuturesLabels[11][2] = {
 
 }  // namespace
 
-plat::WString priceOrDash(int64_t v, int decimals) {
-    return v == 0 ? plat::WString(u"--") : thousandthsText(v, decimals);
-}
-
 QuotePanelHandler::QuotePanelHandler(TableModel* panel, LargeCapIndex* panelTable,
                                      TableModel* depth, LargeCapIndex* depthTable)
     : TableDataHandler(panel, panelTable), depthModel(depth), depthItem(depthTable) {}

@@ -45,6 +45,3 @@ class QuotePanelHandler : public TableDataHandler {
     plat::WString securityName;
     int32_t referencePrice = 0;
 };
-
-// v thousandths with the decimals, "--" when v is 0.
-plat::WString priceOrDash(int64_t v, int decimals);

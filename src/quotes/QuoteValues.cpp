@@ -122,11 +122,6 @@ plat::WString formatFloat(float value, int decimals, plat::WStringView suffix, i
     return out;
 }
 
-plat::WString formatPrice(int32_t thousandths, int decimals) {
-    if (thousandths == 0) return u"--";
-    return formatFloat(static_cast<float>(thousandths * 0.001), decimals);
-}
-
 int32_t clampToInt32(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return INT32_MAX;

@@ -55,5 +55,3 @@ plat::WString formatFloat(float value, int decimals, plat::WStringView suffix = 
 // A value truncated toward zero into 32 bits, the range's end beyond it, 0 for NaN: what a
 // quotient of packet values becomes when it is used as a price.
 int32_t clampToInt32(double value);
-// The value in thousandths as a price of `decimals` decimals, "--" when it is 0.
-plat::WString formatPrice(int32_t thousandths, int decimals);

@@ -87,8 +87,7 @@ void RankingListHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t len
         int32_t price = in.i32();
         float amount = in.f32();
         int32_t volume = in.i32(), value = in.i32();
-        plat::WString priceText =
-            price == 0 ? plat::WString(u"--") : thousandthsText(price, decimals);
+        plat::WString priceText = priceOrDash(price, decimals);
         plat::WString valueText = formatFloat(float(value * 0.01), 2, suffix);
         bool noValue = sort == 10060 || sort == 10070 ? value == 0 : price == 0;
         if (noValue) valueText = u"--";

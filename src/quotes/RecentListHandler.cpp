@@ -10,7 +10,7 @@ constexpr std::size_t kNameRecord = 20;
 
 // A price of the record: "--" when there is none, coloured against the previous close.
 void priceCell(int32_t price, int32_t prev, int decimals, plat::WString& text, int32_t& colour) {
-    text = price == 0 ? plat::WString(u"--") : thousandthsText(price, decimals);
+    text = priceOrDash(price, decimals);
     colour = int32_t(riseFallColourOf(price, prev));
 }
 

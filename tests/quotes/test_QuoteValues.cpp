@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "quotes/QuoteCells.h"
 #include "quotes/QuoteValues.h"
 
 namespace {
@@ -139,9 +140,9 @@ TEST(QuoteValues, FixedPointPrintingAsPrintfDoes) {
     };
     for (const Case& c : cases) EXPECT_EQ(u8(formatFixed(c.value, c.decimals)), c.text);
     EXPECT_EQ(u8(formatFixed(1.5, 2, u"%")), "1.50%");
-    EXPECT_EQ(u8(formatPrice(0, 2)), "--");
-    EXPECT_EQ(u8(formatPrice(3050120, 2)), "3050.12");
-    EXPECT_EQ(u8(formatPrice(-7230, 3)), "-7.230");
+    EXPECT_EQ(u8(priceOrDash(0, 2)), "--");
+    EXPECT_EQ(u8(priceOrDash(3050120, 2)), "3050.12");
+    EXPECT_EQ(u8(priceOrDash(-7230, 3)), "-7.230");
 }
 
 TEST(QuoteValues, FastFloatPrintingAgreesWithTheGeneralOne) {
