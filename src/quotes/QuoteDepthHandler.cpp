@@ -76,24 +76,9 @@ void QuoteDepthHandler::stockPanel(const QuoteRecord& q, bool orderBook) {
     int decimals = priceDecimalsOf(q.typeCode());
     int32_t divisor = b.i32(orderBook ? 104 : 76);
     if (divisor == 0 || q.typeCode() == 0x110A) divisor = 1;
-    int32_t last = b.i32(12), r = referencePrice;
-    int64_t change = last != 0 ? int64_t(last) - r : 0;
-    int32_t cc = rf(change, 0);
-    float pct = r == 0 ? 0.f : float(change) * 100.f / float(r);
+    stockRows(panel, q, divisor, b.f32(20));
+    int32_t r = referencePrice;
     auto price = [&](int32_t v) { return priceOrDash(v, decimals); };
-    panel.setText(0, 1, securityName);
-    panel.setText(0, 3, q.code());
-    panel.set(1, 1, price(last), cc);
-    panel.set(1, 3, last == 0 ? plat::WString(u"--") : thousandthsText(change, decimals), cc);
-    panel.set(2, 1, price(r), kWhite);
-    panel.set(2, 3, price(b.i32(0)), rf(b.i32(0), r));
-    panel.set(3, 1, price(b.i32(4)), rf(b.i32(4), r));
-    panel.set(3, 3, price(b.i32(8)), rf(b.i32(8), r));
-    panel.setText(4, 1, volumeText(float(b.i32(16)) / float(divisor)));
-    int64_t hands = q.currentVolume() / int64_t(divisor);
-    panel.setText(4, 3, hands == 0 ? plat::WString(u"--") : decimal(hands));
-    panel.setText(5, 1, amountText(b.f32(20)));
-    panel.set(5, 3, last == 0 ? plat::WString(u"--") : formatFloat(pct, 2, u"%"), cc);
     if (!orderBook) {
         write(target, std::move(panel));
         return;

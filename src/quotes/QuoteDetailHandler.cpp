@@ -135,31 +135,12 @@ void QuoteDetailHandler::stockPanel(const QuoteRecord& q) {
     std::size_t rows = panel.rows.size();
     const WireRecord<112>& b = q.body;
     int marketClass = marketTypeOf(q.typeCode()) & 0xF000;
-    int decimals = priceDecimalsOf(q.typeCode());
-    plat::WString code = q.code();
-    bool index = isMarketIndex(code);
+    bool index = isMarketIndex(q.code());
     Book book;
     if (!index && marketClass != 0) book = fillBook(q, marketClass);
     int32_t lot = b.i32(marketClass == 0 ? 76 : marketClass == 0x8000 ? 80 : 104);
     if (lot == 0 || (marketClass != 0x8000 && q.typeCode() == 0x110A)) lot = 1;
-    int32_t p = b.i32(12), r = referencePrice;
-    int64_t change = p != 0 ? int64_t(p) - r : 0;
-    int32_t c = rf(change, 0);
-    float percent = r == 0 ? 0.f : float(change) * 100.f / float(r);
-    float amount = b.f32(20) * (marketClass == 0 ? 100.f : 1.f);
-    int64_t hands = q.currentVolume() / int64_t(lot);
-    panel.setText(0, 1, securityName);
-    panel.setText(0, 3, code);
-    panel.set(1, 1, priceOrDash(p, decimals), c);
-    panel.set(1, 3, p == 0 ? plat::WString(u"--") : thousandthsText(change, decimals), c);
-    panel.set(2, 1, priceOrDash(r, decimals), kWhite);
-    panel.set(2, 3, priceOrDash(b.i32(0), decimals), rf(b.i32(0), r));
-    panel.set(3, 1, priceOrDash(b.i32(4), decimals), rf(b.i32(4), r));
-    panel.set(3, 3, priceOrDash(b.i32(8), decimals), rf(b.i32(8), r));
-    panel.setText(4, 1, volumeText(float(b.i32(16)) / float(lot)));
-    panel.setText(4, 3, hands == 0 ? plat::WString(u"--") : decimal(hands));
-    panel.setText(5, 1, amountText(amount));
-    panel.set(5, 3, p == 0 ? plat::WString(u"--") : formatFloat(percent, 2, u"%"), c);
+    stockRows(panel, q, lot, b.f32(20) * (marketClass == 0 ? 100.f : 1.f));
     if (marketClass != 0) {
         ratioRows(q, marketClass, book, panel, int(rows));
     } else if (index) {

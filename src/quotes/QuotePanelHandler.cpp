@@ -8,6 +8,10 @@ namespace {
 
 constexpr int32_t kLabel = int32_t(kLevelColour);
 
+int32_t rf(int64_t v, int32_t reference) {
+    return int32_t(riseFallColourOf(clampToInt32(double(v)), reference));
+}
+
 const char16_t* const kStockLabels[6][2] = {
     {u"名称", u"代码"}, {u"现价", u"涨跌"}, {u"昨收", u"今开"},
     {u"最高", u"最低"}, {u"总手", u"现手"}, {u"金额", u"幅度"},
@@ -83,6 +87,29 @@ bool QuotePanelHandler::write(TableModel* model, Cells cells) {
     update.data = std::move(cells.rows);
     update.colours = std::move(cells.colours);
     return installInto(model, std::move(update));
+}
+
+void QuotePanelHandler::stockRows(Cells& panel, const QuoteRecord& q, int32_t lot,
+                                  float amount) const {
+    const WireRecord<112>& b = q.body;
+    int decimals = priceDecimalsOf(q.typeCode());
+    int32_t p = b.i32(12), r = referencePrice;
+    int64_t change = p != 0 ? int64_t(p) - r : 0;
+    int32_t c = rf(change, 0);
+    float percent = r == 0 ? 0.f : float(change) * 100.f / float(r);
+    int64_t hands = q.currentVolume() / int64_t(lot);
+    panel.setText(0, 1, securityName);
+    panel.setText(0, 3, q.code());
+    panel.set(1, 1, priceOrDash(p, decimals), c);
+    panel.set(1, 3, p == 0 ? plat::WString(u"--") : thousandthsText(change, decimals), c);
+    panel.set(2, 1, priceOrDash(r, decimals), kLabel);
+    panel.set(2, 3, priceOrDash(b.i32(0), decimals), rf(b.i32(0), r));
+    panel.set(3, 1, priceOrDash(b.i32(4), decimals), rf(b.i32(4), r));
+    panel.set(3, 3, priceOrDash(b.i32(8), decimals), rf(b.i32(8), r));
+    panel.setText(4, 1, volumeText(float(b.i32(16)) / float(lot)));
+    panel.setText(4, 3, hands == 0 ? plat::WString(u"--") : decimal(hands));
+    panel.setText(5, 1, amountText(amount));
+    panel.set(5, 3, p == 0 ? plat::WString(u"--") : formatFloat(percent, 2, u"%"), c);
 }
 
 void QuotePanelHandler::clearDepth() {

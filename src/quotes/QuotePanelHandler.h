@@ -4,6 +4,7 @@
 // models, so whichever table goes first detaches it from both.
 #pragma once
 
+#include "quotes/QuoteRecords.h"
 #include "quotes/TableDataHandler.h"
 
 class QuotePanelHandler : public TableDataHandler {
@@ -38,6 +39,9 @@ class QuotePanelHandler : public TableDataHandler {
     // The model's cells when they hold at least `rows` rows of `columns` cells; else none.
     static bool copyOf(const TableModel* model, int rows, int columns, Cells& out);
     static bool write(TableModel* model, Cells cells);
+    // The values of the stock layout's six rows: the quote against the reference price,
+    // volumes in lots of `lot` shares, the amount as given.
+    void stockRows(Cells& panel, const QuoteRecord& quote, int32_t lot, float amount) const;
     // Empties the order book (a futures quote has none).
     void clearDepth();
 
