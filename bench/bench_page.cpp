@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "QuietContext.h"
 #include "page/MarkupRepair.h"
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
@@ -98,26 +99,11 @@ void BM_MarkupRepair(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkupRepair);
 
-// An engine that answers nothing.
-class QuietContext : public PageContext {
-  public:
-    EventListener* eventListener() override { return nullptr; }
-    CommandListener* commandListener() override { return nullptr; }
-    CancelListener* cancelListener() override { return nullptr; }
-    void runAction(const plat::WString&) override {}
-    plat::WString pageVariable(const plat::WString&) override { return {}; }
-    void clearPageVariables() override {}
-    void setPageKey(PageKey, const plat::WString&) override {}
-    std::optional<std::string> loadContent(const plat::WString&) override { return {}; }
-    plat::WString lastStyleHref() override { return {}; }
-    void setLastStyleHref(const plat::WString&) override {}
-};
-
 // UTF-8 to code page 936 to wide, variables, repair, parse and the tag walk of the builder.
 void BM_PageBuild(benchmark::State& state) {
     Screen::initMetrics(240, 320);
     const std::string utf8 = plat::toUtf8(page());
-    QuietContext engine;
+    bench::QuietContext engine;
     for (auto _ : state) {
         PageBuilder builder;
         benchmark::DoNotOptimize(builder.parsePage(utf8.c_str(), &engine));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CountRegion.h"
+#include "QuietContext.h"
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
 #include "platform/DevicePath.h"
@@ -16,23 +17,8 @@
 
 namespace {
 
-// An engine that answers nothing.
-class QuietContext : public PageContext {
-  public:
-    EventListener* eventListener() override { return nullptr; }
-    CommandListener* commandListener() override { return nullptr; }
-    CancelListener* cancelListener() override { return nullptr; }
-    void runAction(const plat::WString&) override {}
-    plat::WString pageVariable(const plat::WString&) override { return {}; }
-    void clearPageVariables() override {}
-    void setPageKey(PageKey, const plat::WString&) override {}
-    std::optional<std::string> loadContent(const plat::WString&) override { return {}; }
-    plat::WString lastStyleHref() override { return {}; }
-    void setLastStyleHref(const plat::WString&) override {}
-};
-
 std::unique_ptr<Screen> buildAndShow(Display& display, const std::string& page) {
-    QuietContext engine;
+    bench::QuietContext engine;
     PageBuilder builder;
     if (builder.parsePage(page.c_str(), &engine) != 1) {
         std::fprintf(stderr, "the page did not build\n");
