@@ -207,6 +207,22 @@ inline std::unique_ptr<uint8_t[]> block(const std::vector<uint8_t>& bytes) {
     return copy;
 }
 
+// A packet handed to the model's handler.
+inline void deliverTo(TableModel& model, const std::vector<uint8_t>& packet) {
+    model.getDataHandler()->handle(block(packet), packet.size());
+}
+
+// A row read back as "text | text! | ..." ("!" marks a changed cell).
+inline std::string rowText(const TableModel& model, int r) {
+    std::string out;
+    for (int c = 0; c < model.getColumnCount(); ++c) {
+        if (c) out += " | ";
+        out += plat::toUtf8(model.getValueAt(c, r));
+        if (model.getCellFlag(c, r)) out += "!";
+    }
+    return out;
+}
+
 // A live table as its tag makes it, with a handler made from its model and the table:
 // `use<IndexListHandler>()`. The rows read back as "text | text! | ..." ("!" marks a
 // changed cell).
@@ -225,18 +241,8 @@ struct HandlerTable {
         model->setDataHandler(h);
         return h.get();
     }
-    void deliver(const std::vector<uint8_t>& packet) {
-        model->getDataHandler()->handle(block(packet), packet.size());
-    }
-    std::string row(int r) const {
-        std::string out;
-        for (int c = 0; c < model->getColumnCount(); ++c) {
-            if (c) out += " | ";
-            out += plat::toUtf8(model->getValueAt(c, r));
-            if (model->getCellFlag(c, r)) out += "!";
-        }
-        return out;
-    }
+    void deliver(const std::vector<uint8_t>& packet) { deliverTo(*model, packet); }
+    std::string row(int r) const { return rowText(*model, r); }
     std::string head() const {
         std::string out;
         for (int c = 0; c < model->getColumnCount(); ++c)

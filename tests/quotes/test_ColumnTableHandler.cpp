@@ -10,10 +10,11 @@
 
 namespace {
 
-using quotetest::block;
 using quotetest::Bytes;
+using quotetest::deliverTo;
 using quotetest::InitRecord;
 using quotetest::QuoteBody;
+using quotetest::rowText;
 
 struct Config {
     int page = 1, last = 3;
@@ -75,18 +76,8 @@ class ColumnTable_ : public ::testing::Test {
         model->setDataHandler(std::make_shared<ColumnTableHandler>(model, &table));
         table.dataUrl = u"/quote/cfg?begin=1";
     }
-    void deliver(const std::vector<uint8_t>& p) {
-        model->getDataHandler()->handle(block(p), p.size());
-    }
-    std::string row(int r) const {
-        std::string out;
-        for (int c = 0; c < model->getColumnCount(); ++c) {
-            if (c) out += " | ";
-            out += plat::toUtf8(model->getValueAt(c, r));
-            if (model->getCellFlag(c, r)) out += "!";
-        }
-        return out;
-    }
+    void deliver(const std::vector<uint8_t>& packet) { deliverTo(*model, packet); }
+    std::string row(int r) const { return rowText(*model, r); }
     std::string head() const {
         std::string out;
         for (int c = 0; c < model->getColumnCount(); ++c)

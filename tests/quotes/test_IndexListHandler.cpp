@@ -10,8 +10,10 @@
 namespace {
 
 using quotetest::block;
+using quotetest::deliverTo;
 using quotetest::indexPacket;
 using quotetest::IndexQuote;
+using quotetest::rowText;
 
 const std::vector<IndexQuote> kThree(quotetest::sampleIndexes().begin(),
                                      quotetest::sampleIndexes().begin() + 3);
@@ -26,18 +28,8 @@ struct IndexTable {
         model = table.getModel();
         model->setDataHandler(std::make_shared<IndexListHandler>(model, &table));
     }
-    void deliver(const std::vector<uint8_t>& packet) {
-        model->getDataHandler()->handle(block(packet), packet.size());
-    }
-    std::string row(int r) const {
-        std::string out;
-        for (int c = 0; c < model->getColumnCount(); ++c) {
-            if (c) out += " | ";
-            out += plat::toUtf8(model->getValueAt(c, r));
-            if (model->getCellFlag(c, r)) out += "!";
-        }
-        return out;
-    }
+    void deliver(const std::vector<uint8_t>& packet) { deliverTo(*model, packet); }
+    std::string row(int r) const { return rowText(*model, r); }
 
     LargeCapIndex table;
     TableModel* model;

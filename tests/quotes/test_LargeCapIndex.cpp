@@ -13,6 +13,7 @@
 namespace {
 
 using quotetest::block;
+using quotetest::deliverTo;
 using quotetest::GridForm;
 using quotetest::indexPacket;
 using quotetest::IndexQuote;
@@ -33,7 +34,7 @@ LargeCapIndex* indexTable(Navigation* nav, const char16_t* url = u"/quote/index"
 }
 
 void deliver(LargeCapIndex* table, const std::vector<uint8_t>& packet) {
-    table->getModel()->getDataHandler()->handle(block(packet), packet.size());
+    deliverTo(*table->getModel(), packet);
 }
 
 class LiveTable : public ::testing::Test {

@@ -12,8 +12,9 @@
 
 namespace {
 
-using quotetest::block;
 using quotetest::Bytes;
+using quotetest::deliverTo;
+using quotetest::rowText;
 
 struct Stock {
     const char* code;
@@ -72,18 +73,8 @@ struct ListTable {
         model->setDataHandler(make(model, &table));
         table.dataUrl = u"/quote/list?curPage=0";
     }
-    void deliver(const std::vector<uint8_t>& p) {
-        model->getDataHandler()->handle(block(p), p.size());
-    }
-    std::string row(int r) const {
-        std::string out;
-        for (int c = 0; c < model->getColumnCount(); ++c) {
-            if (c) out += " | ";
-            out += plat::toUtf8(model->getValueAt(c, r));
-            if (model->getCellFlag(c, r)) out += "!";
-        }
-        return out;
-    }
+    void deliver(const std::vector<uint8_t>& packet) { deliverTo(*model, packet); }
+    std::string row(int r) const { return rowText(*model, r); }
     LargeCapIndex table;
     TableModel* model;
 };
