@@ -83,8 +83,7 @@ void QuoteDepthHandler::stockPanel(const QuoteRecord& q, bool orderBook) {
         write(target, std::move(panel));
         return;
     }
-    plat::WString ratioText, averageText;
-    int32_t ratioColour = kHighlightTextColour, averageColour = kHighlightTextColour;
+    BookFigures figures;
     Cells book;
     if (depthModel) {
         if (!copyOf(depthModel, 5, 6, book) || depthModel->getRowCount() != 5) {
@@ -110,23 +109,14 @@ void QuoteDepthHandler::stockPanel(const QuoteRecord& q, bool orderBook) {
             bids += bidVolume;
             asks += askVolume;
         }
-        float w = bids + asks == 0 ? 0.f : float(bids - asks) * 100.f / float(bids + asks);
-        ratioText = formatFloat(w, 2, u"%");
-        dashIfNearZero(ratioText, w, 0.01f);
-        ratioColour = int32_t(riseFallColourOfFloat(w, 0));
-        int f = q.typeCode() == 0x1103 ? 10 : q.typeCode() == 0x110A ? 100 : 1;
-        int32_t total = b.i32(16);
-        float g = total == 0 ? 0.f : b.f32(20) / (float(total) * float(f));
-        averageText = formatFloat(g, decimals);
-        dashIfNearZero(averageText, g, 0.001f);
-        averageColour = int32_t(riseFallColourOfFloat(g, float(r * 0.001)));
+        figures = bookFigures(q, bids, asks, true);
     }
     if (panel.rows.size() == 6) {
         appendRow(panel, u"委比", u"均价");
-        panel.colours[6] = {kWhite, ratioColour, kWhite, averageColour};
+        panel.colours[6] = {kWhite, figures.ratioColour, kWhite, figures.averageColour};
     }
-    panel.set(6, 1, ratioText, ratioColour);
-    panel.set(6, 3, averageText, averageColour);
+    panel.set(6, 1, figures.ratio, figures.ratioColour);
+    panel.set(6, 3, figures.average, figures.averageColour);
     write(target, std::move(panel));
     if (depthModel) write(depthModel, std::move(book));
 }

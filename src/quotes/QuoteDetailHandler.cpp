@@ -33,8 +33,7 @@ bool isMarketIndex(const plat::WString& code) {
 struct QuoteDetailHandler::Book {
     Cells cells;
     bool made = false;
-    plat::WString ratio, average;
-    int32_t ratioColour = kNone, averageColour = kNone;
+    BookFigures figures;
 };
 
 QuoteDetailHandler::QuoteDetailHandler(TableModel* panel, LargeCapIndex* panelTable,
@@ -114,17 +113,7 @@ QuoteDetailHandler::Book QuoteDetailHandler::fillBook(const QuoteRecord& q, int 
         bids += bidVolume;
         asks += askVolume;
     }
-    float ratio = bids + asks == 0 ? 0.f : float(bids - asks) * 100.f / float(bids + asks);
-    book.ratio = formatFloat(ratio, 2, u"%");
-    dashIfNearZero(book.ratio, ratio, 0.01f);
-    book.ratioColour = int32_t(riseFallColourOfFloat(ratio, 0));
-    int m = q.typeCode() == 0x1103 ? 10 : q.typeCode() == 0x110A ? 100 : 1;
-    if (marketClass == 0x8000) m = 1;
-    int32_t total = b.i32(16);
-    float average = total == 0 ? 0.f : b.f32(20) / (float(total) * float(m));
-    book.average = formatFloat(average, decimals);
-    dashIfNearZero(book.average, average, 0.001f);
-    book.averageColour = int32_t(riseFallColourOfFloat(average, float(r * 0.001)));
+    book.figures = bookFigures(q, bids, asks, marketClass != 0x8000);
     return book;
 }
 
@@ -188,8 +177,8 @@ void QuoteDetailHandler::ratioRows(const QuoteRecord& q, int marketClass, const 
         panel.colours[7][1] = int32_t(kRiseColour);
         panel.colours[7][3] = int32_t(kFallColour);
     }
-    panel.set(6, 1, book.ratio, book.ratioColour);
-    panel.set(6, 3, book.average, book.averageColour);
+    panel.set(6, 1, book.figures.ratio, book.figures.ratioColour);
+    panel.set(6, 3, book.figures.average, book.figures.averageColour);
     panel.setText(7, 1, formatFixed(double(init.upperLimit()) * 0.001, decimals));
     panel.setText(7, 3, formatFixed(double(init.lowerLimit()) * 0.001, decimals));
     panel.setText(8, 1, perShare(init.earningsPerShare()));

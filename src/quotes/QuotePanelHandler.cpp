@@ -112,6 +112,22 @@ void QuotePanelHandler::stockRows(Cells& panel, const QuoteRecord& q, int32_t lo
     panel.set(5, 3, p == 0 ? plat::WString(u"--") : formatFloat(percent, 2, u"%"), c);
 }
 
+QuotePanelHandler::BookFigures QuotePanelHandler::bookFigures(const QuoteRecord& q, int64_t bids,
+                                                              int64_t asks, bool lotPrices) const {
+    BookFigures out;
+    float ratio = bids + asks == 0 ? 0.f : float(bids - asks) * 100.f / float(bids + asks);
+    out.ratio = formatFloat(ratio, 2, u"%");
+    dashIfNearZero(out.ratio, ratio, 0.01f);
+    out.ratioColour = int32_t(riseFallColourOfFloat(ratio, 0));
+    int m = !lotPrices ? 1 : q.typeCode() == 0x1103 ? 10 : q.typeCode() == 0x110A ? 100 : 1;
+    int32_t total = q.body.i32(16);
+    float average = total == 0 ? 0.f : q.body.f32(20) / (float(total) * float(m));
+    out.average = formatFloat(average, priceDecimalsOf(q.typeCode()));
+    dashIfNearZero(out.average, average, 0.001f);
+    out.averageColour = int32_t(riseFallColourOfFloat(average, float(referencePrice * 0.001)));
+    return out;
+}
+
 void QuotePanelHandler::clearDepth() {
     if (!depthModel) return;
     TableUpdate update;

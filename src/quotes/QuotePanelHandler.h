@@ -5,6 +5,7 @@
 #pragma once
 
 #include "quotes/QuoteRecords.h"
+#include "quotes/QuoteValues.h"
 #include "quotes/TableDataHandler.h"
 
 class QuotePanelHandler : public TableDataHandler {
@@ -42,6 +43,14 @@ class QuotePanelHandler : public TableDataHandler {
     // The values of the stock layout's six rows: the quote against the reference price,
     // volumes in lots of `lot` shares, the amount as given.
     void stockRows(Cells& panel, const QuoteRecord& quote, int32_t lot, float amount) const;
+    // The order book's 委比 (bid against ask volume) and 均价 (amount per share).
+    struct BookFigures {
+        plat::WString ratio, average;
+        int32_t ratioColour = kHighlightTextColour, averageColour = kHighlightTextColour;
+    };
+    // With `lotPrices` the average of types 0x1103 and 0x110A is per 10 and 100 shares.
+    BookFigures bookFigures(const QuoteRecord& quote, int64_t bids, int64_t asks,
+                            bool lotPrices) const;
     // Empties the order book (a futures quote has none).
     void clearDepth();
 
