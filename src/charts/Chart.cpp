@@ -137,6 +137,9 @@ bool Chart::beginPicture(int x, int y, Graphics* g, bool stale) {
                itemRect.bottom <= bufferDc->height() && itemRect.left >= 0 && itemRect.top >= 0;
     pictureDc = buffered ? bufferDc : g->getDC();
     bool whole = !buffered || got == 1 || stale || redrawNeeded || drawnRect != itemRect;
+    if (whole) pictureTexts.clear();
+    screenTexts.clear();
+    pictureNext = whole;
     if (whole) {
         ++fullDrawings;
         drawnRect = buffered ? itemRect : plat::Rect{};
@@ -153,12 +156,17 @@ void Chart::endPicture(Graphics* g) {
 
 void Chart::beginDrawing(plat::Dc* target, const plat::FontPtr& font) {
     dc = target;
+    // The picture's texts stay while it does; those drawn over it go with the next paint.
+    const bool intoPicture = pictureNext || (buffered && target == pictureDc);
+    textSink = intoPicture ? &pictureTexts : &screenTexts;
+    pictureNext = false;
     savedFont = dc->selectFont(font);
     savedBrush = dc->selectBrush(plat::Brush{false, chartcolour::kBlack});
     savedPen = dc->selectPen(pen(chartcolour::kRed));
 }
 
 void Chart::endDrawing() {
+    textSink = nullptr;
     if (!dc) return;
     dc->selectFont(savedFont);
     dc->selectBrush(savedBrush);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/Dc.h"
 #include "platform/Gdi.h"
@@ -95,6 +96,21 @@ class Chart : public Item {
     void drawVolumeLabel(const plat::Rect& r, int divisor, int value, int offset,
                          plat::WStringView suffix, plat::COLORREF colour, bool leftAligned);
     int textWidth(plat::WStringView text) const;
+    // A value that must end before `limit`, left-aligned at box.left and bottom-anchored:
+    // in the selected font when it fits, else in the largest smaller step of it that does
+    // (down to three quarters of its height), else in the smallest step cut at the limit.
+    // A neighbour's text right of the limit is never drawn over.
+    void drawFittedText(const plat::Rect& box, int limit, plat::COLORREF colour,
+                        plat::WStringView text);
+    // The same one pixel right of a label.
+    void drawValueAfter(const plat::Rect& label, int limit, plat::COLORREF colour,
+                        plat::WStringView text);
+    // The largest step of the font, from itself down to three quarters of its height, in
+    // which the text is at most `room` wide; null when none is.
+    static plat::FontPtr fittingFont(const plat::FontPtr& font, plat::WStringView text, int room);
+    // The largest step of the font at most `height` high (the smallest step, three quarters
+    // of its height, when none is): labels stacked in a short pane.
+    static plat::FontPtr fontOfHeight(const plat::FontPtr& font, int height);
 
     // --- arithmetic ---
     // The pixel of a value on a scale with max at top and min at bottom (a range of no
@@ -106,6 +122,13 @@ class Chart : public Item {
     // The texts of drawPriceLabel and drawVolumeLabel ("--" when too small).
     static plat::WString priceText(float value, int unit, bool useDecimals, int decimals);
     static plat::WString volumeText(int divisor, int value);
+    // "%.2f%%" of a change in percent; "--%" when it shows as zero.
+    static plat::WString percentText(double percent);
+    // Where the values of label cells laid out in rows of `columns` must end: a gap before
+    // the next label of the row, the last one of a row at `right`.
+    static void rowLimits(const plat::Rect* labels, int* limits, int count, int columns, int right,
+                          int gap = kValueGap);
+    static constexpr int kValueGap = 3;  // pixels of the 240-pixel screen before a label
     // The article page of a time mark: "?time=" (or "&time=" when the address has a query)
     // and the mark text, before a "#" fragment.
     static plat::WString articleLink(const plat::WString& articleUrl,
@@ -144,6 +167,18 @@ class Chart : public Item {
     int volumeMax = 0, volumeMin = 0, volumeTop = 0, volumeBottom = 0;
     int tickCount = 0;
 
+    // A text on the screen: the box its cell covers (cut at its limit when it was cut).
+    struct DrawnText {
+        plat::Rect box;
+        plat::WString text;
+        plat::COLORREF colour;
+    };
+    // The texts of the cached picture and of the last paint over it.
+    std::vector<DrawnText> drawnTexts() const;
+    // How many of them lie over another one or beyond the chart's area (the dump shows it;
+    // a sound layout has none).
+    int textClashes() const;
+
   protected:
     bool timedRefresh() const { return refreshInterval > 0; }
     // Registers the handlers under their channels (each only with its URL).
@@ -180,8 +215,13 @@ class Chart : public Item {
     plat::Rect drawnRect;  // where the cached picture was drawn
     int fullDrawings = 0;
     int paintX = 0, paintY = 0;
+    // Texts that a part drawn again alone covers are forgotten.
+    void forgetTextsIn(const plat::Rect& r);
 
   private:
+    std::vector<DrawnText> pictureTexts, screenTexts;
+    std::vector<DrawnText>* textSink = nullptr;
+    bool pictureNext = false;  // the next drawing is the picture drawn whole
     plat::FontPtr labelFont;
     plat::Pen savedPen;
     plat::Brush savedBrush;

@@ -169,6 +169,107 @@ void Chart::drawText(const plat::Rect& r, plat::COLORREF colour, plat::WStringVi
                      (rightAligned ? plat::DT_RIGHT : plat::DT_LEFT));
     dc->setBkMode(oldMode);
     dc->setTextColor(oldColour);
+    if (textSink && !text.empty()) {
+        plat::Size size = dc->textExtent(text);
+        int x = rightAligned ? r.right - size.cx : r.left;
+        textSink->push_back({plat::Rect{x, r.bottom - size.cy, x + size.cx, r.bottom},
+                             plat::WString(text), colour});
+    }
+}
+
+std::vector<Chart::DrawnText> Chart::drawnTexts() const {
+    std::vector<DrawnText> all = pictureTexts;
+    all.insert(all.end(), screenTexts.begin(), screenTexts.end());
+    return all;
+}
+
+int Chart::textClashes() const {
+    const std::vector<DrawnText> all = drawnTexts();
+    int clashes = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const plat::Rect& a = all[i].box;
+        if (a.left < itemRect.left || a.right > itemRect.right || a.top < itemRect.top ||
+            a.bottom > itemRect.bottom)
+            ++clashes;
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            if (!a.intersect(all[j].box).isEmpty()) ++clashes;
+    }
+    return clashes;
+}
+
+void Chart::forgetTextsIn(const plat::Rect& r) {
+    auto covered = [&](const DrawnText& t) { return !t.box.intersect(r).isEmpty(); };
+    std::erase_if(pictureTexts, covered);
+    std::erase_if(screenTexts, covered);
+}
+
+namespace {
+
+// The smallest step of a font of a cell height: three quarters of it, in whole pixels of
+// the 240-pixel screen, so a larger screen steps as the small one.
+int smallestStep(int height) {
+    const int k = Chart::px(1);
+    return std::max(1, Chart::px((height / k * 3 + 3) / 4));
+}
+
+plat::FontPtr fontOfCell(const plat::FontPtr& font, int height) {
+    plat::LogFont lf = font->logFont();
+    lf.height = height;
+    return plat::Font::create(lf);
+}
+
+}  // namespace
+
+plat::FontPtr Chart::fontOfHeight(const plat::FontPtr& font, int height) {
+    const int full = font->metrics().height;
+    if (full <= height) return font;
+    return fontOfCell(font, std::max(smallestStep(full), height / px(1) * px(1)));
+}
+
+plat::FontPtr Chart::fittingFont(const plat::FontPtr& font, plat::WStringView text, int room) {
+    if (!font) return nullptr;
+    if (font->textExtent(text).cx <= room) return font;
+    // Steps of one pixel of the 240-pixel screen, so a larger screen steps as the small one.
+    const int height = font->metrics().height / px(1) * px(1);
+    for (int h = height - px(1); h >= smallestStep(font->metrics().height); h -= px(1)) {
+        plat::FontPtr step = fontOfCell(font, h);
+        if (step->textExtent(text).cx <= room) return step;
+    }
+    return nullptr;
+}
+
+void Chart::drawFittedText(const plat::Rect& box, int limit, plat::COLORREF colour,
+                           plat::WStringView text) {
+    const plat::Rect r{box.left, box.top, std::max(box.left, limit), box.bottom};
+    const plat::FontPtr font = dc->font();
+    plat::FontPtr fitting = fittingFont(font, text, r.width());
+    if (fitting == font) {
+        drawText(plat::Rect{r.left, r.top, r.left + textWidth(text), r.bottom}, colour, text,
+                 false);
+        return;
+    }
+    bool cut = !fitting;
+    if (cut) fitting = fontOfCell(font, smallestStep(font->metrics().height));
+    dc->selectFont(fitting);
+    plat::COLORREF oldColour = dc->setTextColor(colour);
+    int oldMode = dc->setBkMode(plat::TRANSPARENT);
+    plat::Rect drawn = r;
+    dc->drawText(text, drawn, plat::DT_SINGLELINE | plat::DT_BOTTOM | plat::DT_LEFT);
+    dc->setBkMode(oldMode);
+    dc->setTextColor(oldColour);
+    if (textSink && !text.empty()) {
+        plat::Size size = dc->textExtent(text);
+        int right = cut ? r.right : r.left + size.cx;
+        textSink->push_back(
+            {plat::Rect{r.left, r.bottom - size.cy, right, r.bottom}, plat::WString(text), colour});
+    }
+    dc->selectFont(font);
+}
+
+void Chart::drawValueAfter(const plat::Rect& label, int limit, plat::COLORREF colour,
+                           plat::WStringView text) {
+    drawFittedText(plat::Rect{label.right + px(1), label.top, label.right + px(1), label.bottom},
+                   limit, colour, text);
 }
 
 int Chart::textWidth(plat::WStringView text) const {
@@ -186,6 +287,20 @@ plat::WString Chart::priceText(float value, int unit, bool useDecimals, int deci
         return std::fabs(value) < smallest ? u"--"
                                            : formatFixed(double(value / float(unit)), decimals);
     return std::fabs(value) < 1.0f ? u"--" : formatFixed(double(value / float(unit)), 0);
+}
+
+plat::WString Chart::percentText(double percent) {
+    plat::WString text = formatFixed(percent, 2);
+    if (text == u"0.00" || text == u"-0.00" || !std::isfinite(percent)) text = u"--";
+    return text + u"%";
+}
+
+void Chart::rowLimits(const plat::Rect* labels, int* limits, int count, int columns, int right,
+                      int gap) {
+    for (int i = 0; i < count; ++i)
+        limits[i] = columns > 1 && i % columns + 1 < columns && i + 1 < count
+                        ? labels[i + 1].left - px(gap)
+                        : right;
 }
 
 namespace {

@@ -128,6 +128,7 @@ int FundLine::pointerPressed(int x, int y) {
 }
 
 plat::WString FundLine::dumpText() const {
-    return plat::format(u"mode=%d records=%d slots=%d cursor=%d%s drawn=%d", fundMode, shownCount,
-                        xSlots, cursor, cursorShown ? u" shown" : u"", fullDrawings);
+    return plat::format(u"mode=%d records=%d slots=%d cursor=%d%s drawn=%d clashes=%d", fundMode,
+                        shownCount, xSlots, cursor, cursorShown ? u" shown" : u"", fullDrawings,
+                        textClashes());
 }

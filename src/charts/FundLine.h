@@ -46,6 +46,7 @@ class FundLine : public Chart, public DataModelListener {
   private:
     struct Cell {
         plat::Rect label, value;
+        int limit = 0;  // where the value must end
     };
     void moveCursor(int keyCode, int step);
     void changeMode(int keyCode);

@@ -62,13 +62,19 @@ void FundLine::layout() {
         for (auto* r : {dateRects, legendRects, axisLabelRects})
             for (int i = 0; i < (r == legendRects ? 2 : 3); ++i) r[i] = plat::Rect{};
         referenceY = -1;
-        if (landscape)
-            layoutPanel(L.top + px(1), true, w4);
-        else
-            layoutPanel(L.top + px(1), false, 0);
+        layoutPanel(L.top + px(1), landscape, landscape ? w4 : 0);
+        for (int k = 0; k < 8; ++k)
+            cells[k].limit =
+                landscape && k % 2 == 0 ? cells[k + 1].label.left - px(kValueGap) : L.right - px(1);
         return;
     }
     const int q = fundMode == 0 ? 4 : 2;
+    // The panel's values end before the next label of their row, or at the screen's edge.
+    auto setLimits = [&](bool twoColumns) {
+        for (int k = 0; k < 8; ++k)
+            cells[k].limit = twoColumns && k % 2 == 0 ? cells[k + 1].label.left - px(kValueGap)
+                                                      : L.right - px(1);
+    };
     plotRect.left = mode == 0 ? L.left + px(1) : L.left + labelWidth + px(2);
     plotRect.top = L.top + lh + px(2);
     int dateTop;
@@ -82,6 +88,7 @@ void FundLine::layout() {
             cells[k].label = plat::Rect{L.right - w3, y, L.right - w3 + label.cx, y + lh};
             cells[k].value = plat::Rect{plotRect.right + px(1) + label.cx, y, L.right, y + lh};
         }
+        setLimits(false);
         int m = plotRect.left + plotRect.width() / 2;
         legendRects[0] = plat::Rect{plotRect.left + px(1), L.top + px(1), m, L.top + px(1) + lh};
         legendRects[1] =
@@ -93,6 +100,7 @@ void FundLine::layout() {
         dateTop = b;
         referenceY = b + lh + px(1);
         layoutPanel(referenceY, true, 0);
+        setLimits(true);
         int h = plotRect.width() / 2;
         legendRects[0] =
             plat::Rect{plotRect.left + px(1), L.top + px(1), plotRect.left + h, L.top + px(1) + lh};
@@ -189,8 +197,10 @@ void FundLine::drawValues() {
         for (int k = 0; k < 3; ++k) drawText(dateRects[k], kWhite, model->getDateLabel(k), false);
         dc->selectFont(itemFont());
         if (fundMode == 0) {
-            drawText(legendRects[0], kYellow, model->getFundName(), false);
-            drawText(legendRects[1], kMagenta, model->getComparisonName(), false);
+            drawFittedText(legendRects[0], legendRects[1].left - px(kValueGap), kYellow,
+                           model->getFundName());
+            drawFittedText(legendRects[1], legendRects[1].right, kMagenta,
+                           model->getComparisonName());
         }
     }
     drawCells();
@@ -216,7 +226,7 @@ void FundLine::drawAxisLabels() {
 
 void FundLine::drawCells() {
     auto value = [&](int k, const plat::WString& text, plat::COLORREF colour) {
-        drawText(cells[k].value, colour, text, false);
+        drawFittedText(cells[k].value, cells[k].limit, colour, text);
     };
     auto nav = [](int v) { return formatFixed(v * 0.0001, 4); };
     value(0, model->getFundName(), kYellow);
@@ -247,6 +257,12 @@ void FundLine::drawCursor() {
     int w = textWidth(date);
     int left = std::clamp(x - w / 2, plotRect.left, std::max(plotRect.left, plotRect.right - w));
     plat::Rect box{left, dateRects[0].top, left + w, dateRects[0].bottom};
+    // It takes the place of the dates of the row it covers, not of a part of them.
+    for (const plat::Rect& d : dateRects)
+        if (!d.intersect(box).isEmpty()) {
+            dc->fillRect(d, kBlack);
+            forgetTextsIn(d);
+        }
     dc->fillRect(box, kBlack);
     drawText(box, kYellow, date, false);
     const plat::Rect& top = axisLabelRects[0];

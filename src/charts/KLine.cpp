@@ -63,7 +63,8 @@ plat::WString KLine::pagedUrl() const {
 }
 
 void KLine::requestPage() {
-    if (!dataUrl.empty() && hasMorePages) forward(pagedUrl());
+    // A full list would drop an older page at once.
+    if (!dataUrl.empty() && hasMorePages && heldCount() < kMaxHeldPeriods) forward(pagedUrl());
 }
 
 bool KLine::takeKLineData(const uint8_t* block, std::size_t length) {
@@ -103,6 +104,10 @@ bool KLine::takeKLineData(const uint8_t* block, std::size_t length) {
     }
     if (blankCount > 0) firstVisible = blankCount;
     dataValid = true;
+    // A full list keeps its newest periods: a block wholly older than them adds nothing.
+    if (heldCount() >= kMaxHeldPeriods && n > 0 &&
+        records.back().date < series.records.front().date)
+        return true;
     int shift = merge(std::move(records));
     series.rebuild();
     placeAfterMerge(shift);
@@ -115,9 +120,31 @@ bool KLine::takeKLineData(const uint8_t* block, std::size_t length) {
     return true;
 }
 
-// Merges a block into the held records (ascending dates); returns how far the held
-// records that stay moved to the right.
+// Merges a block into the held records (ascending dates) and keeps the newest
+// kMaxHeldPeriods of them; returns how far the held records that stay moved (to the right
+// when older periods came in front, to the left when the oldest were dropped).
 int KLine::merge(std::vector<PeriodRecord> block) {
+    int seam = -1;
+    int shift = join(std::move(block), seam);
+    std::vector<PeriodRecord>& held = series.records;
+    // The first record of a block took its own close as the previous one; where it now
+    // follows another period, it takes that period's close.
+    if (seam > 0 && seam < int(held.size())) {
+        PeriodRecord& r = held[std::size_t(seam)];
+        r.previousClose = held[std::size_t(seam) - 1].close;
+        r.change = changeOf(r.close, r.previousClose);
+    }
+    const int drop = int(held.size()) - kMaxHeldPeriods;
+    if (drop > 0) {
+        held.erase(held.begin(), held.begin() + drop);
+        shift -= drop;
+    }
+    return shift;
+}
+
+// The merge by dates; `seam` is the index of the first record that follows a record from
+// the other list (-1 when there is none).
+int KLine::join(std::vector<PeriodRecord> block, int& seam) {
     std::vector<PeriodRecord>& held = series.records;
     const int n = int(block.size()), h = int(held.size());
     if (n == 0) return 0;
@@ -130,25 +157,30 @@ int KLine::merge(std::vector<PeriodRecord> block) {
         return a;
     };
     if (block.front().date > held.back().date) {
+        seam = h;
         held.insert(held.end(), block.begin(), block.end());
         return 0;
     }
     if (block.back().date < held.front().date) {
+        seam = n;
         held = join(std::move(block), held.begin(), held.end());
         return n;
     }
     for (int c = 0; c < n && c < h; ++c) {
         if (block.front().date > held[std::size_t(h - 1 - c)].date) {
+            seam = h - c;
             held.resize(std::size_t(h - c));
             held.insert(held.end(), block.begin(), block.end());
             return 0;
         }
         if (held[std::size_t(c)].date > block.back().date) {
+            seam = n;
             held = join(std::move(block), held.begin() + c, held.end());
             return n - c;
         }
     }
     // Pages of equal size: the block takes the place of as many held records.
+    seam = n;
     held = join(std::move(block), held.begin() + std::min(n, h), held.end());
     return 0;
 }
@@ -163,18 +195,22 @@ void KLine::placeAfterMerge(int shift) {
         followLatest = false;
         return;
     }
-    if (shift <= 0) {
-        clampWindow();
+    // A block that only added newer periods (or replaced the newest) leaves the window on
+    // its records; when the oldest were dropped they moved left.
+    int p = shift > 0 ? shift - 1 : shift;
+    if (shift > 0) {
+        // Older periods came in front: the window keeps its records and the cursor takes
+        // the step left that asked for them.
+        firstVisible += p;
+        if (firstVisible < 0 || firstVisible >= total) firstVisible = 0;
+        cursor = std::clamp(cursor + p, 0, std::max(total - 1, 0));
+        lastVisible += p;
+        if (lastVisible < 0 || lastVisible >= total) lastVisible = total - 1;
         return;
     }
-    // Older periods came in front: the window keeps its records and the cursor takes
-    // the step left that asked for them.
-    int p = shift - 1;
-    firstVisible += p;
-    if (firstVisible < 0 || firstVisible >= total) firstVisible = 0;
-    cursor = std::clamp(cursor + p, 0, std::max(total - 1, 0));
-    lastVisible += p;
-    if (lastVisible < 0 || lastVisible >= total) lastVisible = total - 1;
+    firstVisible = std::max(firstVisible + p, 0);
+    if (cursor >= 0) cursor = std::max(cursor + p, 0);
+    clampWindow();
 }
 
 bool KLine::takeMarkList(const uint8_t* data, std::size_t length) {
@@ -228,8 +264,8 @@ plat::WString KLine::dumpText() const {
     int32_t lastDate = heldCount() ? series.records.back().date : 0;
     return plat::format(
         u"records=%d dates=%d..%d window=%d..%d cursor=%d%s indicator=%s width=%d more=%d "
-        u"drawn=%d",
+        u"drawn=%d clashes=%d",
         heldCount(), firstDate, lastDate, firstVisible, lastVisible, cursor,
         cursorShown ? u" shown" : u"", kNames[indicator], candleWidth, hasMorePages ? 1 : 0,
-        fullDrawings);
+        fullDrawings, textClashes());
 }

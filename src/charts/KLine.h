@@ -25,6 +25,9 @@ class KLine : public Chart {
     static constexpr int kMarkChannel = 17;
     static constexpr int kPeriodType = 1010;
     static constexpr int kMarkPeriod = 16;  // the period whose chart asks for its marks
+    // The periods held at most: the newest are kept. Forty pages of 60, several times what
+    // the widest window shows.
+    static constexpr int kMaxHeldPeriods = 2400;
 
     KLine();
     ~KLine() override;
@@ -89,6 +92,7 @@ class KLine : public Chart {
     };
     // data (KLine.cpp)
     int merge(std::vector<PeriodRecord> block);
+    int join(std::vector<PeriodRecord> block, int& seam);
     void placeAfterMerge(int shift);
     void matchMarks();
     void requestPage();
@@ -128,6 +132,8 @@ class KLine : public Chart {
     plat::Rect legendRect;  // the indicator legend below the indicator pane
     plat::Rect maLabels[3];
     plat::Rect panelLabels[9];
+    int maLimits[3] = {}, panelLimits[9] = {};  // where the values must end
+    plat::FontPtr indicatorFont;                // the indicator pane's labels: three fit its height
     plat::Rect priceLabels[5], volumeLabel, indicatorLabels[3];
     ValueRange priceScale, indicatorScale;
     int32_t volumeScaleMax = 0;

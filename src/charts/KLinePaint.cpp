@@ -94,6 +94,9 @@ void KLine::layout() {
         }
         panelLabels[cell] = toDevice(label);
     }
+    const int end = itemRect.right - px(1);
+    rowLimits(panelLabels, panelLimits, 9, landscape ? 1 : 3, end);
+    rowLimits(maLabels, maLimits, 3, 3, pricePane.right);
     const int ax = r.left + 3, lwb = labelWidth / k;
     auto box = [&](int top) { return toDevice(plat::Rect{ax, top, ax + lwb, top + lh}); };
     const int pt = price.top, pb = price.bottom, ph = pb - pt;
@@ -103,9 +106,14 @@ void KLine::layout() {
     priceLabels[3] = box(pt + ph * 3 / 4 - lh / 2);
     priceLabels[4] = box(pb - lh);
     volumeLabel = box(volume.top);
-    indicatorLabels[0] = box(indicatorBox.top);
-    indicatorLabels[1] = box((indicatorBox.top + indicatorBox.bottom - lh) / 2);
-    indicatorLabels[2] = box(indicatorBox.bottom - lh);
+    indicatorFont = fontOfHeight(small, indicatorPane.height() / 3);
+    const int ilh = indicatorFont->metrics().height / k;
+    auto indicatorBoxAt = [&](int top) {
+        return toDevice(plat::Rect{ax, top, ax + lwb, top + ilh});
+    };
+    indicatorLabels[0] = indicatorBoxAt(indicatorBox.top);
+    indicatorLabels[1] = indicatorBoxAt((indicatorBox.top + indicatorBox.bottom - ilh) / 2);
+    indicatorLabels[2] = indicatorBoxAt(indicatorBox.bottom - ilh);
     priceTop = px(pt + lh / 4);
     priceBottom = px(pb - lh / 4);
     volumeScaleTop = px(volume.top + lh / 4);

@@ -27,6 +27,8 @@ void KLine::drawIndicatorPane() {
         kBlack);
     dc->fillRect(plat::Rect{itemRect.left, pane.top + px(1), pane.left, pane.bottom}, kBlack);
     dc->fillRect(legendRect, kBlack);
+    forgetTextsIn(plat::Rect{itemRect.left, pane.top + px(1), pane.right, pane.bottom});
+    forgetTextsIn(legendRect);
     drawFramedGrid(pane, 1, 2, pen(kRed, true));
     if (!dataPresent || heldCount() == 0) return;
     const Indicator which = Indicator(indicator);
@@ -34,7 +36,7 @@ void KLine::drawIndicatorPane() {
     if (indicatorScale.empty) indicatorScale.take(0.0f);
     const float max = indicatorScale.max, min = indicatorScale.min;
     auto y = [&](float v) { return scaledY(v, indicatorTop, indicatorBottom, max, min); };
-    dc->selectFont(chartFont());
+    dc->selectFont(indicatorFont ? indicatorFont : chartFont());
     if (which == Indicator::Macd) {
         drawPriceLabel(indicatorLabels[0], max, 1000, 0, u"", kLightRed, mode == 0, true, decimals);
         drawPriceLabel(indicatorLabels[2], min, 1000, 0, u"", kLightRed, mode == 0, true, decimals);
@@ -101,11 +103,18 @@ void KLine::drawIndicatorLegend() {
             break;
     }
     dc->selectFont(chartFont());
+    // The legend takes one font step that holds it whole, when one does.
+    plat::WString joined;
+    for (const Text& t : texts) joined += t.text;
+    const int gaps = px(1) * int(texts.size() - 1);
+    plat::FontPtr font = fittingFont(chartFont(), joined, legendRect.width() - gaps);
+    if (font) dc->selectFont(font);
     int x = legendRect.left;
     for (const Text& t : texts) {
-        int w = textWidth(t.text);
-        drawText(plat::Rect{x, legendRect.top, x + w, legendRect.bottom}, t.colour, t.text, false);
-        x += w + px(1);
+        if (x >= legendRect.right) break;
+        drawFittedText(plat::Rect{x, legendRect.top, x, legendRect.bottom}, legendRect.right,
+                       t.colour, t.text);
+        x += textWidth(t.text) + px(1);
     }
     dc->selectFont(itemFont());
 }
@@ -114,47 +123,44 @@ void KLine::drawPanelValues() {
     if (cursor < 0 || cursor >= heldCount()) return;
     const PeriodRecord& r = series.records[std::size_t(cursor)];
     const DisplayRecord& d = series.display[std::size_t(cursor)];
-    const int gap = px(1);
     dc->selectFont(chartFont());
     const int32_t averages[3] = {d.ma5, d.ma10, d.ma30};
     for (int k = 0; k < 3; ++k)
-        drawPriceLabel(maLabels[k], float(averages[k]), 1000, gap, u"", kCurveColours[k], true,
-                       true, decimals);
+        drawValueAfter(maLabels[k], maLimits[k], kCurveColours[k],
+                       priceText(float(averages[k]), 1000, true, decimals));
     dc->selectFont(itemFont());
     const int64_t p = r.previousClose;
-    auto price = [&](int cell, int64_t v, plat::COLORREF colour) {
-        drawPriceLabel(panelLabels[cell], float(v), 1000, gap, u"", colour, true, true, decimals);
-    };
     auto text = [&](int cell, const plat::WString& t, plat::COLORREF colour) {
-        const plat::Rect& l = panelLabels[cell];
-        drawText(plat::Rect{l.right + gap, l.top, l.right + gap + textWidth(t), l.bottom}, colour,
-                 t, false);
+        drawValueAfter(panelLabels[cell], panelLimits[cell], colour, t);
+    };
+    auto price = [&](int cell, int64_t v, plat::COLORREF colour) {
+        text(cell, priceText(float(v), 1000, true, decimals), colour);
+    };
+    auto amount = [&](int cell, float v, int unit, const char16_t* suffix, bool useDecimals) {
+        text(cell, priceText(v, unit, useDecimals, useDecimals ? 2 : 0) + suffix, kYellow);
     };
     price(0, r.close, riseFallColour(r.close, p));
     price(1, r.open, riseFallColour(r.open, p));
     price(2, r.high, riseFallColour(r.high, p));
     price(3, r.low, riseFallColour(r.low, p));
     price(4, r.close - p, riseFallColour(r.close - p, 0));
-    text(5, formatFixed(r.change / 100.0, 2, u"%"), riseFallColour(r.change, 0));
+    text(5, percentText(r.change / 100.0), riseFallColour(r.change, 0));
     const float volume = float(r.volume);
     if (volume > 100000000.0f)
-        drawPriceLabel(panelLabels[6], volume, 100000000, gap, u"亿", kYellow, true, true, 2);
+        amount(6, volume, 100000000, u"亿", true);
     else if (volume > 10000.0f)
-        drawPriceLabel(panelLabels[6], volume, 10000, gap, u"万", kYellow, true,
-                       volume / 10000.0f < 100.0f, 2);
+        amount(6, volume, 10000, u"万", volume / 10000.0f < 100.0f);
     else
-        drawPriceLabel(panelLabels[6], volume, 1, gap, u"", kYellow, true, false, 0);
-    const float amount = float(r.amount);
+        amount(6, volume, 1, u"", false);
+    const float turnover = float(r.amount);
     if (isFuturesMarket(marketTypeOf(securityType)))
-        drawPriceLabel(panelLabels[7], amount, 1, gap, u"", kYellow, true, false, 0);
-    else if (amount < 100001.0f)
-        drawPriceLabel(panelLabels[7], amount, 10, gap, u"万", kYellow, true,
-                       amount / 10.0f < 100.0f, 2);
+        amount(7, turnover, 1, u"", false);
+    else if (turnover < 100001.0f)
+        amount(7, turnover, 10, u"万", turnover / 10.0f < 100.0f);
     else
-        drawPriceLabel(panelLabels[7], amount, 100000, gap, u"亿", kYellow, true,
-                       amount / 100000.0f < 100.0f, 2);
+        amount(7, turnover, 100000, u"亿", turnover / 100000.0f < 100.0f);
     int date = r.date > 99999999 || r.date < -99999999 ? r.date % 100000000 : r.date;
-    drawVolumeLabel(panelLabels[8], 1, date, gap, u"", kWhite, true);
+    text(8, volumeText(1, date), kWhite);
 }
 
 // The six pictures on black, drawn once into a bitmap that every paint copies.

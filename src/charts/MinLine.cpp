@@ -196,6 +196,7 @@ plat::WString MinLine::dumpText() const {
     const char16_t* kind = !model                                          ? u"none"
                            : dynamic_cast<FuturesMinuteData*>(model.get()) ? u"futures"
                                                                            : u"stock";
-    return plat::format(u"model=%s minutes=%d slots=%d cursor=%d%s drawn=%d", kind, minuteCount,
-                        sessionSlots, cursor, cursorShown ? u" shown" : u"", fullDrawings);
+    return plat::format(u"model=%s minutes=%d slots=%d cursor=%d%s drawn=%d clashes=%d", kind,
+                        minuteCount, sessionSlots, cursor, cursorShown ? u" shown" : u"",
+                        fullDrawings, textClashes());
 }

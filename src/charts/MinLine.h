@@ -87,6 +87,8 @@ class MinLine : public Chart, public DataModelListener {
     // The panel: label rectangles of nine cells (three rows of three, or one column).
     plat::Rect panelLabels[9];
     plat::Rect topLabels[4];
+    int panelLimits[9] = {}, topLimits[4] = {};  // where the values must end
+    plat::FontPtr volumeFont;  // the volume axis labels: the pane holds three of them
     plat::Rect timeLabels[3];
     plat::Rect volumeLabelRect;
     int decimals = 2;

@@ -112,6 +112,10 @@ void MinLine::layout() {
         }
         panelLabels[cell] = toDevice(label);
     }
+    const int end = itemRect.right - px(1);
+    rowLimits(panelLabels, panelLimits, 9, landscape ? 1 : 3, end);
+    // The top row leaves one pixel between a value's room and the next label.
+    rowLimits(topLabels, topLimits, 4, 4, end, 0);
 }
 
 void MinLine::findScales() {
@@ -183,7 +187,8 @@ void MinLine::drawPanel() {
     drawText(volumeLabelRect, kWhite, u"成交量", false);
     for (int cell = 0; cell < 9; ++cell)
         drawText(panelLabels[cell], kWhite, panelLabel(cell, model.get()), false);
-    for (int k = 0; k < 3; ++k) {
+    // A landscape screen has no time axis (its labels would lie above the screen).
+    for (int k = 0; k < 3 && referenceY >= 0; ++k) {
         static const char16_t* kDefault[3] = {u"09:30", u"11:30", u"15:00"};
         plat::WString text = model ? model->getAxisTimeText(k) : plat::WString(kDefault[k]);
         drawText(timeLabels[k], kWhite, text, k == 2);
@@ -241,10 +246,14 @@ void MinLine::drawAxisLabels() {
                        float(values[i]), 1000, 0, u"", colours[i], mode == 0, true, decimals);
     int span = std::max(1, (volumeBottom - volumeTop) / k);
     int v = truncToInt((double(lh) * 0.5 / span + 1.0) * volumeMax);
-    const int vtops[2] = {chartRect.top, px((chartRect.top / k + chartRect.bottom / k - lh) / 2)};
+    volumeFont = fontOfHeight(chartFont(), chartRect.height() / 3);
+    dc->selectFont(volumeFont);
+    const int vh = volumeFont->metrics().height;
+    const int vtops[2] = {chartRect.top,
+                          px((chartRect.top / k + chartRect.bottom / k - vh / k) / 2)};
     for (int i = 0; i < 2; ++i) {
         int value = i == 0 ? v : v / 2;
-        plat::Rect box{left, vtops[i], left + labelWidth, vtops[i] + labelHeight};
+        plat::Rect box{left, vtops[i], left + labelWidth, vtops[i] + vh};
         if (value < 10001)
             drawPriceLabel(box, float(value), 1, 0, u"", kLightRed, mode == 0, false, 0);
         else if (value <= 1000000)

@@ -1,6 +1,7 @@
 #include "charts/MinuteDataSource.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "quotes/PacketReader.h"
 #include "quotes/QuoteValues.h"
@@ -21,7 +22,7 @@ plat::WString MinuteDataSource::getMinuteTimeText(int minute) const {
 }
 
 plat::WString MinuteDataSource::getAxisTimeText(int k) const {
-    return getMinuteTimeText(k * sessionMinutes / 2);
+    return getMinuteTimeText(int(int64_t(k) * sessionMinutes / 2));
 }
 
 void MinuteDataSource::setTradingPeriods(const uint8_t* table, int count) {
@@ -36,6 +37,8 @@ void MinuteDataSource::setTradingPeriods(const uint8_t* table, int count) {
         int length = std::max(0, end - start);
         next.push_back(Period{first, start, length});
         first += length;
+        // More trading minutes than a day has: not a session table.
+        if (first > kMinutesPerDay) return;
     }
     periods = std::move(next);
     sessionMinutes = first;

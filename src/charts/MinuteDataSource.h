@@ -73,7 +73,8 @@ class MinuteDataSource : public DataModel {
     // The start (0), middle (1) and end (2) labels of the time axis.
     plat::WString getAxisTimeText(int k) const;
     // The session table: `count` entries of {uint16 start, uint16 end} clock minutes since
-    // midnight, little-endian. A null table or a count of 0 keeps the old one.
+    // midnight, little-endian. A null table or a count of 0 keeps the old one, and so does
+    // a table whose periods sum to more minutes than a day has.
     void setTradingPeriods(const uint8_t* table, int count);
 
     void notifyDataChanged() { notifyListeners(0); }
@@ -84,6 +85,8 @@ class MinuteDataSource : public DataModel {
     static int lastTimeOf(int lastMinuteIndex);
     // The reference text of the outer header as a number.
     static int referenceOf(const plat::WString& text);
+
+    static constexpr int kMinutesPerDay = 24 * 60;
 
   protected:
     struct Period {

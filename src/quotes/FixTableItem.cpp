@@ -122,6 +122,10 @@ void FixTableItem::widenColumn(int column, const plat::WString& text, int extra)
     width = std::max(width, w);
 }
 
+int FixTableItem::valueGap(int column) const {
+    return column + 1 < columnCount ? px(kColumnGap) : 0;
+}
+
 void FixTableItem::measureHead(int extraForScrolling, int titleExtra) {
     if (!hasHead) return;
     for (int c = 0; c < columnCount; ++c)
@@ -135,7 +139,7 @@ void FixTableItem::modelChanged() {
     hasHead = model && model->hasHead();
     columnWidths.assign(std::size_t(columnCount), minColumnWidth);
     for (int r = 0; r < rowCount; ++r)
-        for (int c = 0; c < columnCount; ++c) widenColumn(c, model->getValueAt(c, r), 0);
+        for (int c = 0; c < columnCount; ++c) widenColumn(c, model->getValueAt(c, r), valueGap(c));
     measureHead(markerSize, 0);
     totalWidth = px(1);
     for (int w : columnWidths) totalWidth += w + px(1);

@@ -116,6 +116,10 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
   protected:
     // Measures one cell text into its column's width (width + 2, at least the current).
     void widenColumn(int column, const plat::WString& text, int extra);
+    // A value keeps a gap before the next column, so that a right-aligned number never runs
+    // into the next column's text (a title has the room of its scroll marker).
+    static constexpr int kColumnGap = 3;  // pixels of the 240-pixel screen
+    int valueGap(int column) const;
     void measureHead(int extraForScrolling, int titleExtra);
     // Repaints the grid after an update: only the changed rows when the layout stayed.
     void repaintAfterUpdate(bool layoutKept);

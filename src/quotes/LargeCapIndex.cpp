@@ -91,7 +91,7 @@ void LargeCapIndex::modelChanged() {
             if (!all)
                 cells = std::size_t(r) < changed.size() ? changed[std::size_t(r)] : ChangedCells{};
             for (int c = cells.first; c <= cells.last && c < columnCount; ++c)
-                widenColumn(c, model->getValueAt(c, r), 0);
+                widenColumn(c, model->getValueAt(c, r), valueGap(c));
         }
         if (all) measureHead(0, 0);
     }

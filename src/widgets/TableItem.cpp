@@ -118,15 +118,19 @@ void TableItem::measureCells(int w1, int w, int pad, int gap, int lineHeight) {
     for (int c = 0; c < columns; ++c) {
         int& width = columnWidths[std::size_t(c)];
         int fixed = width;
+        // Every column but the last keeps a gap between its text and the next column's.
+        int apart = c + 1 < columns ? uiScaled(kColumnGap) : 0;
+        int room = fixed - 2 * pad - apart;
         for (int r = 0; r < rows; ++r) {
             plat::WString text = data->getCell(c, r);
             if (text.empty()) continue;
             WStringList wrapped = hasFixedWidths
-                                      ? wrapText(text, *font, fixed - 2 * pad, fixed - 2 * pad, 0)
+                                      ? wrapText(text, *font, room, room, 0)
                                       : wrapText(text, *font, w1 - 2 * pad, w - 2 * pad, 0);
-            int cellWidth = hasFixedWidths        ? fixed
-                            : wrapped.size() == 1 ? stringWidth(wrapped.front(), font) + line
-                                                  : w + line;
+            int cellWidth = hasFixedWidths ? fixed
+                            : wrapped.size() == 1
+                                ? stringWidth(wrapped.front(), font) + line + apart
+                                : w + line;
             int cellHeight = int(wrapped.size()) * lineHeight + 2 * gap + line;
             width = std::max(width, cellWidth);
             int& height = rowHeights[std::size_t(r)];

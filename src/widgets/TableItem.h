@@ -66,6 +66,7 @@ class TableItem : public Item {
     plat::COLORREF headColour = 0xFFFFFF;
 
   private:
+    static constexpr int kColumnGap = 3;  // pixels of the 240-pixel screen between columns
     void measureCells(int w1, int w, int pad, int gap, int lineHeight);
     void measureHead(int pad);
     void updateInteractivity();

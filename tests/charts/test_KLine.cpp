@@ -177,6 +177,39 @@ TEST_F(ShownKLine, PagesBackWhileTheLastPageWasFull) {
     EXPECT_EQ(events.names.size(), 1u);
 }
 
+TEST_F(ShownKLine, TheHeldPeriodsStayAtTheirBoundAndTheNewestAreKept) {
+    constexpr int kBound = 2400;  // forty pages of 60
+    form.show();
+    // The newest page, then 2,000 pushes of 300 older periods each.
+    ASSERT_TRUE(take(*chart, days(60, 30000000)));
+    for (int k = 1; k <= 2000; ++k) ASSERT_TRUE(take(*chart, days(300, 30000000 - 300 * k)));
+    ASSERT_EQ(chart->heldCount(), kBound);
+    std::vector<int32_t> d = datesOf(*chart);
+    EXPECT_EQ(d.back(), 30000059);  // the newest page stays
+    EXPECT_EQ(d.front(), 30000060 - kBound);
+    EXPECT_TRUE(std::is_sorted(d.begin(), d.end()));
+    // The screen still paints the chart: the keys move its cursor line.
+    form.key(VK_LEFT);
+    const int shown = chart->cursor;
+    form.key(VK_LEFT);
+    EXPECT_EQ(chart->cursor, shown - 1);
+    const int x = chart->pricePane.left + 1 + (chart->cursor - chart->firstVisible) * 4 + 1;
+    EXPECT_EQ(form.pixel(x, chart->pricePane.top + 2), chartcolour::kGrey);
+    // Left past the oldest period asks for no page the list could not keep.
+    events.names.clear();
+    chart->navigate(VK_LEFT, 100000);
+    chart->navigate(VK_LEFT, 1);
+    EXPECT_EQ(chart->cursor, 0);
+    EXPECT_TRUE(events.names.empty());
+    // Newer periods at the bound push the oldest out; the window keeps its periods.
+    chart->cursor = 100;
+    const int32_t under = d[100];
+    ASSERT_TRUE(take(*chart, days(60, 30000060)));
+    EXPECT_EQ(chart->heldCount(), kBound);
+    EXPECT_EQ(datesOf(*chart).back(), 30000119);
+    EXPECT_EQ(datesOf(*chart)[std::size_t(chart->cursor)], under);
+}
+
 TEST(KLineData, TimeMarksPointAtTheirRecords) {
     KLine chart;
     std::vector<uint8_t> marks = markList({20240103, 20240105, 20240105, 20990101});

@@ -180,6 +180,39 @@ TEST(MinuteDataSource, TheSessionTableMapsMinutesToClockTimes) {
     EXPECT_EQ(futures.getMinuteTimeText(75), u"10:15");
 }
 
+TEST(MinuteDataSource, ASessionTableOfMoreMinutesThanADayIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> periods;
+        int minutes;  // the session minutes after it: 240 when refused
+    };
+    const Case cases[] = {
+        {"the whole day", {{0, 1440}}, 1440},
+        {"one minute more than a day", {{0, 1000}, {1000, 1441}}, 240},
+        {"the widest periods a packet can hold", {{0, 65535}, {0, 65535}, {0, 65535}}, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StockMinuteData stock;
+        Bytes table;
+        for (const auto& [start, end] : c.periods) table.i16(start).i16(end);
+        stock.setTradingPeriods(table.data.data(), int(c.periods.size()));
+        EXPECT_EQ(stock.getSessionMinutes(), c.minutes);
+        // The axis labels are sound whatever the table (no arithmetic overflows).
+        EXPECT_EQ(stock.getAxisTimeText(0).size(), 5u);
+        EXPECT_EQ(stock.getAxisTimeText(2).size(), 5u);
+    }
+    // A hostile packet through the handler: many full-width periods.
+    MinLine chart;
+    MinuteDataHandler handler(&chart);
+    std::vector<std::pair<int, int>> wide(32767, {0, 65535});
+    std::vector<uint8_t> p = minutePacket(1310, 10000, stockModel(0x1101, {{10000, 1}}), wide);
+    handler.handle(block(p), p.size());
+    ASSERT_NE(chart.getModel(), nullptr);
+    EXPECT_EQ(chart.getModel()->getSessionMinutes(), 240);
+    EXPECT_EQ(chart.getModel()->getAxisTimeText(2), u"15:00");
+}
+
 TEST(FuturesMinuteData, TakesTheQuoteBlockAndTheRecords) {
     FuturesMinuteData m;
     BlockFields f = {{0, 3600}, {12, 3650}, {20, 182000}, {28, 30},
