@@ -74,9 +74,12 @@ TEST(FixTableInput, TheStripButtonsPageAndScroll) {
     tapButton(1);  // the next page
     EXPECT_EQ(events.heard, std::vector<std::string>{"Event next()"});
     EXPECT_EQ(grid->pagingDirection, 2);
-    tapButton(3);  // scroll right
-    EXPECT_GT(grid->firstScrolledColumn, 1);
-    tapButton(2);  // scroll left
+    tapButton(3);  // scroll right: as far as the next hidden column needs
+    const int right = grid->firstScrolledColumn;
+    EXPECT_GT(right, 1);
+    tapButton(2);  // scroll left: one column
+    EXPECT_EQ(grid->firstScrolledColumn, right - 1);
+    for (int i = 0; i < 8 && grid->firstScrolledColumn > 1; ++i) tapButton(2);
     EXPECT_EQ(grid->firstScrolledColumn, 1);
     tapButton(2);  // nothing more on the left: disabled
     EXPECT_EQ(grid->firstScrolledColumn, 1);
