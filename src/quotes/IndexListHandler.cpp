@@ -25,14 +25,14 @@ void indexRow(const plat::WString& name, const plat::WString& code, int32_t valu
     if (value == 0) {
         cells[1] = cells[2] = cells[3] = u"--";
     } else {
-        cells[1] = formatFloat(static_cast<float>(value * 0.001), 2);
+        cells[1] = thousandthsText(value, 2);
         // The change of an index without a reference price cannot be given.
         cells[2] = u"--";
         if (reference != 0) {
             float ratio = static_cast<float>(double(value - int64_t(reference)) / reference);
             cells[2] = formatFloat(ratio, 2, u"%", 2);
         }
-        cells[3] = formatFloat(static_cast<float>((int64_t(value) - reference) * 0.001), 2);
+        cells[3] = thousandthsText(int64_t(value) - reference, 2);
     }
     cells[4] = amountText(amount);
     colours[4] = int32_t(kAmountColour);

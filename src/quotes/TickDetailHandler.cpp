@@ -179,10 +179,8 @@ bool TickDetailHandler::readFull(PacketReader& in, int16_t type, std::size_t len
 void TickDetailHandler::stockRow(const Trade& t, int64_t lots, bool pushed, TextMatrix& rows,
                                  ColourMatrix& colours) {
     plat::WString time = clockText(t.minute == 0 ? kBeforeOpening : minuteToClock(t.minute - 1));
-    // A pushed trade's price shows two decimals, whatever the security's. Trade prices are
-    // printed from single precision (12345 thousandths show as 12.35).
-    plat::WString price = formatFloat(float(t.price * 0.001), pushed ? 2 : decimals);
-    if (t.price == 0) price = u"--";
+    // A pushed trade's price shows two decimals, whatever the security's, and never "--".
+    plat::WString price = pushed ? thousandthsText(t.price, 2) : priceOrDash(t.price, decimals);
     lastBid = t.bid;
     lastAsk = t.ask;
     bool buy = isActiveBuy(t.ask, t.bid, t.ask, t.price);

@@ -1,18 +1,13 @@
 #include "quotes/TrustQuoteHandler.h"
 
 #include "quotes/PacketReader.h"
+#include "quotes/QuoteCells.h"
 #include "quotes/QuoteDiagnostics.h"
 #include "quotes/QuoteValues.h"
 
 namespace {
 
 constexpr int kRows = 5, kColumns = 4;
-
-// A price of the packet: the 32-bit value as a float, in thousandths.
-plat::WString trustPrice(int32_t price, int decimals) {
-    if (price == 0) return u"--";
-    return formatFixed(double(float(price)) * 0.001, decimals);
-}
 
 }  // namespace
 
@@ -60,17 +55,17 @@ void TrustQuoteHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t leng
         rows[std::size_t(r)][std::size_t(c)] = std::move(text);
         colours[std::size_t(r)][std::size_t(c)] = colour;
     };
-    write(0, 3, trustPrice(price, decimals), int32_t(riseFallThemeColourOf(price, reference)));
-    rows[1][1] = trustPrice(upper, decimals);
+    write(0, 3, priceOrDash(price, decimals), int32_t(riseFallThemeColourOf(price, reference)));
+    rows[1][1] = priceOrDash(upper, decimals);
     colours[1][1] = int32_t(kRiseColour);
-    rows[1][3] = trustPrice(lower, decimals);
+    rows[1][3] = priceOrDash(lower, decimals);
     colours[1][3] = int32_t(kFallColour);
     bool swapped = rows[2][0] == u"卖一";
     int bidColumn = swapped ? 3 : 1, askColumn = swapped ? 1 : 3;
     for (int k = 0; k < 3; ++k) {
-        write(2 + k, bidColumn, trustPrice(bids[k], decimals),
+        write(2 + k, bidColumn, priceOrDash(bids[k], decimals),
               int32_t(riseFallThemeColourOf(bids[k], reference)));
-        write(2 + k, askColumn, trustPrice(asks[k], decimals),
+        write(2 + k, askColumn, priceOrDash(asks[k], decimals),
               int32_t(riseFallThemeColourOf(asks[k], reference)));
     }
     TableUpdate update;

@@ -59,7 +59,8 @@ TEST_F(Ticks, StockTradesInLotsWithTheirSide) {
                                {121, 9995, 1600, 9990, 10000}}));
     ASSERT_EQ(t.model->getRowCount(), 2);
     EXPECT_EQ(t.row(0), "09:30 | 10.02 | 2 | 买△");
-    EXPECT_EQ(t.row(1), "11:30 | 9.99 | 3 | 卖▽");  // minute 120 ends the morning session
+    // Minute 120 ends the morning session; 9.995 in double precision rounds up.
+    EXPECT_EQ(t.row(1), "11:30 | 10.00 | 3 | 卖▽");
     EXPECT_EQ(t.model->getCellColor(1, 0), int32_t(kRiseColour));
     EXPECT_EQ(t.model->getCellColor(3, 1), int32_t(kFallColour));
     EXPECT_EQ(t.model->pageLoaded, 1);
@@ -67,7 +68,7 @@ TEST_F(Ticks, StockTradesInLotsWithTheirSide) {
     // the security's, its volume is not divided.
     t.deliver(pushedTick(1052, {122, 12345, 700, 12340, 12350}));
     ASSERT_EQ(t.model->getRowCount(), 2);
-    EXPECT_EQ(t.row(0), "11:30 | 9.99 | 3 | 卖▽");
+    EXPECT_EQ(t.row(0), "11:30 | 10.00 | 3 | 卖▽");
     EXPECT_EQ(t.row(1), "13:01 | 12.35 | 700 | 卖▽");
     // A push of another list's type, or of no trade, changes nothing.
     t.deliver(pushedTick(1321, {122, 12345, 700, 12340, 12350}));

@@ -93,10 +93,10 @@ def index_row(sec: Security) -> list[tuple[str, int]]:
     if sec.value == 0:
         price = percent = change = "--"
     else:
-        price = f"{f32(sec.value * 0.001):.2f}"
+        price = f"{sec.value * 0.001:.2f}"
         percent = ("--" if sec.reference == 0 else
                    f"{f32((sec.value - sec.reference) / sec.reference) * 100.0:.2f}%")
-        change = f"{f32((sec.value - sec.reference) * 0.001):.2f}"
+        change = f"{(sec.value - sec.reference) * 0.001:.2f}"
     return [(sec.name, HIGHLIGHT_TEXT), (price, colour), (percent, colour), (change, colour),
             (amount_text(sec.amount), AMOUNT_COLOUR), (sec.code, HIGHLIGHT_TEXT)]
 

@@ -20,7 +20,7 @@ from dataclasses import dataclass, field
 
 from .lists import code_bytes, name_bytes
 from .panels import cdiv
-from .stocks import FALL, HIGHLIGHT_TEXT, LEVEL, RISE, decimals, f32, rise_fall
+from .stocks import FALL, HIGHLIGHT_TEXT, LEVEL, RISE, decimals, price_text, rise_fall
 
 PERIODS = ((570, 690), (780, 900))  # 09:30-11:30, 13:00-15:00
 TYPE_STOCK, TYPE_STOCK_PUSH, TYPE_FUTURES, TYPE_FUTURES_PUSH = 1050, 1052, 1100, 1101
@@ -116,7 +116,7 @@ class TickList:
 
     def _stock_row(self, t: Trade, lots: int, places: int) -> list[tuple[str, int]]:
         time = "09:25" if t.minute == 0 else clock(t.minute - 1)
-        price = "--" if t.price == 0 else f"{f32(t.price * 0.001):.{places}f}"
+        price = price_text(t.price, places)
         buy = active_buy(t.ask, t.bid, t.price)
         return [(time, HIGHLIGHT_TEXT), (price, rise_fall(t.price, self.reference)),
                 (str(lots), HIGHLIGHT_TEXT), ("买△" if buy else "卖▽", RISE if buy else FALL)]
