@@ -152,7 +152,7 @@ class Chart : public Item {
     std::shared_ptr<ChartHandler> markHandler;
     EventListener* browser = nullptr;        // receives "forward(" url ")" events
     NavigationHandler* navigator = nullptr;  // openUrl and the refresh mode
-    int refreshInterval = -1;                // seconds; -1 (or 0) for no timed refresh
+    int refreshInterval = -1;                // seconds (0: every tick); negative: none
     int minRefreshMode = 1;
     bool firstShow = true;
     int mode = 1;  // 1: axis labels right-aligned beside the plot; 0: left-aligned over it
@@ -180,7 +180,7 @@ class Chart : public Item {
     int textClashes() const;
 
   protected:
-    bool timedRefresh() const { return refreshInterval > 0; }
+    bool timedRefresh() const { return refreshInterval >= 0; }
     // Registers the handlers under their channels (each only with its URL).
     void registerHandlers(int dataChannel, int markChannel = -1);
     void unregisterHandlers();

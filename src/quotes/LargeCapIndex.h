@@ -28,10 +28,12 @@ class LargeCapIndex : public FixTableItem {
     }
 
     plat::WString rowClickScript;  // "onrowclick": run when a row is chosen with fire
-    int marketType = -1, sortType = -1, pageIndex = -1;  // paged lists
+    // The list's sort: the ranking's "sorType", the layout the futures list shows.
+    int sortType = -1;
     bool sendRequest = true;  // false: the first show does not request ("sendreq")
     NavigationHandler* navigator = nullptr;
-    // Seconds between timed refreshes; -1 (and 0, which would ask every tick) for none.
+    // Seconds between timed refreshes; 0 asks on every tick once the last answer arrived
+    // (as fast as the server answers); -1 (or any negative value) for none.
     int refreshInterval = -1;
     int tickCount = 0;
     bool dataArrived = true;
@@ -39,5 +41,5 @@ class LargeCapIndex : public FixTableItem {
     bool firstShow = true;
 
   private:
-    bool timedRefresh() const { return refreshInterval > 0; }
+    bool timedRefresh() const { return refreshInterval >= 0; }
 };

@@ -156,13 +156,24 @@ TEST_F(LiveTable, ATimedRefreshWaitsForTheLastAnswerAndForItsPage) {
     EXPECT_TRUE(table->dataArrived);
 }
 
-TEST_F(LiveTable, AnIntervalOfZeroOrNoneIsNoTimedRefresh) {
-    for (int interval : {-1, 0}) {
-        SCOPED_TRACE(interval);
-        showTable(interval);
-        EXPECT_EQ(form->form->getTicker()->itemCount(), 0u);
-        deliver(table, indexPacket(kIndexes));
-        EXPECT_EQ(ticks(5), 0);  // not even when ticked
+TEST_F(LiveTable, AnIntervalOfZeroAsksOnEveryTickOnceAnsweredAndNoneNeverAsks) {
+    struct Case {
+        int interval;
+        std::size_t onTicker;
+        int afterAnswer;  // requests of the first tick after an answer
+    } cases[] = {{0, 1, 1}, {-1, 0, 0}, {-5, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        nav.requests.clear();
+        showTable(c.interval);
+        EXPECT_EQ(form->form->getTicker()->itemCount(), c.onTicker);
+        EXPECT_EQ(ticks(5), 0);  // the first answer is outstanding
+        for (int round = 0; round < 3; ++round) {
+            deliver(table, indexPacket(kIndexes));
+            EXPECT_EQ(ticks(1), c.afterAnswer);
+            EXPECT_EQ(ticks(5), 0);  // nothing more until the next answer
+        }
+        EXPECT_EQ(int(nav.requests.size()), 1 + 3 * c.afterAnswer);
     }
 }
 
