@@ -137,8 +137,9 @@ void QuoteDepthHandler::futuresPanel(const QuoteRecord& q) {
     auto whole = [](int64_t v) { return decimal(v / 1000); };
     int32_t interest = b.i32(20), previousInterest = b.i32(72);
     int32_t bidVolume = b.i32(28), askVolume = b.i32(36);
-    int64_t sum = int64_t(askVolume) + bidVolume;
-    float ratio = sum == 0 ? 0.f : float(int64_t(askVolume) - bidVolume) * 100.f / float(sum);
+    // 委比 and 委差 are bid against ask, as on every other page.
+    int64_t sum = int64_t(bidVolume) + askVolume;
+    float ratio = sum == 0 ? 0.f : float(int64_t(bidVolume) - askVolume) * 100.f / float(sum);
     float pct = r == 0 ? 0.f : float(int64_t(last) - r) * 100.f / float(r);
     int32_t totalColour = rf(b.i32(16), 0);
     panel.setText(0, 1, securityName);
@@ -156,13 +157,13 @@ void QuoteDepthHandler::futuresPanel(const QuoteRecord& q) {
     panel.set(6, 1, decimal(b.i32(16)), totalColour);
     panel.set(6, 3, formatFloat(ratio, 2, u"%"), totalColour);
     panel.set(7, 1, decimal(q.currentVolume()), int32_t(kRiseColour));
-    panel.setText(7, 3, decimal(int64_t(askVolume) - bidVolume));
+    panel.setText(7, 3, decimal(int64_t(bidVolume) - askVolume));
     panel.set(8, 1, whole(b.i32(32)), rf(b.i32(32), r));
     panel.set(8, 3, decimal(askVolume), kHighlightTextColour);
     panel.set(9, 1, whole(b.i32(24)), rf(b.i32(24), r));
     panel.set(9, 3, decimal(bidVolume), int32_t(kRiseColour));
-    panel.set(10, 1, decimal(q.sideVolumeA()), int32_t(kRiseColour));
-    panel.set(10, 3, decimal(q.sideVolumeB()), int32_t(kRiseColour));
+    panel.set(10, 1, decimal(q.outerVolume()), int32_t(kRiseColour));
+    panel.set(10, 3, decimal(q.innerVolume()), int32_t(kFallColour));
     write(target, std::move(panel));
     clearDepth();
 }

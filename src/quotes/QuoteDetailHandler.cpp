@@ -226,8 +226,8 @@ bool QuoteDetailHandler::futuresPanel(const QuoteRecord& q) {
     panel.set(8, 3, decimal(askVolume), kNone);
     panel.set(9, 1, price(b.i32(24)), rf(b.i32(24), r));
     panel.set(9, 3, decimal(bidVolume), kNone);
-    panel.set(10, 1, decimal(q.sideVolumeA() / int64_t(divisor)), int32_t(kRiseColour));
-    panel.set(10, 3, decimal(q.sideVolumeB() / int64_t(divisor)), int32_t(kFallColour));
+    panel.set(10, 1, decimal(q.outerVolume() / int64_t(divisor)), int32_t(kRiseColour));
+    panel.set(10, 3, decimal(q.innerVolume() / int64_t(divisor)), int32_t(kFallColour));
     write(target, std::move(panel));
     return true;
 }

@@ -200,11 +200,11 @@ void fAveragePrice(const QuoteRow& r, Text& t, int32_t& c) {
     priceRule(r, average, t, c);
 }
 void fOutside(const QuoteRow& r, Text& t, int32_t& c) {
-    largeRule(double(r.record->sideVolumeB() / int64_t(sideDivisor(r))), t, c);
+    largeRule(double(r.record->outerVolume() / int64_t(sideDivisor(r))), t, c);
     c = int32_t(kRiseColour);
 }
 void fInside(const QuoteRow& r, Text& t, int32_t& c) {
-    largeRule(double(r.record->sideVolumeA() / int64_t(sideDivisor(r))), t, c);
+    largeRule(double(r.record->innerVolume() / int64_t(sideDivisor(r))), t, c);
     c = int32_t(kFallColour);
 }
 void perShare(const QuoteRow& r, float perShareValue, Text& t) {

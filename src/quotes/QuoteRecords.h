@@ -83,8 +83,8 @@ struct QuoteRecord {
     plat::WString code() const;
     int minutes() const { return head.i16(8); }
     int32_t currentVolume() const { return head.i32(12); }
-    int32_t sideVolumeA() const { return head.i32(16); }
-    int32_t sideVolumeB() const { return head.i32(20); }
+    int32_t outerVolume() const { return head.i32(16); }  // 外盘: traded at the ask
+    int32_t innerVolume() const { return head.i32(20); }  // 内盘: traded at the bid
 
     WireRecord<kHeadSize> head;
     WireRecord<kBodySize> body;

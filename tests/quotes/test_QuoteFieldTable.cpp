@@ -144,9 +144,10 @@ TEST(QuoteFieldTable, FormattersByClassAndUnit) {
         {"bid volume whole", QuoteBody(kStock, "600000").at(28, 700), 25, "700", kNone},
         {"ask volume whole", QuoteBody(kStock, "600000").at(68, 900), 26, "900", kNone},
         {"ask volume hands", QuoteBody(kStock, "600000").at(68, 900).at(104, 100), 26, "9", kNone},
-        {"outside in hands", QuoteBody(kStock, "600000").heads(0, 0, 0, 250000).at(104, 100), 21,
+        // 外盘 is the head's first side volume, 内盘 the second, as on the quote panels
+        {"outside in hands", QuoteBody(kStock, "600000").heads(0, 0, 250000, 0).at(104, 100), 21,
          "2500", kRed},
-        {"inside in hands", QuoteBody(kStock, "600000").heads(0, 0, 180000, 0).at(104, 100), 22,
+        {"inside in hands", QuoteBody(kStock, "600000").heads(0, 0, 0, 180000).at(104, 100), 22,
          "1800", kGreen},
         // the order book
         {"order ratio", QuoteBody(kStock, "600000").at(28, 200).at(36, 100).at(68, 100), 18,
@@ -190,7 +191,7 @@ TEST(QuoteFieldTable, FormattersByClassAndUnit) {
         {"open interest", QuoteBody(kFutures, "IF2403").at(20, 120000), 40, "12.00万", kNone},
         {"futures ask", QuoteBody(kFutures, "IF2403").at(32, 10500).at(40, 10400), 14, "10.50",
          kRed},
-        {"futures sides", QuoteBody(kFutures, "IF2403").heads(0, 0, 0, 600).at(68, 3), 21, "200",
+        {"futures sides", QuoteBody(kFutures, "IF2403").heads(0, 0, 600, 0).at(68, 3), 21, "200",
          kRed},
         {"futures order ratio", QuoteBody(kFutures, "IF2403").at(28, 300).at(36, 100), 18, "50.00%",
          kRed},

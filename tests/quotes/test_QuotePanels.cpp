@@ -120,8 +120,9 @@ TEST(QuoteDepth, FuturesAndRejectedPackets) {
     EXPECT_EQ(p.panel.row(1), "涨跌 | 6 | 涨幅 | 0.20%");
     EXPECT_EQ(p.panel.row(2), "最新 | 3456 | 总持 | 5000");
     EXPECT_EQ(p.panel.row(3), "最低 | 3440 | 日增 | 10");
-    EXPECT_EQ(p.panel.row(6), "总手 | 1200 | 委比 | -50.00%");
-    EXPECT_EQ(p.panel.row(7), "现手 | 7 | 委差 | -20");
+    // 委比 and 委差 are bid against ask, as on the full panel.
+    EXPECT_EQ(p.panel.row(6), "总手 | 1200 | 委比 | 50.00%");
+    EXPECT_EQ(p.panel.row(7), "现手 | 7 | 委差 | 20");
     EXPECT_EQ(p.panel.row(10), "外盘 | 600 | 内盘 | 400");
     EXPECT_EQ(p.book.model->getRowCount(), 0);
     // A panel reshaped meanwhile takes no futures update.

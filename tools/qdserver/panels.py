@@ -157,7 +157,7 @@ def depth_futures_rows(c: Contract) -> list[list[tuple[str, int]]]:
 
     pct = 0.0 if r == 0 else f32(f32(f32(c.price - r) * 100) / f32(r))
     volumes = c.ask_volume + c.bid_volume
-    ratio = 0.0 if volumes == 0 else f32(f32(f32(c.ask_volume - c.bid_volume) * 100) / f32(volumes))
+    ratio = 0.0 if volumes == 0 else f32(f32(f32(c.bid_volume - c.ask_volume) * 100) / f32(volumes))
     total_colour = rise_fall(c.total, 0)
     outer, inner = c.total * 3 // 5, c.total * 2 // 5
     values = [((c.name, HIGHLIGHT_TEXT), (c.code, HIGHLIGHT_TEXT)),
@@ -168,10 +168,10 @@ def depth_futures_rows(c: Contract) -> list[list[tuple[str, int]]]:
               ((str(cdiv(c.high, 1000)), rf(c.high)), (str(cdiv(c.open, 1000)), rf(c.open))),
               ((str(cdiv(r, 1000)), WHITE), (str(cdiv(c.average, 1000)), rf(c.average))),
               ((str(c.total), total_colour), (f"{ratio:.2f}%", total_colour)),
-              ((str(c.last), RISE), (str(c.ask_volume - c.bid_volume), HIGHLIGHT_TEXT)),
+              ((str(c.last), RISE), (str(c.bid_volume - c.ask_volume), HIGHLIGHT_TEXT)),
               ((str(cdiv(c.ask, 1000)), rf(c.ask)), (str(c.ask_volume), HIGHLIGHT_TEXT)),
               ((str(cdiv(c.bid, 1000)), rf(c.bid)), (str(c.bid_volume), RISE)),
-              ((str(outer), RISE), (str(inner), RISE))]
+              ((str(outer), RISE), (str(inner), FALL))]
     rows = labels(FUTURES_LABELS)
     for row, (left, right) in zip(rows, values):
         row[1], row[3] = left, right
