@@ -136,9 +136,9 @@ Item* PageBuilder::stockTopTag(XmlDocument& doc, bool nested) {
         quoteList<RankingListHandler>(doc, nested, listModel(rankingHead(sort)), HYPERLINK, {});
     table->upPageScript = getAttr(doc, u"uppage", u"up");
     table->downPageScript = getAttr(doc, u"downpage", u"dw");
+    // The packets carry the market and the page, so "macketType" and "pageIndex" are not
+    // read: the paging scripts are made from each packet.
     table->sortType = sort;
-    table->marketType = plat::toInt(getAttr(doc, u"macketType"));
-    table->pageIndex = plat::toInt(getAttr(doc, u"pageIndex"));
     table->minRefreshMode = 1;
     return table;
 }

@@ -111,8 +111,6 @@ TEST_F(QuoteTags, TheRankingKeepsItsListParameters) {
         "rk='forward(/r)'/>");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->sortType, 10070);
-    EXPECT_EQ(t->marketType, 0);
-    EXPECT_EQ(t->pageIndex, 3);
     EXPECT_EQ(t->minRefreshMode, 1);
     EXPECT_EQ(t->upPageScript, u"forward(/p)");
     EXPECT_EQ(t->downPageScript, u"forward(/n)");
