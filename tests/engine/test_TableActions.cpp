@@ -120,22 +120,50 @@ TEST_F(TableActionsTest, TheFocusRowsValuesGoToTheServerOrIntoAField) {
               "3Bnum%3A1%3B");
     EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@code")), "600036");
     EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@num")), "1");
+    // The address's own variables arrive with the row's, also from a block left open.
+    struct Tail {
+        const char16_t* script;
+        int row;
+        const char *x, *code;
+    } tails[] = {{u"gettablerow(http://h:1/d.jsp$x=7&)", 0, "7", "600000"},
+                 {u"gettablerow(http://h:1/d.jsp$x=8&$)", 2, "8", "000002"}};
+    for (const Tail& t : tails) {
+        SCOPED_TRACE(plat::toUtf8(t.script));
+        table->focusRow = t.row;
+        run(t.script);
+        EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@x")), t.x);
+        EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@code")), t.code);
+        EXPECT_EQ(plat::toUtf8(browser->variables().pageVariable(u"@num")), std::to_string(t.row));
+    }
+    table->focusRow = 1;
+}
 
-    struct Qty : public StringItem, public Inputable {
-        Qty() : StringItem(u"", u"", 3, nullptr) { id = u"qty"; }
-        plat::WString getName() const override { return id; }
-        void setName(const plat::WString&) override {}
-        plat::WString getValue() const override { return value; }
-        void setValue(const plat::WString& v) override { value = v; }
-        void reset() override {}
-        plat::WString value;
+TEST_F(TableActionsTest, ACellGoesIntoATextFieldOrAChoiceGroupOnly) {
+    ASSERT_EQ(feedFrame(0,
+                        page("下单", std::string(kTable) +
+                                         "<edit id='qty' n='qty'/>"
+                                         "<cg id='g' n='g' v='7.23'><i cp='a' v='7.23'/>"
+                                         "<i cp='b' v='31.50'/></cg>"
+                                         "<scg id='l' n='l' v='x'><i cp='x' v='x'/>"
+                                         "<i cp='y' v='31.50'/></scg>"),
+                        6),
+              1);
+    pump(3);
+    table = dynamic_cast<FixTableItem*>(shownScreen()->getFocusedItem());
+    ASSERT_NE(table, nullptr);
+    table->focused = true;
+    table->focusRow = 1;
+    auto value = [&](const char16_t* id) {
+        auto* field = dynamic_cast<Inputable*>(browser->findItemById(id));
+        return field ? plat::toUtf8(field->getValue()) : std::string("(none)");
     };
-    auto* qty = new Qty;
-    shownScreen()->getContent()->add(qty);
-    run(u"gettablevaluetoid(1,qty)");
-    EXPECT_EQ(plat::toUtf8(qty->value), "31.50");
-    run(u"gvtd(0)|gettablevaluetoid(,qty)");
-    EXPECT_EQ(plat::toUtf8(qty->value), "31.50");
+    run(u"gettablevaluetoid(1,qty)|gettablevaluetoid(1,g)|gettablevaluetoid(1,l)");
+    EXPECT_EQ(value(u"qty"), "31.50");
+    EXPECT_EQ(value(u"g"), "31.50");
+    EXPECT_EQ(value(u"l"), "x");  // a one-line choice group is not among the targets
+    table->focusRow = 0;
+    run(u"gvtd(0)|gettablevaluetoid(,qty)|gettablevaluetoid(1)");
+    EXPECT_EQ(value(u"qty"), "31.50");
 }
 
 TEST_F(TableActionsTest, RowAddresses) {
@@ -147,9 +175,17 @@ TEST_F(TableActionsTest, RowAddresses) {
         {u"/r.jsp",
          "/r.jsp?row=name%3A%E4%B8%87%E7%A7%91A%3Bcode%3A000002%3Bnum%3A2%3B$name=万科A&"
          "code=000002&num=2&$"},
+        // A tail whose block is open is closed before the row's block; a closed one is
+        // kept as it is.
         {u"/r.jsp?a=1#system.sys_stockcode$x=1&",
          "/r.jsp?a=1&row=name%3A%E4%B8%87%E7%A7%91A%3Bcode%3A000002%3Bnum%3A2%3B"
-         "#system.sys_stockcode$x=1&$name=万科A&code=000002&num=2&$"},
+         "#system.sys_stockcode$x=1&$$name=万科A&code=000002&num=2&$"},
+        {u"/r.jsp$x=1&$",
+         "/r.jsp?row=name%3A%E4%B8%87%E7%A7%91A%3Bcode%3A000002%3Bnum%3A2%3B$x=1&$$name=万科A&"
+         "code=000002&num=2&$"},
+        {u"/r.jsp$x=1&$$y=2&",
+         "/r.jsp?row=name%3A%E4%B8%87%E7%A7%91A%3Bcode%3A000002%3Bnum%3A2%3B$x=1&$$y=2&$$"
+         "name=万科A&code=000002&num=2&$"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::toUtf8(TableActions::rowAddress(c.address, *table)), c.sent);
@@ -163,7 +199,8 @@ TEST_F(TableActionsTest, TheBatchDeleteScreenDeletesTheTickedRows) {
     const std::string page = shownTitle();
     size_t boxes = backend->closed.size();
     for (const char16_t* bad :
-         {u"delmystockall(stock,name)", u"da(stock,title,code)", u"da(bond,name,code)"}) {
+         {u"delmystockall(stock,name)", u"da(stock,title,code)", u"da(bond,name,code)",
+          u"da(stock,name,code,x)"}) {  // the key column is "code,x": not a key
         run(bad);
         EXPECT_EQ(shownTitle(), page) << plat::toUtf8(bad);
     }

@@ -1,9 +1,10 @@
 #include "engine/actions/TableActions.h"
 
+#include <algorithm>
+
 #include "charts/KLine.h"
 #include "engine/EngineHost.h"
 #include "engine/PageRecord.h"
-#include "engine/actions/FieldAccess.h"
 #include "page/FormDescriptor.h"
 #include "platform/MessageBox.h"
 #include "quotes/FixTableItem.h"
@@ -14,6 +15,9 @@
 #include "util/QDException.h"
 #include "util/TextUtils.h"
 #include "util/UrlUtils.h"
+#include "widgets/ChoiceGroup.h"
+#include "widgets/FilteredChoiceGroup.h"
+#include "widgets/TextField.h"
 
 namespace {
 
@@ -39,6 +43,13 @@ bool splitPair(const plat::WString& text, plat::WString& first, plat::WString& s
     first = text.substr(0, comma);
     second = text.substr(comma + 1);
     return true;
+}
+
+// The fields a cell is copied into: text fields, choice groups and filtered choice groups.
+Inputable* cellTargetOf(Item* item) {
+    if (auto* field = dynamic_cast<TextField*>(item)) return field;
+    if (auto* group = dynamic_cast<ChoiceGroup*>(item)) return group;
+    return dynamic_cast<FilteredChoiceGroup*>(item);
 }
 
 // Reads the table's cells under its model's read lock (an update being installed holds
@@ -151,15 +162,18 @@ void TableActions::doDelMyStockList(const plat::WString& call) {
 }
 
 void TableActions::doDelMyStockAll(const plat::WString& call) {
-    WStringList pieces = splitString(u',', bracketedArgument(call));
-    if (pieces.size() < 3) return;
+    // Kind, name column and key column: split at the first two "," only.
+    plat::WString kind, columns, nameColumn, keyColumn;
+    if (!splitPair(bracketedArgument(call), kind, columns) ||
+        !splitPair(columns, nameColumn, keyColumn))
+        return;
     // The focused item must be a quote table, else there is no list to delete from.
     FixTableItem* table = focusedTable();
     if (!table || !table->getModel()) return;
     PageRecord* current = engine.getCurrentPage();
     std::unique_ptr<Form> screen =
-        makeBatchDeleteScreen(engine, shell, *table, plat::trim(pieces[0]), plat::trim(pieces[1]),
-                              plat::trim(pieces[2]), current);
+        makeBatchDeleteScreen(engine, shell, *table, plat::trim(kind), plat::trim(nameColumn),
+                              plat::trim(keyColumn), current);
     if (!screen) return;
     screen->setCommandListener(engine.pageCommandListener());
     auto* record = new PageRecord();
@@ -217,7 +231,12 @@ plat::WString TableActions::rowAddress(const plat::WString& given, FixTableItem&
     variables += plat::format(u"num=%d&", row);
     base = addUrlParam(base, u"row", urlEncode(keyed));
     if (system != plat::WString::npos) base += address.substr(system);
-    if (!tail.empty()) base += u"$" + tail;
+    if (!tail.empty()) {
+        base += u"$" + tail;
+        // Navigation reads the variable blocks from the first "$" on: a tail that leaves its
+        // last block open is closed here, so that its pairs and the row's both arrive.
+        if (std::count(tail.begin(), tail.end(), u'$') % 2 == 0) base += u"$";
+    }
     return base + variables + u"$";
 }
 
@@ -240,7 +259,7 @@ void TableActions::doGetTableValueToId(const plat::WString& call) {
         if (!lock) return;
         value = table->getModel()->getValueAt(column, table->focusRow);
     }
-    if (Inputable* field = formFieldOf(engine.findItemById(pieces[1]))) field->setValue(value);
+    if (Inputable* field = cellTargetOf(engine.findItemById(pieces[1]))) field->setValue(value);
 }
 
 // --- tables and charts ---
