@@ -17,7 +17,7 @@ from pathlib import Path
 TOOLS = Path(os.environ.get("QD_TOOLS", Path(__file__).resolve().parents[2] / "tools"))
 sys.path.insert(0, str(TOOLS))
 
-from qdserver import charts, columns, direct, frames, lists, lzss, panels, quotes, stocks, ticks  # noqa: E402
+from qdserver import charts, columns, direct, frames, lists, lzss, panels, quotes, relay, stocks, ticks  # noqa: E402
 from qdserver.pages import DEFAULT_PAGES, PROBE_PATH, PageStore, Router  # noqa: E402
 from qdserver.request import parse  # noqa: E402
 from qdserver.server import QdServer  # noqa: E402
@@ -570,6 +570,42 @@ class SamplePagesTest(unittest.TestCase):
                     path = href.split("#", 1)[0].split("?", 1)[0]
                     if path and "://" not in path:
                         self.assertTrue((DEFAULT_PAGES / path.lstrip("/")).is_file(), href)
+
+
+class RelayTest(unittest.TestCase):
+    FIXTURE = """## a comment
+#case two packets
+#channel 12
+#path /fx/a
+#packet1
+0102 ; a comment with hex-like words: abc
+  03 04
+#packet2
+FF
+#cells
+not read by the relay
+#reset
+#case no address: not relayed
+#channel 9
+#packet1
+00
+#reset
+"""
+
+    def test_each_request_gets_the_next_packet_unchanged_then_the_last(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = Path(tmp, "packets.dat")
+            path.write_text(self.FIXTURE, encoding="utf-8")
+            router = Router(PageStore([Path(tmp)]))
+            self.assertEqual(relay.install(router, path), 1)
+            got = []
+            for request_id in (3, 4, 5):
+                answer = router.answer(parse(f"http://h:1/fx/a?begin=2&pageid={request_id}",
+                                             "direct"))
+                decoded = frames.decode(answer.frame.encode())
+                got.append((answer.kind, decoded.channel, decoded.request_id, decoded.data))
+        self.assertEqual(got, [("data", 12, 3, b"\x01\x02\x03\x04"), ("data", 12, 4, b"\xff"),
+                               ("data", 12, 5, b"\xff")])
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import signal
 import sys
 from pathlib import Path
 
-from . import frames
+from . import frames, relay
 from .faults import MODES
 from .pages import DEFAULT_PAGES
 from .server import QdServer
@@ -40,6 +40,8 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
                    help="milliseconds the speed-test probe's answer waits")
     p.add_argument("--push-every", type=float, default=0.0,
                    help="seconds between pushed quote updates (0: only on the control's push)")
+    p.add_argument("--fixture", type=Path,
+                   help="file of quote packets to relay unchanged, each address its own in turn")
     return p.parse_args(argv)
 
 
@@ -53,6 +55,12 @@ def main(argv: list[str] | None = None) -> int:
         print(f"qdserver: {exc}", file=sys.stderr)
         return 1
     server.service.router.probe.delay = max(0, args.probe_delay) / 1000.0
+    if args.fixture:
+        try:
+            relay.install(server.service.router, args.fixture)
+        except (OSError, ValueError) as exc:
+            print(f"qdserver: {exc}", file=sys.stderr)
+            return 1
     signal.signal(signal.SIGTERM, lambda *_: server.quit_event.set())
     server.start()
     print(json.dumps(dict(server.ports, pid=os.getpid())), flush=True)
