@@ -2,32 +2,20 @@
 // the wiring of its attributes; the quote panel with its order book; the order-entry quote.
 #include <gtest/gtest.h>
 
-#include "WidgetPageContext.h"
-#include "page/PageBuilder.h"
-#include "page/StyleSheet.h"
+#include "QuotePageFixture.h"
 #include "quotes/LargeCapIndex.h"
 #include "quotes/QuoteDepthHandler.h"
 #include "quotes/QuoteDetailHandler.h"
-#include "ui/Container.h"
-#include "ui/ToolkitFixture.h"
 
 using namespace pagetest;
 
 namespace {
 
-class QuoteTags : public ::testing::Test {
+class QuoteTags : public QuotePageTest {
   protected:
     void SetUp() override {
-        globalStyleRules().clear();
+        QuotePageTest::SetUp();
         ctx.settings[u"sys-refresh"] = u"5";
-    }
-    void TearDown() override { globalStyleRules().clear(); }
-    std::vector<Item*> body(const std::string& markup) {
-        builder = std::make_unique<PageBuilder>();
-        std::string text = "<qdml><body>" + markup + "</body></qdml>";
-        EXPECT_EQ(builder->parsePage(text.c_str(), &ctx), 1);
-        page = builder->takeScreen();
-        return page ? page->getContent()->getItems() : std::vector<Item*>{};
     }
     LargeCapIndex* table(const std::string& markup) {
         auto items = body(markup);
@@ -46,10 +34,6 @@ class QuoteTags : public ::testing::Test {
             out += (c ? "," : "") + plat::toUtf8(m->getColumnKey(c));
         return out;
     }
-    uitest::ToolkitEnv env;
-    WidgetPageContext ctx;
-    std::unique_ptr<PageBuilder> builder;
-    std::unique_ptr<Screen> page;
 };
 
 TEST_F(QuoteTags, EachListTableWithItsHandler) {
