@@ -201,7 +201,9 @@ void FixTableItem::repaintAfterUpdate(bool layoutKept) {
         if (s->isShown()) s->repaint();
         return;
     }
-    if (!s->isShown() || !isOnScreen) return;
+    // Not isOnScreen: a paint of another table's changed cells alone marks this one off the
+    // screen. Its place is that of its last paint; the bands are cut to the visible content.
+    if (!s->isShown()) return;
     // Only the changed cells of runs of neighbouring rows, within the visible content.
     plat::Rect visible{s->contentX, s->contentY, s->contentX + s->contentWidth,
                        s->contentY + s->visibleHeight};

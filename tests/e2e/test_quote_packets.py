@@ -7,12 +7,13 @@ gives them. With "sys-refresh" "0" a table asks again as soon as each answer arr
 from __future__ import annotations
 
 import os
+import re
 import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from qdclient import Client, server_settings
+from qdclient import Client, png_rows, server_settings
 from qdserver import relay
 from qdserver.testing import ServerProcess
 from test_quote_pages import grids
@@ -23,6 +24,7 @@ CASES = relay.read_cases(FIXTURE)
 AGAIN_KEY = "9"  # bound to ctrlrefresh of the case's table
 # The grid's colours of the model's values -1 and -2 (the quote tables' style).
 TABLE_COLOURS = {"-1": 0x00FFFF, "-2": 0xFFFFFF}
+TRADE_COLOURS = {0x5252FF, 0x52FF52}  # rise, fall (BBGGRR)
 
 
 def expected_rows(text: str) -> list[list[tuple[str, int, bool]]]:
@@ -52,6 +54,22 @@ def markers(case) -> list[str]:
     return [case[f"until{k}"][0] for k in range(1, count + 1)]
 
 
+def painted_trade_colours(dump: str, rows: list[bytes]) -> list[set[int]]:
+    """The rise and fall colours painted inside each quote table of the dump."""
+    out = []
+    for x, y, w, h in re.findall(r'LargeCapIndex (?:id="[^"]*" )?@(\d+),(\d+) (\d+)x(\d+)', dump):
+        x, y, w, h = int(x), int(y), int(w), int(h)
+        found = set()
+        for line in rows[y:y + h]:
+            for i in range(3 * x, 3 * (x + w), 3):
+                r, g, b = line[i:i + 3]
+                colour = (b << 16) | (g << 8) | r
+                if colour in TRADE_COLOURS:
+                    found.add(colour)
+        out.append(found)
+    return out
+
+
 def page_for(index: int, case) -> str:
     return (f'<qdml><head title="用例{index}"/>'
             f'<key keycode="{AGAIN_KEY}" action="ctrlrefresh(t)"/>'
@@ -78,12 +96,14 @@ class QuotePacketsTest(unittest.TestCase):
                 if k > 1:
                     script.append(f"key {AGAIN_KEY}")
                 script += [f'until "{marker}" 20000', f"dump {client.path(f'page{k}.txt')}"]
+            script.append(f"shot {client.path('last.png')}")
             if "favourites" in case:  # the favourites list shows the user's own codes only
                 codes = case["favourites"][0].split(",")
                 client.write_data_file("MyStock.ini",
                                        "<10010002>\n[stock]\n" + "".join(c + "\n" for c in codes))
             self.assertClean(client.run(script))
-            return [client.dump_text(f"page{k}.txt") for k in range(1, len(markers(case)) + 1)]
+            dumps = [client.dump_text(f"page{k}.txt") for k in range(1, len(markers(case)) + 1)]
+            return dumps, painted_trade_colours(dumps[-1], png_rows(client.path("last.png")))
 
     def test_every_case_shows_the_cells_of_its_packets(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -94,7 +114,14 @@ class QuotePacketsTest(unittest.TestCase):
                                extra_args=["--fixture", str(FIXTURE)]) as server, \
                     ThreadPoolExecutor(max_workers=4) as pool:
                 dumps = list(pool.map(lambda i: self.show(server, i), range(len(CASES))))
-        for case, shown in zip(CASES, dumps):
+        for case, (shown, painted) in zip(CASES, dumps):
+            with self.subTest(case=case["case"][0], painted="rise and fall colours"):
+                # What the screen shows after the last packet, not only what the tables hold:
+                # no table shows a rise or fall colour that none of its cells has.
+                for table, colours in zip(("cells", "book"), painted):
+                    if table in case:
+                        used = {c for row in expected_rows(case[table][1]) for _, c, _ in row}
+                        self.assertLessEqual(colours, used & TRADE_COLOURS, table)
             for k, dump in enumerate(shown, 1):
                 last = k == len(shown)
                 suffix = "" if last else str(k)

@@ -236,4 +236,34 @@ TEST_F(LiveTable, AnUpdateRepaintsOnlyTheCellsItChanged) {
     EXPECT_FALSE(marked(0, 0));
 }
 
+TEST_F(LiveTable, AnUpdateOfATableBelowAnotherTablesUpdateIsRepaintedToo) {
+    // A panel and its order book: the second table's cells change after the first's.
+    form = std::make_unique<GridForm>(240, 320);
+    table = form->add(indexTable(&nav));
+    LargeCapIndex* below = form->add(indexTable(&nav, u"/quote/below"));
+    form->show();
+    std::vector<IndexQuote> two(kIndexes.begin(), kIndexes.begin() + 2);
+    deliver(table, indexPacket(two));
+    deliver(below, indexPacket(two));
+    form->repaint();
+    plat::Bitmap* screen = const_cast<plat::Bitmap*>(form->env.display.getBackBuffer());
+    const uint32_t mark = plat::Bitmap::toPixel(0xFF00FF);
+    auto marked = [&](LargeCapIndex* t) {
+        plat::Rect cell = t->cellRect(1, 1);
+        return screen->pixel(cell.left + 1, cell.top + 1) == mark;
+    };
+    for (LargeCapIndex* t : {table, below}) {
+        plat::Rect cell = t->cellRect(1, 1);
+        screen->setPixel(cell.left + 1, cell.top + 1, mark);
+    }
+    std::vector<IndexQuote> moved = {two[1]};
+    moved[0].value += 500;
+    deliver(table, indexPacket(moved, 1041));
+    EXPECT_FALSE(marked(table));
+    EXPECT_TRUE(marked(below));  // only the upper table's cell was painted
+    deliver(below, indexPacket(moved, 1041));
+    EXPECT_FALSE(marked(below));
+    EXPECT_TRUE(form->hasColour(below->cellRect(1, 1), FixTableItem::kUpdateHighlight));
+}
+
 }  // namespace
