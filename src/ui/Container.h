@@ -73,6 +73,8 @@ class Container : public Item {
     int getRelativeScrollYOffset() const;
     void setScrollYOffset(int offset, bool smooth);
     void setScrollYOffsetNow(int offset) { setScrollYOffset(offset, false); }
+    // Whether any of the band [y, y + height) of this container's content is in view.
+    bool showsAnyOf(int y, int height);
     Container* scrollingContainer();
     const Container* scrollingContainer() const;
 
@@ -95,6 +97,10 @@ class Container : public Item {
     bool commandsCollected = false;
     bool property85Flag = false;
     Item* itemToReveal = nullptr;
+    // The scroll offset the last stylus press saw: its release is placed with it, so that
+    // a focus move that scrolled in between does not carry the release off the control.
+    int pressYOffset = 0;
+    bool pressPending = false;
 
   private:
     void initFields(bool autoFocusFlag, int height);
@@ -103,6 +109,9 @@ class Container : public Item {
     void layoutWithView(int firstLineWidth, int lineWidth);
     int measureShrinkWidth(Item* child, int lineWidth);
     void scrollAfterFocus(int index, Item* item, int oldIndex, bool downward, int direction);
+    void revealFocused(Item* item, int direction);
+    Container* scrollerOf(int& y);
+    void viewOf(int& visible, int& shift) const;
     int chooseFocusIndex(int direction) const;
     bool rearmAutoFocus();
     void dropChildCommands(Item* child);

@@ -51,8 +51,26 @@ void Container::focusChild(int index, Item* item, int direction) {
     }
     if (measureChanged(item, before.width, before.height, before.layout)) changed = true;
     takeInternalAreaOf(item);
-    if (getScrollHeight() != -1) scrollAfterFocus(index, item, oldIndex, downward, direction);
+    if (getScrollHeight() != -1) {
+        scrollAfterFocus(index, item, oldIndex, downward, direction);
+        revealFocused(item, direction);
+    }
     if (changed) isLayoutValid = false;
+}
+
+// Whatever the scroll of the focus move did, the newly focused item ends in view: the part
+// that holds its focus when it has one, else some of the item itself.
+void Container::revealFocused(Item* item, int direction) {
+    const int visible = getScrollHeight();
+    int partY = 0, partHeight = 0;
+    if (item->focusedPart(partY, partHeight)) {
+        scroll(direction, item->relativeX, item->relativeY + item->contentY + partY,
+               item->itemWidth, std::min(partHeight, visible));
+        return;
+    }
+    if (showsAnyOf(item->relativeY, item->itemHeight)) return;
+    scroll(direction, item->relativeX, item->relativeY, item->itemWidth,
+           std::min(item->itemHeight, visible));
 }
 
 void Container::scrollAfterFocus(int index, Item* item, int oldIndex, bool downward,

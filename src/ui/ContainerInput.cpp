@@ -102,6 +102,8 @@ int Container::handleNavigate(int keyCode, int gameAction) {
 }
 
 int Container::pointerPressed(int x, int y) {
+    pressYOffset = yOffset;
+    pressPending = true;
     int px = x - contentX, py = y - yOffset - contentY;
     Item* fi = focusedItem;
     if (fi && fi->pointerPressed(px - fi->relativeX, py - fi->relativeY)) return 1;
@@ -118,8 +120,12 @@ int Container::pointerPressed(int x, int y) {
     return 0;
 }
 
+// A release belongs to the control its press hit: the press may have focused a child and
+// scrolled this container, so the release is placed with the offset the press saw.
 int Container::pointerReleased(int x, int y) {
-    int px = x - contentX, py = y - yOffset - contentY;
+    const int offset = pressPending ? pressYOffset : yOffset;
+    pressPending = false;
+    int px = x - contentX, py = y - offset - contentY;
     Item* fi = focusedItem;
     if (fi && fi->pointerReleased(px - fi->relativeX, py - fi->relativeY)) return 1;
     if (isInChildArea(px, py, fi)) return 0;

@@ -221,21 +221,42 @@ void Container::setScrollYOffset(int offset, bool smooth) {
     if (!smooth) c->yOffset = offset;
 }
 
-int Container::scroll(int direction, int x, int y, int width, int height) {
-    (void)x;
-    (void)width;
+// The scrolling container of this one, with y moved from this container's content into
+// that container's content; null when none scrolls.
+Container* Container::scrollerOf(int& y) {
     Container* c = this;
     while (!c->enableScrolling) {
         auto* p = dynamic_cast<Container*>(c->parent);
-        if (!p) return 0;
+        if (!p) return nullptr;
         y += c->contentY + c->relativeY;
         c = p;
     }
+    return c;
+}
+
+// The scroller's visible height of content, and how far down its content starts in it.
+void Container::viewOf(int& visible, int& shift) const {
+    visible = scrollHeight - contentY - borderWidth - marginBottom - paddingBottom;
+    shift = 0;
+    if (screen && screen->getContent() == this) shift = relativeY - screen->contentY;
+}
+
+bool Container::showsAnyOf(int y, int height) {
+    Container* c = scrollerOf(y);
+    if (!c) return true;
+    int visible = 0, shift = 0;
+    c->viewOf(visible, shift);
+    return shift + c->targetYOffset + y < visible && c->targetYOffset + y + height > 0;
+}
+
+int Container::scroll(int direction, int x, int y, int width, int height) {
+    (void)x;
+    (void)width;
+    Container* c = scrollerOf(y);
+    if (!c) return 0;
     if (height == 0) return 0;
-    int visible =
-        c->scrollHeight - c->contentY - c->borderWidth - c->marginBottom - c->paddingBottom;
-    int shift = 0;
-    if (c->screen && c->screen->getContent() == c) shift = c->relativeY - c->screen->contentY;
+    int visible = 0, shift = 0;
+    c->viewOf(visible, shift);
     int target;
     if (visible < shift + c->targetYOffset + y + height) {
         target = visible - shift - y - height;

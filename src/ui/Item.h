@@ -119,6 +119,14 @@ class Item {
     // Ends the look of a stylus press (buttons keep it apart from the FIRE press state);
     // true when the item looked pressed.
     virtual bool endPressedLook() { return false; }
+    // The part of the item that holds its focus when that is less than the whole item (a
+    // rich text's focused link): y and height within the content box. A focus move keeps
+    // it in view.
+    virtual bool focusedPart(int& y, int& height) const {
+        (void)y;
+        (void)height;
+        return false;
+    }
     // The text the screen dump shows for the item (texts of StringItems are found anyway).
     virtual plat::WString dumpText() const { return {}; }
     // The items the screen dump lists under an item that is no container (positions relative

@@ -68,6 +68,13 @@ void dumpItem(std::string& out, Item* item, int x, int y, int depth) {
     if (auto* s = dynamic_cast<StringItem*>(item); s && text.empty()) text = s->getText();
     if (!text.empty()) out += " text=" + quoted(text);
     out += "\n";
+    int partY = 0, partHeight = 0;
+    if (item->isFocused && item->focusedPart(partY, partHeight)) {
+        out.append(size_t(depth + 1) * 2, ' ');
+        out += "focus @" + std::to_string(x + item->contentX) + "," +
+               std::to_string(y + item->contentY + partY) + " " +
+               std::to_string(item->contentWidth) + "x" + std::to_string(partHeight) + "\n";
+    }
     const std::vector<Item*> children = childrenOf(item);
     if (children.empty()) return;
     int cx = x + item->contentX;

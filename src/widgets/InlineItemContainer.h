@@ -56,6 +56,9 @@ class InlineItemContainer : public InlineItem {
     void focusChild(int index, InlineItem* child, int direction);
     InlineItem* getFocusedItem() const { return focusedItem; }
     int getFocusedIndex() const { return focusedIndex; }
+    // While this container has the focus: the band of its focused link in the host item's
+    // content (top and height); false without one.
+    bool focusedBand(int& top, int& height) const;
 
     static constexpr int kScrollStep = 30;
 

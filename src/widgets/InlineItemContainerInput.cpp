@@ -144,6 +144,15 @@ void InlineItemContainer::revealFocused(int direction) {
     host->scrollIntoView(direction, offset + top, std::min(bottom - top, host->viewHeight()));
 }
 
+bool InlineItemContainer::focusedBand(int& top, int& height) const {
+    if (!focused || !focusedItem || !focusedItem->isVisible()) return false;
+    if (auto* inner = dynamic_cast<const InlineItemContainer*>(focusedItem))
+        if (inner->focusedBand(top, height)) return true;
+    top = offsetInHost() + focusedItem->y1;
+    height = focusedItem->bottom() - focusedItem->y1;
+    return true;
+}
+
 StyleRef InlineItemContainer::focusGained(Style* given, int direction) {
     if (children.empty()) return InlineItem::focusGained(focusStyle.get(), direction);
     StyleRef previous = style;

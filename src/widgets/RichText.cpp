@@ -93,6 +93,10 @@ void RichText::hideNotify() {
     if (content) content->hideNotify();
 }
 
+bool RichText::focusedPart(int& y, int& height) const {
+    return isFocused && content && content->focusedBand(y, height);
+}
+
 plat::WString RichText::dumpText() const {
     return content ? content->dumpText() : plat::WString();
 }

@@ -30,6 +30,8 @@ class RichText : public Item {
     void hideNotify() override;
     void requestFullInit() override { invalidateAll(); }
     plat::WString dumpText() const override;
+    // The focused link's band.
+    bool focusedPart(int& y, int& height) const override;
 
     // Deletes the previous content and takes the container (null: none).
     void setContent(InlineItemContainer* container);

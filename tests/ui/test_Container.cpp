@@ -160,6 +160,69 @@ TEST(ContainerStylus, ATapFocusesAndPressesAnotherChildAndTheReleaseGoesToIt) {
     EXPECT_EQ(col.c.pointerPressed(80, 5), 0);  // beside every child
 }
 
+TEST(ContainerStylus, AReleaseGoesWhereItsPressWentThoughTheFocusMoveScrolled) {
+    // The third box (80..110) shows its top in a view of 100; focusing it brings the box
+    // below it into view, scrolling by 70. A release at the pressed point still ends that
+    // press; one beside the box, as the press saw the page, does not.
+    struct Case {
+        int releaseY;
+        bool ended;
+    };
+    for (const Case& k : {Case{85, true}, Case{50, false}}) {
+        Column col({{20, true}, {60, false}, {30, true}, {60, false}}, 100, true);
+        ASSERT_EQ(col.c.pointerPressed(5, 85), 1);
+        ASSERT_TRUE(col.items[2]->isFocused);
+        ASSERT_EQ(col.c.getScrollYOffset(), -70);
+        col.c.pointerReleased(5, k.releaseY);
+        EXPECT_EQ(col.items[2]->isPressed, !k.ended) << k.releaseY;
+    }
+}
+
+// A box whose focus sits in a band of its content (y, height), as a rich text's link.
+class BandBox : public BoxItem {
+  public:
+    BandBox(int h, int bandY, int bandH) : BoxItem(50, h), y_(bandY), h_(bandH) {}
+    bool focusedPart(int& y, int& height) const override {
+        y = y_;
+        height = h_;
+        return isFocused;
+    }
+
+  private:
+    int y_, h_;
+};
+
+TEST(ContainerFocus, AFocusMoveEndsWithTheFocusedItemInView) {
+    struct Case {
+        const char* what;
+        std::vector<int> focusMoves;
+        int wantOffset;
+    };
+    // Boxes: 0 (0..20), 1 text (20..320), 2 (320..340), 3 a 200-high box whose focus band
+    // is its last 20 pixels (340..540, band 520..540), 4 text (540..560); view 100.
+    for (const Case& k : {
+             // The first focus of the container lands on a box out of view.
+             Case{"a first focus far below", {2}, 100 - 340},
+             // Up from 2 to 0: the box far above comes into view, not 30 pixels of the way.
+             Case{"up to a box far above", {0, 2, 0}, 0},
+             // Onto 3 downwards: its band, not its top, ends at the view's bottom.
+             Case{"onto an item's focused band", {0, 2, 3}, 100 - 540},
+         }) {
+        Container c(u"", false, plainStyle(), 100);
+        c.focusedStyle = plainStyle();
+        c.add(new BoxItem(50, 20, BUTTON));
+        c.add(new BoxItem(50, 300, PLAIN));
+        c.add(new BoxItem(50, 20, BUTTON));
+        auto* band = new BandBox(200, 180, 20);
+        band->appearanceMode = BUTTON;
+        c.add(band);
+        c.add(new BoxItem(50, 20, PLAIN));
+        c.layout(100, 100);
+        for (int index : k.focusMoves) c.setFocusIndex(index);
+        EXPECT_EQ(c.getScrollYOffset(), k.wantOffset) << k.what;
+    }
+}
+
 TEST(ContainerFocus, OwnFocusScriptsRunOncePerChangeAlsoWithAFocusedStyle) {
     // The container that takes a focused style of its own reports its focus change through
     // Item::focus and must not report it a second time.
