@@ -175,7 +175,10 @@ int Screen::dispatchPointerDragged(int x, int y) {
     if (content->pointerDragged(x - content->relativeX, y - content->relativeY)) return 1;
     Item* f = content->getFocusedItem();
     if (!f) return 0;
-    int fx = f->getAbsoluteX(), fy = f->getAbsoluteY() + content->getScrollYOffset();
+    // Relative to the item's top-left corner, as its press and release are: a label beside
+    // the content belongs to the item.
+    int fx = content->relativeX + content->contentX + f->relativeX;
+    int fy = content->relativeY + content->contentY + content->getScrollYOffset() + f->relativeY;
     return f->pointerDragged(x - fx, y - fy);
 }
 

@@ -73,6 +73,8 @@ class FilteredChoiceGroup : public StringItem, public CommandListener, public In
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
     void defocus(Style* restoreStyle) override;
+    // The open drop-down, for the screen dump.
+    std::vector<Item*> dumpChildren() const override;
 
     plat::WString encrypt = u"false";       // "true": submitted scrambled
     plat::WString carrierName, settingKey;  // of the server-site selector

@@ -111,6 +111,14 @@ void FilteredChoiceGroup::paintDropDown(int x, int y, int below, int leftBorder,
     if (top + h > dropDownAreaTop + dropDownAreaHeight) top = y - paddingTop - h;
     dropDown->paint(x - paddingLeft, top, leftBorder, rightBorder, g, true);
     dropDownOffsetY = top - y;
+    // Where the dump finds it, from this item's content box.
+    dropDown->relativeX = -paddingLeft;
+    dropDown->relativeY = dropDownOffsetY;
+}
+
+std::vector<Item*> FilteredChoiceGroup::dumpChildren() const {
+    if (!isOpen || !dropDown) return {};
+    return {dropDown.get()};
 }
 
 // --- keys ---

@@ -69,6 +69,11 @@ int ScrollPane::keyReleased(int keyCode, int gameAction) {
     return child ? child->keyReleased(keyCode, gameAction) : Item::keyReleased(keyCode, gameAction);
 }
 
+std::vector<Item*> ScrollPane::dumpChildren() const {
+    if (!child) return {};
+    return {child};
+}
+
 void ScrollPane::setOffset(int offset) {
     offset = std::max(offset, visibleHeight - contentHeightOfChild);
     child->setScrollYOffsetNow(std::min(0, offset));

@@ -22,6 +22,7 @@ class ScrollPane : public Item {
     int pointerDragged(int x, int y) override;
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
+    std::vector<Item*> dumpChildren() const override;
 
     int arrowBoxHeight;
     int arrowWidth;

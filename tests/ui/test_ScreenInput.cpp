@@ -273,6 +273,40 @@ TEST(ScreenStylus, TheScreenRoutesThePointItIsGivenToTheItemUnderIt) {
     EXPECT_TRUE(f.boxes[0]->isFocused);
 }
 
+// A box that records where its stylus events land.
+class PointBox : public BoxItem {
+  public:
+    PointBox() : BoxItem(60, 20) {}
+    int pointerPressed(int x, int y) override {
+        points.push_back({x, y});
+        return Item::pointerPressed(x, y);
+    }
+    int pointerDragged(int x, int y) override {
+        points.push_back({x, y});
+        return 0;
+    }
+    std::vector<std::pair<int, int>> points;
+};
+
+TEST(ScreenStylus, ADragReachesTheFocusedItemWherePressesDoWithALabelBesideIt) {
+    // Item points are relative to the item's top-left corner, its label included.
+    for (bool labelled : {false, true}) {
+        ToolkitEnv env;
+        Form form(u"t", plainStyle());
+        form.getContent()->focusedStyle = plainStyle();
+        auto* box = new PointBox();
+        if (labelled) box->setLabel(u"标签");
+        form.append(box);
+        env.show(&form);
+        ASSERT_TRUE(box->isFocused);
+        const int x = 100, y = form.contentY + 10;
+        form.pointerPressed(x, y);
+        form.pointerDragged(x, y);
+        ASSERT_EQ(box->points.size(), 2u);
+        EXPECT_EQ(box->points[1], box->points[0]) << labelled;
+    }
+}
+
 TEST(ScreenKeyMap, AnUnusedKeyRaisesTheBoundScriptAsAKeyEvent) {
     FormFixture f({20}, PLAIN);
     RecordingEvents events;
