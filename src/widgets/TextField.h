@@ -89,9 +89,10 @@ class TextField : public StringItem,
     // --- KeypadTarget: what the on-screen keypads type ---
     int getCaretLineMiddle() const override;
     int getEditTop() const override { return editTop; }
-    // A typed keypad character: only when the mode allows it (one "." in mode 123).
+    // A keypad cell types what it shows, in any input mode; a field for numbers takes only
+    // digits and one ".".
     void insertKeypadChar(char16_t ch) override;
-    void insertKeypadText(const plat::WString& text) override { insertText(text, caret); }
+    void insertKeypadText(const plat::WString& text) override;
     void clearText() override { setString(u""); }
     Item* asItem() override { return this; }
 
@@ -136,6 +137,12 @@ class TextField : public StringItem,
     int moveCaretLeft();
     int moveCaretRight(bool justCommitted);
     bool isInsertAllowed(const plat::WString& current, const plat::WString& text) const;
+    bool isKeypadInsertAllowed(const plat::WString& current, const plat::WString& text) const;
+    // Inserts as much of the text as the maximum size leaves room for, never half of a
+    // surrogate pair.
+    void insertFitting(const plat::WString& text, int position);
+    // A typed character code: a surrogate pair is inserted whole or not at all.
+    void insertTyped(char16_t ch);
     bool isEmailCharAllowed(char16_t ch, const plat::WString& work) const;
     void afterCommit(char16_t ch);
     void updateEditCommands();
@@ -181,5 +188,6 @@ class TextField : public StringItem,
     bool directInsert = false;
     int labelLength = 4;
     bool ticking = false;
-    bool typing = false;  // the key code being handled is a typed character
+    bool typing = false;             // the key code being handled is a typed character
+    char16_t heldHighSurrogate = 0;  // the first half of a typed pair, waiting for the second
 };

@@ -27,6 +27,12 @@ bool isLower(char16_t c) {
 bool isUpper(char16_t c) {
     return c >= u'A' && c <= u'Z';
 }
+bool isHighSurrogate(int c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(int c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Codes of keys that type nothing, when they come as keys: the soft keys F1 and F2, page
 // up and down, end, home, execute, insert and delete.
@@ -161,6 +167,7 @@ int TextField::handleMultiTap(int key, int len) {
 
 int TextField::handleCharKey(int key) {
     directInsert = false;
+    if (!isLowSurrogate(key)) heldHighSurrogate = 0;
     const int len = int(text.size());
     if (inputMode == MODE_DIGITS && !uneditable) return handleDigitMode(key, len);
     if (numericOnly) return 0;
@@ -171,7 +178,7 @@ int TextField::handleCharKey(int key) {
     if (key >= 32 && key <= 63486 && key != KEY_STAR && key != KEY_POUND && len < maxSize) {
         commitPending();  // a character key ends the multi-tap character before it
         if (key == 32 || key > 1000) {
-            insertText(plat::WString(1, char16_t(key)), caret);
+            insertTyped(char16_t(key));
         } else {
             directInsert = true;
             pendingCharWidth = effectiveFont()->charWidth(char16_t(key));
@@ -250,9 +257,17 @@ bool TextField::isInsertAllowed(const plat::WString& current, const plat::WStrin
 }
 
 void TextField::insertText(const plat::WString& add, int position) {
-    const int len = int(text.size());
-    if (len >= maxSize || !isInsertAllowed(getText(), add)) return;
-    const plat::WString piece = add.substr(0, size_t(maxSize - len));
+    if (int(text.size()) >= maxSize || !isInsertAllowed(getText(), add)) return;
+    insertFitting(add, position);
+}
+
+void TextField::insertFitting(const plat::WString& add, int position) {
+    size_t room = size_t(std::max(0, maxSize - int(text.size())));
+    if (room < add.size() && room > 0 && isHighSurrogate(add[room - 1]) &&
+        isLowSurrogate(add[room]))
+        --room;
+    const plat::WString piece = add.substr(0, room);
+    if (piece.empty()) return;
     plat::WString work = getText();
     const size_t at = size_t(std::clamp(position, 0, int(work.size())));
     work.insert(at, piece);
@@ -261,11 +276,43 @@ void TextField::insertText(const plat::WString& add, int position) {
     caret = std::min(caret, int(getText().size()));
 }
 
+void TextField::insertTyped(char16_t ch) {
+    if (isHighSurrogate(ch)) {
+        heldHighSurrogate = ch;
+        return;
+    }
+    plat::WString add(1, ch);
+    if (isLowSurrogate(ch)) {
+        if (!heldHighSurrogate) return;  // half a pair is no character
+        add.insert(add.begin(), heldHighSurrogate);
+    }
+    heldHighSurrogate = 0;
+    insertText(add, caret);
+}
+
+// Only what the field's kind forbids is refused: letters in a field for numbers, and a
+// second "." there. The input mode is the phone keys' business.
+bool TextField::isKeypadInsertAllowed(const plat::WString& current,
+                                      const plat::WString& add) const {
+    if (add.empty()) return false;
+    if (!numericOnly) return true;
+    const auto dots = std::count(add.begin(), add.end(), u'.');
+    if (dots > 1 || (dots == 1 && current.find(u'.') != plat::WString::npos)) return false;
+    return std::all_of(add.begin(), add.end(), [](char16_t c) { return isDigit(c) || c == u'.'; });
+}
+
 void TextField::insertKeypadChar(char16_t ch) {
     if (uneditable || int(text.size()) >= maxSize) return;
-    if (!isInsertAllowed(getText(), plat::WString(1, ch))) return;
+    if (!isKeypadInsertAllowed(getText(), plat::WString(1, ch))) return;
     commitPending();
     insertChar(ch, true, true);
+}
+
+void TextField::insertKeypadText(const plat::WString& add) {
+    if (uneditable || int(text.size()) >= maxSize) return;
+    if (!isKeypadInsertAllowed(getText(), add)) return;
+    commitPending();
+    insertFitting(add, caret);
 }
 
 int TextField::deleteChar() {

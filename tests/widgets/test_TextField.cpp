@@ -208,6 +208,51 @@ TEST_F(FieldTest, KeypadInputObeysTheMode) {
     EXPECT_EQ(text(), "");
 }
 
+TEST_F(FieldTest, AKeypadCellTypesWhatItShowsInEveryInputMode) {
+    // "#" presses from the free mode: 1 abc, 3 ABC, 4 123, 5 Nat. The keypad's digits and
+    // letters of either case go in whatever the mode; only a field for numbers refuses
+    // letters.
+    struct Case {
+        int constraints;
+        int hashes;
+        const char* mode;
+        const char* typed;
+    };
+    for (const Case& k : {Case{0, 0, "", "7qQ"}, Case{0, 1, "abc", "7qQ"}, Case{0, 3, "ABC", "7qQ"},
+                          Case{0, 4, "123", "7qQ"}, Case{0, 5, "Nat.", "7qQ"},
+                          Case{TextField::NUMERIC, 0, "123", "7"}}) {
+        make(u"", 20, k.constraints);
+        for (int i = 0; i < k.hashes; ++i) ch(u'#');
+        EXPECT_EQ(plat::toUtf8(field->inputModeName()), k.mode);
+        for (char16_t c : std::u16string(u"7qQ")) field->insertKeypadChar(c);
+        EXPECT_EQ(text(), k.typed) << k.mode;
+    }
+}
+
+TEST_F(FieldTest, TheMaximumSizeNeverSplitsASurrogatePair) {
+    // U+1F600 is the pair D83D DE00: it goes in whole or not at all.
+    const std::u16string smile = u"\U0001F600";
+    struct Case {
+        int maxSize;
+        std::u16string typed, inserted;  // after typing the pair, after inserting x, pair, y
+    };
+    for (const Case& k : {Case{3, u"ab", u"abx"}, Case{4, u"ab" + smile, u"abx"},
+                          Case{5, u"ab" + smile, u"abx" + smile}}) {
+        make(u"ab", k.maxSize);
+        for (char16_t c : smile) ch(c);
+        EXPECT_EQ(field->getText(), k.typed) << k.maxSize;
+        make(u"ab", k.maxSize);
+        field->insertText(u"x" + smile + u"y", 2);
+        EXPECT_EQ(field->getText(), k.inserted) << k.maxSize;
+        make(u"ab", k.maxSize);
+        field->insertKeypadText(u"x" + smile + u"y");
+        EXPECT_EQ(field->getText(), k.inserted) << k.maxSize;
+    }
+    make(u"ab", 9);
+    ch(smile[1]);  // half a pair alone is no character
+    EXPECT_EQ(text(), "ab");
+}
+
 TEST_F(FieldTest, ARefusedMultiTapCharacterLeavesNothingPending) {
     make(u"", 20, TextField::EMAILADDR);
     ch(u'*');  // "." cannot start an address
