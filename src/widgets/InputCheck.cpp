@@ -1,5 +1,6 @@
 #include "widgets/InputCheck.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -86,15 +87,17 @@ void Compiler::pushOperator(char16_t op) {
     operators.push_back(op);
 }
 
-// A ")" without its "(" is refused rather than emptying the stack below the expression.
+// A ")" closes the group of the nearest "(" on the stack; without one it pops nothing, so
+// the operators before it still join the checks on both sides.
 bool Compiler::closeGroup() {
+    if (std::find(operators.begin(), operators.end(), u'(') == operators.end()) return false;
     while (!operators.empty()) {
         char16_t op = operators.back();
         operators.pop_back();
-        if (op == u'(') return true;
+        if (op == u'(') break;
         apply(op);
     }
-    return false;
+    return true;
 }
 
 NodePtr Compiler::run(plat::WStringView text) {
@@ -122,7 +125,6 @@ NodePtr Compiler::run(plat::WStringView text) {
             pushOperator(c);
         } else if (c == u')' && !closeGroup()) {
             problems.unbalancedClose = true;
-            return nullptr;
         }
     }
     while (!operators.empty()) {

@@ -8,7 +8,8 @@
 // (a & b | c is a & (b | c)), "~" binds tighter. Other characters only end a word.
 //
 // Failure codes: 1 empty (nonull), 2 not a number (num), 4 a negated check passed; an "or"
-// whose sides both fail gives their codes or-ed and both messages joined by " | ".
+// whose sides both fail gives their codes or-ed and both messages joined by " | ". A rule
+// the compiler refuses (kUnreadable) fails the field's check.
 #pragma once
 
 #include <memory>
@@ -88,9 +89,12 @@ class InputCheck {
     // Rules are a few checks long; a longer text (which would make a tree too deep to walk)
     // is refused.
     static constexpr size_t kMaxExpressionLength = 512;
+    // The failure code of a rule that cannot be read, and its message.
+    static constexpr int kUnreadable = 8;
+    static constexpr const char16_t* kUnreadableMessage = u"输入规则无法识别";
 
-    // What went wrong while compiling: unknown rule names, and the refusal of an unbalanced
-    // ")" or of an overlong text (the expression then compiles to nothing).
+    // What went wrong while compiling: unknown rule names, a ")" without its "(" (skipped),
+    // and the refusal of an overlong text (the expression then compiles to nothing).
     struct Problems {
         std::vector<plat::WString> unknownRules;
         bool unbalancedClose = false;

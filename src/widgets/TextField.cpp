@@ -130,11 +130,15 @@ int TextField::checkInput() {
                                "\": unknown rule " + plat::toUtf8(rule));
     if (problems.unbalancedClose)
         plat::reportDiagnostic("input check of field \"" + plat::toUtf8(name) +
-                               "\" refused: a \")\" without its \"(\"");
-    if (problems.tooLong)
+                               "\": a \")\" without its \"(\" skipped");
+    // A rule that cannot be read at all stops the field rather than letting anything pass.
+    if (problems.tooLong) {
         plat::reportDiagnostic("input check of field \"" + plat::toUtf8(name) +
                                "\" refused: longer than " +
                                std::to_string(InputCheck::kMaxExpressionLength) + " characters");
+        checkMessage = InputCheck::kUnreadableMessage;
+        return InputCheck::kUnreadable;
+    }
     if (!check.root) return 0;
     const int result = check.evaluate();
     checkMessage = check.getMessage();

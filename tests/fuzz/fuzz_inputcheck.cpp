@@ -16,7 +16,7 @@ void run(plat::WStringView text) {
     InputCheck check(value);
     InputCheck::Problems problems;
     check.root = InputCheck::compile(expression, check, &problems);
-    if ((problems.unbalancedClose || problems.tooLong) && check.root) std::abort();
+    if (problems.tooLong && check.root) std::abort();
     const int code = check.evaluate();
     if (code < 0 || code > 7) std::abort();
     check.getMessage();

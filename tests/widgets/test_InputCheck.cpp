@@ -67,12 +67,16 @@ TEST(InputCheckProblems, AnUnknownRuleIsReportedAndTheOthersStillCheck) {
     EXPECT_EQ(run(u"len(5)", u"").code, 0);
 }
 
-TEST(InputCheckProblems, AClosingBracketWithoutItsOpeningOneIsRefused) {
-    for (const char16_t* expression : {u")", u"nonull(A))", u"num(A)&)nonull(B)", u"(a))"}) {
+TEST(InputCheckProblems, AClosingBracketWithoutItsOpeningOnePopsNothing) {
+    // The stray ")" is reported and skipped: the checks around it keep working.
+    for (const Case& k :
+         {Case{u"nonull(A))", u"", 1, "A"}, Case{u"nonull(A))", u"7", 0, ""},
+          Case{u"num(A)&)nonull(B)", u"", 1, "B"}, Case{u"num(A)&)nonull(B)", u"x", 2, "A"},
+          Case{u"(num(A)))", u"x", 2, "A"}, Case{u")", u"", 0, ""}}) {
         InputCheck::Problems problems;
-        InputCheck check(u"");
-        EXPECT_EQ(InputCheck::compile(expression, check, &problems), nullptr)
-            << plat::toUtf8(expression);
+        const Result r = run(k.expression, k.value, &problems);
+        EXPECT_EQ(r.code, k.code) << plat::toUtf8(k.expression);
+        if (k.code != 0) EXPECT_EQ(r.message, k.message) << plat::toUtf8(k.expression);
         EXPECT_TRUE(problems.unbalancedClose);
     }
     InputCheck::Problems problems;

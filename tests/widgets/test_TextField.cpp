@@ -14,6 +14,7 @@
 #include "ui/DefaultStyles.h"
 #include "ui/ScreenDump.h"
 #include "ui/TestStyles.h"
+#include "widgets/InputCheck.h"
 #include "widgets/TextField.h"
 #include "widgets/WidgetLibrary.h"
 
@@ -337,6 +338,17 @@ TEST_F(FieldTest, TheInputCheckKeepsItsMessage) {
     EXPECT_EQ(field->getCheckMessage(), u"只能是数字");
     field->setString(u"12");
     EXPECT_EQ(field->checkInput(), 0);
+}
+
+TEST_F(FieldTest, ARuleThatCannotBeReadFailsTheCheckWhateverTheValue) {
+    plat::WString overlong = u"nonull(A)";
+    while (overlong.size() <= InputCheck::kMaxExpressionLength) overlong += u"|num(B)";
+    for (const char16_t* value : {u"", u"12"}) {
+        make(value);
+        field->checkExpression = overlong;
+        EXPECT_EQ(field->checkInput(), 8);
+        EXPECT_EQ(field->getCheckMessage(), u"输入规则无法识别");
+    }
 }
 
 TEST_F(FieldTest, FocusOpensTheKeypadInTheFieldsModeAndLosingItClosesIt) {
