@@ -20,7 +20,10 @@ const char* kForm =
     "<edit id='code' n='code' l='代码' v='600000' lt='num(只能是数字)'/>"
     "<choicegroup id='m' n='m' v='sh'><i cp='沪' v='sh'/><i cp='深' v='sz'/></choicegroup>"
     "<edit id='w' n='w' v=''/></form>"
-    "<form name='script' action='forward(http://h:1/x.qdml#)'><edit n='a' v='1'/></form>";
+    "<form name='script' action='forward(http://h:1/x.qdml#)'><edit n='a' v='1'/></form>"
+    "<form name='carrier' action='http://h:1/c.jsp'><edit id='q' n='q' v=''/>"
+    "<choicegroup id='op' n='op' v='中国移动(CM)'><i cp='移动' v='中国移动(CM)'/>"
+    "<i cp='电信' v='中国电信(CT)'/></choicegroup></form>";
 
 class FormActions : public BrowserPages {
   protected:
@@ -57,6 +60,16 @@ TEST_F(FormActions, SubmitOpensTheAddressOrRunsIt) {
     const size_t sent = services.sent().size();
     run(u"submit(nosuch)|submit()");
     EXPECT_EQ(services.sent().size(), sent);
+}
+
+TEST_F(FormActions, BracketsInTheValuesNeverMakeTheAddressAScript) {
+    // Typed 招商银行(600036) and the option 中国移动(CM): the form's action is an address, so
+    // the address is opened with the values encoded ("(" and ")" stay as they are).
+    item<TextField>(u"q")->setString(u"招商银行(600036)");
+    run(u"submit(carrier)");
+    EXPECT_EQ(lastAddress(),
+              "http://h:1/c.jsp?q=%E6%8B%9B%E5%95%86%E9%93%B6%E8%A1%8C(600036)"
+              "&op=%E4%B8%AD%E5%9B%BD%E7%A7%BB%E5%8A%A8(CM)");
 }
 
 TEST_F(FormActions, AFailedCheckShowsTheHintAndSendsNothing) {

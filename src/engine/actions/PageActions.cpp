@@ -67,14 +67,15 @@ plat::WString withFieldParam(const plat::WString& url, Inputable* field) {
 
 }  // namespace
 
-// A submission address holding "(" is an action script; errors end the action quietly.
+// A form whose action holds "(" submits to an action script, any other to an address; the
+// values the user typed or chose never decide that. Errors end the action quietly.
 void PageActions::doSubmit(const plat::WString& call) {
     FormDescriptor* form = namedForm(engine, call, ActionId::Submit);
     if (!form) return;
     try {
         const plat::WString url = form->submit();
         if (url.empty()) return;
-        if (url.find(u'(') != plat::WString::npos)
+        if (form->action.find(u'(') != plat::WString::npos)
             engine.runAction(url);
         else
             engine.navigate(url, engine.currentScreenId(), 0, true, 1, 0);
