@@ -162,9 +162,12 @@ void FilteredChoiceGroup::openList(Display* display) {
     fitCurrentScreen();
 }
 
+// The list ticks the box's own options, so "返" keeps the ticks too: the line shows them
+// after either command, and what is submitted is what the user sees.
 void FilteredChoiceGroup::commandAction(Command* command, Displayable* source) {
+    (void)command;
     if (!listForm || source != listForm.get()) return;
-    if (command == okCommand() || command == choiceSelectCommand()) updateShownText();
+    updateShownText();
     if (currentPopupScreen() == listForm.get()) currentPopupScreen() = nullptr;
     Screen* owner = getScreen();
     Display* display = theDisplay();

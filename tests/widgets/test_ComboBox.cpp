@@ -76,13 +76,16 @@ TEST(ComboBox, AMultipleBoxShowsAndSubmitsEverySelectedOption) {
     ASSERT_TRUE(group);
     group->setSelectedIndex(0, true);
     group->setSelectedIndex(2, true);
-    box->commandAction(backCommand(), list);  // back: the line is not refreshed
+    // Back keeps the ticks, so the line shows them as OK does: what is sent is what shows.
+    box->commandAction(backCommand(), list);
     EXPECT_EQ(f.env.display.getCurrent(), f.form.get());
-    EXPECT_EQ(box->getText(), u"请选择");
-    box->openList(&f.env.display);
-    box->commandAction(okCommand(), list);
     EXPECT_EQ(box->getText(), u"a;c;");
     EXPECT_EQ(box->getValue(), u"a,c");
+    box->openList(&f.env.display);
+    group->setSelectedIndex(0, false);
+    box->commandAction(okCommand(), list);
+    EXPECT_EQ(box->getText(), u"c;");
+    EXPECT_EQ(box->getValue(), u"c");
 }
 
 TEST(ComboBox, OptionsOutliveEveryListTheyWereShownIn) {
