@@ -157,10 +157,18 @@ StyleRef createTabStyle() {
         {focusedProp(focused), styleProp(Id::TabStyle, tabs), intProp(Id::TabColor, 0xFFFFFF)});
 }
 
+// The pages of a tab control show the page's widgets, whose text is white: a dark panel,
+// where the light #EEFFEE left their text unreadable (the tab strip keeps its own light
+// band).
+constexpr plat::COLORREF kTabPanel = 0x4F2D1E;  // #1E2D4F
+
 StyleRef createTabItemStyle() {
     return make(
         {0, 0, 0, 0, 2, 2, 4, 4, 4, 4},
-        {.layout = 0x11, .colour = kWhite, .font = getDefaultFont(), .background = solid(0xEEFFEE)},
+        {.layout = 0x11,
+         .colour = kWhite,
+         .font = getDefaultFont(),
+         .background = solid(kTabPanel)},
         {textProp(Id::TabArrowUp, u"/arrowU.png"), textProp(Id::TabArrowDown, u"/arrowD.png"),
          intProp(Id::Value153, 1), intProp(Id::Value154, 1)});
 }

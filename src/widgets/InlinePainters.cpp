@@ -10,7 +10,10 @@ using namespace stylebuild;
 
 namespace {
 
-constexpr plat::COLORREF kLinkColour = 0xFF0000;           // blue
+// Links stand on the page's dark background: a light blue reads there (pure blue on the
+// navy page does not), and the focused link is white on its grey, as block links are.
+constexpr plat::COLORREF kLinkColour = 0xFFCC66;           // light blue, #66CCFF
+constexpr plat::COLORREF kLinkFocusColour = 0xFFFFFF;      // white
 constexpr plat::COLORREF kLinkFocusBackground = 0x707070;  // grey
 
 InlineShape plainShape(int x, int y, int width, int height) {
@@ -41,11 +44,10 @@ void lowerOutline(plat::Dc* dc, const InlineShape& s, int w, int top, int right,
     line(dc, right, b + w - h2, right, top + h1);
 }
 
-StyleRef linkLook(StyleProperties props) {
+StyleRef linkLook(plat::COLORREF colour, StyleProperties props) {
     props.push_back(flagProp(StylePropertyId::InlineMarker, 1));
     return make({2, 2, 0, 0, 0, 0, 0, 0, 0, 1},
-                {.layout = 0x801, .colour = kLinkColour, .font = getSystemFont()},
-                std::move(props));
+                {.layout = 0x801, .colour = colour, .font = getSystemFont()}, std::move(props));
 }
 
 }  // namespace
@@ -114,10 +116,11 @@ StyleRef createInlineTextStyle() {
 }
 
 StyleRef createInlineLinkFocusStyle() {
-    return linkLook({{StylePropertyId::InlineBackground,
+    return linkLook(kLinkFocusColour,
+                    {{StylePropertyId::InlineBackground,
                       std::make_shared<InlineBackgroundPainter>(kLinkFocusBackground)}});
 }
 
 StyleRef createInlineLinkStyle() {
-    return linkLook({focusedProp(createInlineLinkFocusStyle())});
+    return linkLook(kLinkColour, {focusedProp(createInlineLinkFocusStyle())});
 }

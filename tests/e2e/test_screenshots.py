@@ -92,6 +92,10 @@ SCENES = [
     Scene(sample_page("/tabs.qdml"), [
         ("tabbed_page", ["until 深证成指 20000"]),
     ], server=True),
+    # A tab control among a page's items, the focus on the link of its first page.
+    Scene(sample_page("/tabcontrol.qdml"), [
+        ("tab_control", ["until 浦发银行 20000", "key down"]),
+    ], server=True),
     Scene(sample_page("/tree.qdml"), [
         ("tree_two_levels", ["until Tree 20000", "key enter", "key down", "key enter",
                              "until 工商银行 5000"]),
