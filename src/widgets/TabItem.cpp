@@ -71,10 +71,10 @@ void TabItem::selectPage(int index) {
     if (isShown) page->showNotify();
     if (pageListener) pageListener->pageChanged(old, index);
     requestFullInit();
-    if (Screen* s = getScreen()) {
-        s->setScrollOffset(0, false);
-        s->repaint();
-    }
+    // The control stays in view with its new page, wherever it stands on the page (taking
+    // the page to its top could leave the control below the view).
+    if (auto* c = dynamic_cast<Container*>(parent)) c->itemToReveal = this;
+    if (Screen* s = getScreen()) s->repaint();
 }
 
 int TabItem::keyPressed(int keyCode, int gameAction) {
