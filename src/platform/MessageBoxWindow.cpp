@@ -124,6 +124,18 @@ void MessageBoxWindow::onClose() {
     answer(boxAnswer(state_->info.type, false));
 }
 
+std::string MessageBoxWindow::describeButtons() const {
+    std::string out;
+    for (size_t i = 0; i < layout_.buttons.size() && i < content_.buttons.size(); ++i) {
+        const Rect& r = layout_.buttons[i];
+        out += "  button \"" + toUtf8(content_.buttons[i]) + "\" @" +
+               std::to_string(layout_.box.left + r.left) + "," +
+               std::to_string(layout_.box.top + r.top) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height()) + "\n";
+    }
+    return out;
+}
+
 void MessageBoxWindow::press(int button) {
     if (button >= 0 && button < int(results_.size())) answer(results_[size_t(button)]);
 }

@@ -17,6 +17,8 @@ class MessageBoxWindow : public Window {
     bool open();
     const std::shared_ptr<BoxState>& state() const { return state_; }
     int focused() const { return focused_; }
+    // One line per button for the screen dump: `  button "label" @x,y wxh`, on the screen.
+    std::string describeButtons() const;
 
   protected:
     void onPaint(WindowDc& dc) override;

@@ -125,10 +125,18 @@ void MessageBoxes::update() {
 }
 
 std::string MessageBoxes::describeOpen() {
+    std::vector<std::shared_ptr<BoxState>> open;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& b : boxes_)
+            if (!b->answered && b->shown) open.push_back(b);
+    }
     std::string text;
-    std::lock_guard lock(mutex_);
-    for (auto& b : boxes_)
-        if (!b->answered && b->shown) text += describeBox(b->info) + "\n";
+    for (auto& b : open) {
+        text += describeBox(b->info) + "\n";
+        for (auto& w : windows_)
+            if (w->state() == b) text += w->describeButtons();
+    }
     return text;
 }
 

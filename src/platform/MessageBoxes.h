@@ -42,6 +42,7 @@ class MessageBoxes {
 
     // User-interface thread: makes windows for new boxes and takes down answered ones.
     void update();
+    // The open boxes, each with its buttons once its window is up (user-interface thread).
     std::string describeOpen();
     void resetForTest();
 

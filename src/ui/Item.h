@@ -127,6 +127,8 @@ class Item {
         (void)height;
         return false;
     }
+    // Whether the screen dump marks the item "selected" (a chosen option).
+    virtual bool dumpSelected() const { return false; }
     // The text the screen dump shows for the item (texts of StringItems are found anyway).
     virtual plat::WString dumpText() const { return {}; }
     // The items the screen dump lists under an item that is no container (positions relative

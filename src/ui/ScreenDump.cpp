@@ -63,6 +63,7 @@ void dumpItem(std::string& out, Item* item, int x, int y, int depth) {
            std::to_string(item->itemWidth) + "x" + std::to_string(item->itemHeight);
     if (item->isFocused) out += " focused";
     if (!item->isVisible()) out += " hidden";
+    if (item->dumpSelected()) out += " selected";
     if (plat::WString label = item->getLabel(); !label.empty()) out += " label=" + quoted(label);
     plat::WString text = item->dumpText();
     if (auto* s = dynamic_cast<StringItem*>(item); s && text.empty()) text = s->getText();

@@ -15,6 +15,7 @@ class ChoiceItem : public IconItem {
 
     bool isSelected() const { return selected; }
     void setSelected(bool flag) { selected = flag; }
+    bool dumpSelected() const override { return selected; }
     void setFont(plat::FontPtr f) { optionFont = std::move(f); }
     const plat::FontPtr& getOptionFont() const { return optionFont; }
 

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <sstream>
 
+#include <gmock/gmock.h>
+
 #include "WindowFixture.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
@@ -128,8 +130,13 @@ TEST_F(HeadlessTest, BoxesLeftOpenAreAnsweredByTheScript) {
     setScreenDumpHook([] { return std::string("page"); });
     run("key f1\ndump " + (dir / "box.txt") + "\nanswer cancel\nkey f1\nkey right\nkey enter\n");
     EXPECT_EQ(answers, (std::vector<int>{IDCANCEL, IDCANCEL}));
-    // The dump ends with the open box and the task bar over the window.
-    EXPECT_EQ(testsupport::readHostFile(dir / "box.txt"), "page\nMessageBox [c] q\nTaskBar [QD]\n");
+    // The dump ends with the open box, its buttons where they are, and the task bar over
+    // the window.
+    EXPECT_THAT(testsupport::readHostFile(dir / "box.txt"),
+                ::testing::MatchesRegex("page\nMessageBox \\[c\\] q\n"
+                                        "  button \"确定\" @[0-9]+,[0-9]+ [0-9]+x[0-9]+\n"
+                                        "  button \"取消\" @[0-9]+,[0-9]+ [0-9]+x[0-9]+\n"
+                                        "TaskBar \\[QD\\]\n"));
     EXPECT_EQ(frame.count("keydown 39"), 0);  // the keys went to the box
 }
 
