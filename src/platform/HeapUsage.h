@@ -1,5 +1,5 @@
-// The bytes the program holds on the heap, for the tests and benchmarks that check that a
-// long session does not grow.
+// The bytes the program holds on the heap, for the benchmark that measures a long session's
+// growth (the tests count requested bytes instead: tests/support/HeapCount.h).
 #pragma once
 
 #include <cstddef>

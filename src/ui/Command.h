@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Str.h"
+#include "util/LiveCount.h"
 
 class Command {
   public:
@@ -18,6 +19,9 @@ class Command {
     Command(const plat::WString& label, int type, int priority);
     virtual ~Command() = default;
 
+    // Commands alive in the process, the shared ones included.
+    static size_t liveCount() { return LiveCount<Command>::alive(); }
+
     void setLabels(const plat::WString& label, const plat::WString& longLabel);
     plat::WString getLabel() const { return label; }
     int getPriority() const { return priority; }
@@ -30,6 +34,9 @@ class Command {
     plat::WString longLabel;
     int type;
     int priority;
+
+  private:
+    LiveCount<Command> liveCount_;
 };
 
 // The commands made once for the whole process and shared by every screen and widget.

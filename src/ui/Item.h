@@ -11,6 +11,7 @@
 #include "platform/Gdi.h"
 #include "platform/Str.h"
 #include "ui/StyleRef.h"
+#include "util/LiveCount.h"
 
 class Background;
 class Border;
@@ -79,6 +80,9 @@ class Item {
     virtual ~Item();
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
+
+    // Items alive in the process.
+    static size_t liveCount() { return LiveCount<Item>::alive(); }
 
     // --- virtual operations, in the order the widgets override them ---
     virtual int adjustLabelWidth(int naturalWidth) { return naturalWidth; }
@@ -241,6 +245,7 @@ class Item {
 
   private:
     std::vector<std::shared_ptr<void>> keptObjects;
+    LiveCount<Item> liveCount_;
 
     void applyPropertyView(Style* s);
     void hideInContainer();

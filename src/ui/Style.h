@@ -19,6 +19,7 @@
 #include "platform/Str.h"
 #include "ui/StylePropertyId.h"
 #include "ui/StyleRef.h"
+#include "util/LiveCount.h"
 
 class Background;
 class Border;
@@ -117,7 +118,7 @@ class Style {
     const StyleProperties& properties() const { return bag; }
 
     // Styles alive in the process, the shared default styles included.
-    static size_t liveCount() { return live.load(std::memory_order_relaxed); }
+    static size_t liveCount() { return LiveCount<Style>::alive(); }
     // Keeps the style alive for the rest of the process (the shared default styles).
     static Style* keepForever(const StyleRef& s);
 
@@ -134,13 +135,6 @@ class Style {
   private:
     friend void retainStyle(Style*);
     friend void releaseStyle(Style*);
-    // Counts the styles alive; a copy is one more.
-    struct LiveCount {
-        LiveCount() { live.fetch_add(1, std::memory_order_relaxed); }
-        LiveCount(const LiveCount&) : LiveCount() {}
-        LiveCount& operator=(const LiveCount&) { return *this; }
-        ~LiveCount() { live.fetch_sub(1, std::memory_order_relaxed); }
-    };
     // The holders of this style; a copy starts with none of its own.
     struct Holders {
         Holders() = default;
@@ -148,8 +142,7 @@ class Style {
         Holders& operator=(const Holders&) { return *this; }
         mutable std::atomic<int> count{0};
     };
-    static inline std::atomic<size_t> live{0};
-    LiveCount liveCount_;
+    LiveCount<Style> liveCount_;
     Holders holders;
     StyleProperties bag;
 };

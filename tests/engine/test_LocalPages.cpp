@@ -5,9 +5,9 @@
 
 #include "BrowserPagesFixture.h"
 #include "engine/PageRecord.h"
-#include "platform/HeapUsage.h"
 #include "platform/Image.h"
 #include "support/TempDir.h"
+#include "support/ui/LiveObjects.h"
 #include "ui/Screen.h"
 #include "ui/Style.h"
 
@@ -102,11 +102,9 @@ TEST_F(BrowserPages, ALongSessionOfLocalPagesDoesNotGrow) {
     };
     // Until the history is full and drops a page for every page it takes.
     for (int i = 0; i < 20; ++i) navigate();
-    const size_t styles = Style::liveCount();
-    const size_t heap = plat::heapBytesInUse();
+    const testsupport::LiveObjects before = testsupport::LiveObjects::now();
     for (int i = 0; i < 30; ++i) navigate();
-    EXPECT_EQ(Style::liveCount(), styles);
-    EXPECT_EQ(plat::heapBytesInUse(), heap);
+    EXPECT_EQ(testsupport::LiveObjects::now(), before);
     EXPECT_EQ(backend->closed.size(), 0u);  // no box either
 }
 

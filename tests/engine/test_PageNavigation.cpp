@@ -10,8 +10,8 @@
 #include "BrowserPagesFixture.h"
 #include "engine/PageRecord.h"
 #include "net/RequestTable.h"
-#include "platform/HeapUsage.h"
 #include "support/FrameBuilder.h"
+#include "support/ui/LiveObjects.h"
 #include "ui/Command.h"
 #include "ui/DataHandler.h"
 #include "ui/Display.h"
@@ -270,11 +270,9 @@ TEST_F(BrowserPages, ALongSessionOfServerPagesDoesNotGrow) {
     // Until the history is full and drops a page for every page it takes, and the tables
     // of requests have reached their size.
     for (int i = 0; i < 30; ++i) navigate();
-    const size_t styles = Style::liveCount();
-    const size_t heap = plat::heapBytesInUse();
+    const testsupport::LiveObjects before = testsupport::LiveObjects::now();
     for (int i = 0; i < 30; ++i) navigate();
-    EXPECT_EQ(Style::liveCount(), styles);
-    EXPECT_EQ(plat::heapBytesInUse(), heap);
+    EXPECT_EQ(testsupport::LiveObjects::now(), before);
     EXPECT_EQ(shownTitle(), "行情");
 }
 
@@ -301,11 +299,9 @@ TEST_F(BrowserPages, MarkupForTheShownScreenAgainAndAgainDoesNotGrow) {
         };
         // The first ones make what stays: the one replaced menu kept for a running handler.
         for (int i = 0; i < 3; ++i) update();
-        const size_t styles = Style::liveCount();
-        const size_t heap = plat::heapBytesInUse();
+        const testsupport::LiveObjects before = testsupport::LiveObjects::now();
         for (int i = 0; i < 20; ++i) update();
-        EXPECT_EQ(Style::liveCount(), styles);
-        EXPECT_EQ(plat::heapBytesInUse(), heap);
+        EXPECT_EQ(testsupport::LiveObjects::now(), before);
         EXPECT_EQ(shownTitle(), "A");
     }
     // The command file did replace the menu.

@@ -14,11 +14,11 @@
 #include "page/PageBuilder.h"
 #include "page/StyleSheet.h"
 #include "platform/DevicePath.h"
-#include "platform/HeapUsage.h"
 #include "platform/Image.h"
 #include "support/GifWriter.h"
 #include "support/TempDir.h"
 #include "support/ui/FakeTickerClock.h"
+#include "support/ui/LiveObjects.h"
 #include "ui/AnimationTicker.h"
 #include "ui/Container.h"
 #include "ui/DataHandler.h"
@@ -142,13 +142,9 @@ TEST_F(BasicWidgetsPage, BuildingAndDroppingThePageAHundredTimesLeavesNothingBeh
         env.display.setCurrent(&blank, false);
     };
     buildAndDrop();
-    const size_t styles = Style::liveCount();
-    const size_t heap = plat::heapBytesInUse();
+    const testsupport::LiveObjects before = testsupport::LiveObjects::now();
     for (int i = 0; i < 99; ++i) buildAndDrop();
-    EXPECT_EQ(Style::liveCount(), styles);
-    // Not above: run in one process with the other tests, memory an earlier test let go of
-    // late can bring it below.
-    EXPECT_LE(plat::heapBytesInUse(), heap);
+    EXPECT_EQ(testsupport::LiveObjects::now(), before);
 }
 
 TEST_F(BasicWidgetsPage, TheWholePageOnATallDisplay) {

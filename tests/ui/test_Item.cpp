@@ -5,6 +5,7 @@
 #include "ToolkitFixture.h"
 #include "support/FixedFont.h"
 #include "ui/Border.h"
+#include "ui/Command.h"
 #include "ui/Container.h"
 #include "ui/StringItem.h"
 
@@ -242,6 +243,26 @@ TEST(ItemFocusSearch, StepsFromAnIndexToTheNextTakerAndWrapsOnceWhenAsked) {
     std::vector<Item*> plainOnly{&plain, nullptr, &plain};
     EXPECT_EQ(nextFocusIndex(plainOnly, 1, true, true, takesFocus), -1);
     EXPECT_EQ(nextFocusIndex(plainOnly, 1, false, true, takesFocus), -1);
+}
+
+TEST(LiveCounts, ItemsAndCommandsCountFromTheirMakingToTheirDeletion) {
+    const size_t items = Item::liveCount(), commands = Command::liveCount();
+    {
+        Container box(false, plainStyle());
+        box.add(new StringItem(u"", u"一", plainStyle()));
+        auto* labelled = new StringItem(u"", u"二", plainStyle());
+        labelled->setLabel(u"标签");  // the label is an item of its own
+        box.add(labelled);
+        EXPECT_EQ(Item::liveCount(), items + 4);
+        box.remove(0);
+        EXPECT_EQ(Item::liveCount(), items + 3);
+
+        Command refresh(u"刷新", Command::SCREEN, 1);
+        Command copy = refresh;
+        EXPECT_EQ(Command::liveCount(), commands + 2);
+    }
+    EXPECT_EQ(Item::liveCount(), items);
+    EXPECT_EQ(Command::liveCount(), commands);
 }
 
 }  // namespace
