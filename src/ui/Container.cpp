@@ -260,6 +260,7 @@ void Container::showNotify() {
 }
 
 void Container::hideNotify() {
+    Item::hideNotify();
     if (containerView) containerView->hideNotify();
     std::vector<Item*> children = getItems();
     for (Item* child : children) child->hideNotify();

@@ -146,6 +146,7 @@ int EmptyContainer::getFocusedItemBottom() {
 }
 
 void EmptyContainer::hideNotify() {
+    Item::hideNotify();
     if (items)
         for (Item* child : *items) child->hideNotify();
 }

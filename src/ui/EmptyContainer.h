@@ -19,7 +19,9 @@ class EmptyContainer : public Item {
     int pointerPressed(int x, int y) override;
     int pointerReleased(int x, int y) override;
     int handleCommand(Command* command) override;
-    // Every child's hideNotify; the container's own shown flag stays.
+    // Every child's hideNotify and the item's own, so that a child added while the
+    // container is hidden is not told it is shown. showNotify is the item's: it sets the
+    // shown flag and does not reach the children.
     void hideNotify() override;
     Item* findById(plat::WStringView wantedId) override;
     void requestFullInit() override;

@@ -42,7 +42,6 @@ void CaptchaItem::showNotify() {
 void CaptchaItem::hideNotify() {
     if (receiver) dataChannelMap().erase(receiver->channelId);
     InlineContainer::hideNotify();
-    Item::hideNotify();
 }
 
 void CaptchaItem::imageLoaded(ImagePtr picture) {

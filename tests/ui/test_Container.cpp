@@ -2,8 +2,12 @@
 // removal, stylus routing, and the container's own focus events.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "ToolkitFixture.h"
 #include "ui/Container.h"
+#include "ui/InlineContainer.h"
 
 using namespace uitest;
 
@@ -240,6 +244,48 @@ TEST(ContainerFocus, OwnFocusScriptsRunOncePerChangeAlsoWithAFocusedStyle) {
         StyleRef restore = inner->focus(plainStyle(), DOWN);
         inner->defocus(restore.get());
         EXPECT_EQ(events.names, (std::vector<std::string>{"in()", "out()"})) << ownFocusedStyle;
+    }
+}
+
+// A child that counts the show notifications it is given.
+struct ShowCounter : BoxItem {
+    ShowCounter() : BoxItem(5, 5, PLAIN) {}
+    void showNotify() override {
+        ++shows;
+        BoxItem::showNotify();
+    }
+    int shows = 0;
+};
+
+TEST(ContainerShown, AHiddenContainerIsNotShownAndTellsAChildAddedMeanwhileNothing) {
+    // Both families of containers; only the stacking one passes its showing on to the
+    // children it holds (the one-line one tells a child when it is added).
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<Item>()> make;
+        std::function<void(Item&, Item*)> add;
+        int showsOfTheEarlierChildWhenShownAgain;
+    } cases[] = {
+        {"Container", [] { return std::make_unique<Container>(false, plainStyle()); },
+         [](Item& c, Item* child) { static_cast<Container&>(c).add(child); }, 1},
+        {"InlineContainer", [] { return std::make_unique<InlineContainer>(plainStyle()); },
+         [](Item& c, Item* child) { static_cast<InlineContainer&>(c).add(child); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Item> box = c.make();
+        box->showNotify();
+        box->hideNotify();
+        EXPECT_FALSE(box->isShown);
+        auto* early = new ShowCounter;
+        c.add(*box, early);
+        EXPECT_EQ(early->shows, 0);
+        box->showNotify();
+        EXPECT_TRUE(box->isShown);
+        EXPECT_EQ(early->shows, c.showsOfTheEarlierChildWhenShownAgain);
+        auto* late = new ShowCounter;
+        c.add(*box, late);
+        EXPECT_EQ(late->shows, 1);
     }
 }
 

@@ -129,7 +129,7 @@ void SpeetTestItem::handleEvent(Event* event) {
 }
 
 void SpeetTestItem::hideNotify() {
-    Item::hideNotify();
+    Container::hideNotify();
     cancelTest();
 }
 
