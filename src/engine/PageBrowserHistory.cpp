@@ -11,6 +11,7 @@
 #include "platform/UiThread.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"
+#include "util/CaughtError.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
         built = builder->parsePage(reinterpret_cast<const char*>(bytes.data()), &pageCtx,
                                    host + u":" + port, nullptr, -1);
     } catch (const QDException&) {
-        // bad table data: the page fails to build
+        logCaughtError("the page failed to build");  // bad table data
     }
     bytes = Bytes();
     pageTimings().parseEndTick.store(plat::tickCount());

@@ -16,6 +16,7 @@
 #include "ui/ImageCache.h"
 #include "ui/StringItem.h"
 #include "ui/UiMetrics.h"
+#include "util/CaughtError.h"
 #include "util/Colour.h"
 #include "util/QuickPaths.h"
 #include "util/TextUtils.h"
@@ -123,6 +124,8 @@ void StartupFlow::initConfig(SplashView*) {
             phoneImei() = identity.imei;
         }
     } catch (const QDException&) {
+        logCaughtError("the start-up's configuration step failed");
     } catch (const std::exception&) {
+        logCaughtError("the start-up's configuration step failed");
     }
 }

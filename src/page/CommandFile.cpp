@@ -6,6 +6,7 @@
 #include "page/XmlDocument.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Screen.h"
+#include "util/CaughtError.h"
 #include "util/QDException.h"
 
 Item* PageBuilder::scommandTag(XmlDocument& doc, bool) {
@@ -19,7 +20,7 @@ Item* PageBuilder::scommandTag(XmlDocument& doc, bool) {
             file.parseCommandFile(bytes->c_str(), browser, pageRecord);
         }
     } catch (const QDException&) {
-        // The command file is left out.
+        logCaughtError("command file left out");  // the page keeps its menu
     }
     return nullptr;
 }

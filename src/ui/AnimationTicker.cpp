@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/UiThread.h"
 #include "ui/Item.h"
+#include "util/CaughtError.h"
 
 namespace {
 
@@ -128,7 +129,9 @@ void AnimationTicker::runPass(const std::shared_ptr<State>& state) {
             try {
                 item->tick();
             } catch (...) {
-                break;  // a failing tick ends this pass; the next one comes as usual
+                // A failing tick ends this pass; the next one comes as usual.
+                logCaughtError("an item's tick failed");
+                break;
             }
         }
         if (stopped()) return;

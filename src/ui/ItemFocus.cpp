@@ -9,6 +9,7 @@
 #include "ui/ItemView.h"
 #include "ui/Screen.h"
 #include "ui/Style.h"
+#include "util/CaughtError.h"
 
 StyleRef Item::focus(Style* focused, int direction) {
     (void)direction;
@@ -185,6 +186,7 @@ void Item::notifyStateChanged() {
             itemStateListener->itemStateChanged(this);
         } catch (...) {
             // A failing listener must not keep the screen from hearing of the change.
+            logCaughtError("an item's state listener failed");
         }
     }
     Screen* s = currentPopupScreen() ? currentPopupScreen() : getScreen();

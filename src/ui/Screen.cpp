@@ -21,6 +21,7 @@
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
+#include "util/CaughtError.h"
 
 namespace {
 
@@ -322,6 +323,7 @@ void Screen::showNotify() {
         }
     } catch (...) {
         // A failing item ends the notification; the screen is still shown.
+        logCaughtError("showing the screen's items failed");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
+#include "util/CaughtError.h"
 #include "util/TextUtils.h"
 
 int Screen::getGameAction(int vk) {
@@ -189,6 +190,7 @@ int Screen::commandAction(Command* cmd, Displayable*) {
         commandListener->commandAction(cmd, this);
         return 1;
     } catch (...) {
+        logCaughtError("a command's handler failed; the command counts as not handled");
         if (autoWidth || autoHeight) relayoutNeeded = true;
         return 0;
     }

@@ -147,7 +147,10 @@ TEST_F(Ticker, AFailingTickEndsOnlyThatPass) {
     ticker.add(&b);
     ticker.start();
     ASSERT_TRUE(clock.waitForSleeps(1));
+    testing::internal::CaptureStderr();
     plat::runPending();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "qdpilot: an item's tick failed: tick failed\n");
     EXPECT_EQ(b.ticks, 0);
     nextPass();
     EXPECT_EQ(a.ticks, 2);

@@ -80,7 +80,8 @@ TEST(ScreenCommands, ASingleSelectCommandBecomesTheLeftSoftKey) {
 }
 
 // The engine's errors are thrown by value: one that the screen swallows leaves nothing
-// behind (LeakSanitizer checks at exit), and the screen goes on taking commands.
+// behind (LeakSanitizer checks at exit) but a line on standard error, and the screen goes
+// on taking commands.
 TEST(ScreenCommands, AnErrorThrownByTheListenerEndsOnlyThatCommand) {
     struct Throwing : CommandListener {
         void commandAction(Command*, Displayable*) override { throw QDException(u"URL is Empty"); }
@@ -88,7 +89,11 @@ TEST(ScreenCommands, AnErrorThrownByTheListenerEndsOnlyThatCommand) {
     FormFixture f({20});
     Command ok(u"OK", Command::OK, 3);
     f.form->setCommandListener(&throwing);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(f.form->commandAction(&ok, nullptr), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "qdpilot: a command's handler failed; the command counts as not handled: "
+              "URL is Empty\n");
     f.form->setCommandListener(&f.commands);
     EXPECT_EQ(f.form->commandAction(&ok, nullptr), 1);
     EXPECT_EQ(f.commands.commands.size(), 1u);

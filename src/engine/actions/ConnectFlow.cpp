@@ -11,6 +11,7 @@
 #include "platform/UiThread.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"
+#include "util/CaughtError.h"
 #include "util/QDException.h"
 
 namespace {
@@ -79,6 +80,7 @@ void ConnectFlow::connect() {
             up = services.connectInternet();
         }
     } catch (...) {
+        logCaughtError("bringing up the data connection failed");
         plat::call([&] {
             if (SplashView* splash = engine.getSplash()) splash->repaint();
         });
@@ -167,7 +169,9 @@ PageRecord* ConnectFlow::openLocalIndex(SplashView* splash) {
         if (splash) splash->setProgress(93);
         return page;
     } catch (const QDException&) {
+        logCaughtError("the local index page could not be opened");
     } catch (const std::exception&) {
+        logCaughtError("the local index page could not be opened");
     }
     return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "ui/Display.h"
 #include "ui/Inputable.h"
 #include "ui/Screen.h"
+#include "util/CaughtError.h"
 #include "util/QDException.h"
 #include "util/TextUtils.h"
 #include "util/UrlUtils.h"
@@ -80,6 +81,7 @@ void PageActions::doSubmit(const plat::WString& call) {
         else
             engine.navigate(url, engine.currentScreenId(), 0, true, 1, 0);
     } catch (const QDException&) {
+        logCaughtError("submit: the form's address could not be made");
     }
 }
 

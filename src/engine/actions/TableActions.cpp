@@ -11,6 +11,7 @@
 #include "quotes/LargeCapIndex.h"
 #include "ui/Event.h"
 #include "ui/Screen.h"
+#include "util/CaughtError.h"
 #include "util/FavouriteStore.h"
 #include "util/QDException.h"
 #include "util/TextUtils.h"
@@ -195,6 +196,7 @@ void TableActions::doStockSumbit(const plat::WString& call) {
         // Building the address makes the user named in the field the current one.
         address = form.submit();
     } catch (const QDException&) {
+        logCaughtError("stocksumbit: the form's address could not be made");
         return;
     }
     if (!address.empty()) engine.navigate(address, engine.currentScreenId(), 0, true, 1, 0);
