@@ -1,12 +1,15 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -66,14 +69,58 @@ TEST_F(FilesTest, FailedWritesLeaveEverythingAsItWas) {
     EXPECT_EQ(entries(tmp / "data"), (std::vector<std::string>{"Temp", "folder"}));
 }
 
-TEST_F(FilesTest, FailedWriteInReadOnlyFolderKeepsTheTarget) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    writeHostFile(tmp / "data/ro/a.ini", "keep me");
-    chmod((tmp / "data/ro").c_str(), 0500);
-    EXPECT_FALSE(plat::writeFileAtomic(u"\\windows\\ro\\a.ini", "lost?"));
-    EXPECT_EQ(readHostFile(tmp / "data/ro/a.ini"), "keep me");
-    chmod((tmp / "data/ro").c_str(), 0700);
-    EXPECT_EQ(entries(tmp / "data/ro"), (std::vector<std::string>{"a.ini"}));
+// A write that fails keeps the old file and leaves no temporary file beside it, whatever
+// makes it fail: a folder the writer may not write in (permissions do not bind root, as CI
+// runs, so that way is taken only when they bind), or a file-size limit, which binds root
+// too and makes the write fail after the temporary file was made.
+TEST_F(FilesTest, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile) {
+    struct Way {
+        const char* name;
+        std::function<bool()> apply;  // false: this way cannot make a write fail here
+        std::function<void()> undo;
+    };
+    const std::string folder = tmp / "data/ro";
+    struct rlimit sizeLimit {};
+    void (*oldHandler)(int) = nullptr;
+    const Way ways[] = {
+        {"read-only folder",
+         [&] {
+             chmod(folder.c_str(), 0500);
+             const std::string probe = folder + "/probe";
+             const int fd = open(probe.c_str(), O_WRONLY | O_CREAT, 0600);
+             if (fd < 0) return true;
+             close(fd);
+             unlink(probe.c_str());
+             return false;
+         },
+         [&] { chmod(folder.c_str(), 0700); }},
+        {"file-size limit",
+         [&] {
+             getrlimit(RLIMIT_FSIZE, &sizeLimit);
+             struct rlimit tiny = sizeLimit;
+             tiny.rlim_cur = 2;  // below the five bytes written
+             oldHandler = signal(SIGXFSZ, SIG_IGN);
+             return setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+         },
+         [&] {
+             setrlimit(RLIMIT_FSIZE, &sizeLimit);
+             signal(SIGXFSZ, oldHandler);
+         }},
+    };
+    int failedWays = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        writeHostFile(folder + "/a.ini", "keep me");
+        const bool applied = way.apply();
+        const bool written = applied && plat::writeFileAtomic(u"\\windows\\ro\\a.ini", "lost?");
+        way.undo();
+        if (!applied) continue;
+        ++failedWays;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readHostFile(folder + "/a.ini"), "keep me");
+        EXPECT_EQ(entries(folder), (std::vector<std::string>{"a.ini"}));
+    }
+    EXPECT_GE(failedWays, 1);
 }
 
 TEST_F(FilesTest, ReadWholeFileHonoursTheCap) {
