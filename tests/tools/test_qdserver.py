@@ -1,6 +1,7 @@
 """Self-tests of the simulated quote server (tools/qdserver)."""
 
 import contextlib
+import dataclasses
 import io
 import json
 import os
@@ -350,6 +351,52 @@ class QuoteChannelsTest(ServerCase):
         other.settimeout(0.3)
         with self.assertRaises(socket.timeout):
             other.recv(1)
+
+
+class FeedTest(unittest.TestCase):
+    def test_a_move_turns_back_where_it_would_leave_the_days_limits(self):
+        # 浦发银行 closed at 7.15: its limits are 6.43 and 7.87.
+        cases = [  # (price, size, count of the move, price after): count 0 goes up, 1 down
+            (7230, 20, 0, 7250),
+            (7230, 20, 1, 7210),
+            (7860, 20, 0, 7840),  # up would pass 7.87
+            (7870, 10, 0, 7860),
+            (6440, 30, 1, 6470),  # down would pass 6.43
+            (6430, 10, 1, 6440),
+        ]
+        for price, size, count, after in cases:
+            with self.subTest(price=price, size=size, count=count):
+                self.assertEqual(stocks.wander(price, 7150, size, count, 10), after)
+
+    def test_every_price_wanders_both_ways_and_stays_within_the_days_limits(self):
+        feed, index = stocks.StockFeed(), quotes.QuoteFeed()
+        seen: dict[str, list[int]] = {}
+        references = {}
+        for _ in range(200):
+            moved_stocks, moved_contracts = feed.step()
+            for q in moved_stocks + moved_contracts:
+                seen.setdefault(q.code, []).append(q.price)
+                references[q.code] = q.reference
+            for sec in index.step():
+                seen.setdefault("index " + sec.code, []).append(sec.value)
+                references["index " + sec.code] = sec.reference
+        self.assertEqual(len(seen), 4 + 4 + 6)  # the traded stocks, contracts, index rows
+        for code, prices in seen.items():
+            with self.subTest(code):
+                steps = [b - a for a, b in zip(prices, prices[1:])]
+                self.assertTrue(any(d > 0 for d in steps) and any(d < 0 for d in steps))
+                reference = references[code]
+                self.assertGreaterEqual(min(prices), reference * 0.9)
+                self.assertLessEqual(max(prices), reference * 1.1)
+        # The two the feed used to move one way only.
+        self.assertTrue(6430 <= min(seen["600000"]) <= max(seen["600000"]) <= 7870)
+        self.assertTrue(28800 <= min(seen["600036"]) <= max(seen["600036"]) <= 35200)
+
+    def test_a_stock_at_its_upper_limit_is_moved_down(self):
+        at_limit = dataclasses.replace(stocks.STOCKS[0], price=7870)
+        feed = stocks.StockFeed(stocks=[at_limit])
+        [moved], _ = feed.step()
+        self.assertEqual(moved.price, 7850)
 
 
 class ChartTest(ServerCase):

@@ -24,7 +24,7 @@ from typing import Callable
 from . import frames
 from .pages import Answer
 from .request import Request
-from .stocks import amount_text, f32
+from .stocks import amount_text, f32, wander
 
 CHANNEL_INDEX_LIST = 7
 TYPE_INDEX_LIST = 1040
@@ -107,13 +107,15 @@ INDEX_HEAD = ("大盘指数", "现价", "涨幅", "涨跌", "总金额", "代码
 # -- the feed ------------------------------------------------------------------------------
 
 class QuoteFeed:
-    """The current values of the samples. Each step moves two securities (in turn, up and
-    down by whole hundredths) and gives them back for an update packet."""
+    """The current values of the samples. Each step moves two securities (in turn, by whole
+    hundredths, up or down within the day's limits) and gives them back for an update
+    packet."""
 
     def __init__(self, securities=SAMPLES):
         self._lock = threading.Lock()
         self.securities = list(securities)
         self.steps = 0
+        self._moves = [0] * len(self.securities)
 
     def snapshot(self) -> list[Security]:
         with self._lock:
@@ -129,8 +131,10 @@ class QuoteFeed:
                 sec = self.securities[i]
                 if sec.value == 0:
                     continue
-                delta = (10 + 10 * (k % 3)) * (1 if k % 2 == 0 else -1) * max(1, sec.value // 100000)
-                sec = replace(sec, value=sec.value + delta, amount=sec.amount + 1e6 * (k + 1))
+                size = (10 + 10 * (k % 3)) * max(1, sec.value // 100000)
+                value = wander(sec.value, sec.reference, size, self._moves[i], 10)
+                self._moves[i] += 1
+                sec = replace(sec, value=value, amount=sec.amount + 1e6 * (k + 1))
                 self.securities[i] = sec
                 moved.append(sec)
             return moved

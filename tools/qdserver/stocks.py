@@ -177,9 +177,33 @@ def percent_text(value: float, dash_below: float = 0.01) -> str:
 
 # -- the feed ------------------------------------------------------------------------------
 
+# The directions of a security's moves in turn: as many up as down, so that its price
+# wanders both ways about where it started.
+MOVE_PATTERN = (1, -1, -1, 1, -1, 1, 1, -1)
+LIMIT_PERCENT = 10
+
+
+def day_limits(reference: int, tick: int) -> tuple[int, int]:
+    """The lowest and highest price of the day: the previous close less and plus 10 %,
+    rounded to whole ticks (7.15 gives 6.43 and 7.87)."""
+    span = (reference * LIMIT_PERCENT + 50 * tick) // (100 * tick) * tick
+    return reference - span, reference + span
+
+
+def wander(price: int, reference: int, size: int, count: int, tick: int) -> int:
+    """The price after a security's count-th move of `size`: up or down as the pattern says,
+    turned the other way where it would leave the day's limits."""
+    low, high = day_limits(reference, tick)
+    move = size * MOVE_PATTERN[count % len(MOVE_PATTERN)]
+    if not low <= price + move <= high:
+        move = -move
+    return min(high, max(low, price + move))
+
+
 @dataclass
 class StockFeed:
-    """The current quotes. Each step moves one stock and one contract by a few ticks."""
+    """The current quotes. Each step moves one stock and one contract by a few ticks, in
+    turn, up or down, within the day's limits."""
     stocks: list = field(default_factory=lambda: list(STOCKS))
     contracts: list = field(default_factory=lambda: list(CONTRACTS))
     steps: int = 0
@@ -196,16 +220,18 @@ class StockFeed:
             traded = [i for i, s in enumerate(self.stocks) if s.price]
             i = traded[k % len(traded)]
             s = self.stocks[i]
-            move = s.step * (2 + k % 3) * (1 if k % 2 == 0 else -1)
-            s = replace(s, price=s.price + move, high=max(s.high, s.price + move),
-                        low=min(s.low, s.price + move), total=s.total + 2000 * (k + 1),
-                        last=2000 * (k + 1), amount=s.amount + 2000 * (k + 1) * s.price / 1000)
+            price = wander(s.price, s.reference, s.step * (2 + k % 3), k // len(traded), s.step)
+            s = replace(s, price=price, high=max(s.high, price), low=min(s.low, price),
+                        total=s.total + 2000 * (k + 1), last=2000 * (k + 1),
+                        amount=s.amount + 2000 * (k + 1) * s.price / 1000)
             self.stocks[i] = s
             j = k % len(self.contracts)
             c = self.contracts[j]
             tick = 200 if c.type_code == 0x4205 else 10000
-            delta = tick * (1 + k % 2) * (1 if k % 2 == 0 else -1)
-            c = replace(c, price=c.price + delta, ask=c.ask + delta, bid=c.bid + delta,
+            price = wander(c.price, c.reference, tick * (1 + k % 2), k // len(self.contracts),
+                           tick)
+            delta = price - c.price
+            c = replace(c, price=price, ask=c.ask + delta, bid=c.bid + delta,
                         total=c.total + 3, interest=c.interest + 2, last=3)
             self.contracts[j] = c
             return [s], [c]
