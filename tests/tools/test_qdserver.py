@@ -8,6 +8,7 @@ import os
 import random
 import socket
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -550,6 +551,31 @@ class FaultTest(ServerCase):
         self.assertEqual(command("probedelay 250"), "ok")
         self.assertEqual(self.server.service.router.probe.delay, 0.25)
         self.assertTrue(command("probedelay -1").startswith("error"))
+        # A bad value is refused with what was wrong, and changes nothing.
+        self.assertEqual(command("push every 2"), "ok")
+        refused = {
+            "push every nan": "error push interval must be a number of seconds, 0 or at least "
+                              "0.05, not 'nan'",
+            "push every inf": "error push interval must be a number of seconds, 0 or at least "
+                              "0.05, not 'inf'",
+            "push every -1": "error push interval must be a number of seconds, 0 or at least "
+                             "0.05, not '-1'",
+            "push every 0.001": "error push interval must be a number of seconds, 0 or at "
+                                "least 0.05, not '0.001'",
+            "push every soon": "error push interval must be a number of seconds, not 'soon'",
+            "probedelay 1e3": "error probe delay must be a whole number, not '1e3'",
+            "probedelay 600001": "error probe delay must be from 0 to 600000, not 600001",
+            "minute 0": "error minute count must be from 1 to 240, not 0",
+            "minute many": "error minute count must be a whole number, not 'many'",
+            "mode silent 0": "error mode count must be from 1 to 1000000000, not 0",
+            "push twice": "error unknown command 'push twice'",
+        }
+        for line, answer in refused.items():
+            with self.subTest(line):
+                self.assertEqual(command(line), answer)
+        self.assertEqual(self.server.service.push_timer.interval, 2.0)
+        self.assertEqual(self.server.service.minutes.count, 120)
+        self.assertEqual(command("push every 0"), "ok")
         self.assertEqual(command("quit"), "ok")
         self.assertTrue(self.server.quit_event.is_set())
 
@@ -583,6 +609,39 @@ class ProcessTest(unittest.TestCase):
             self.assertEqual(len(server.wait_for_requests(2, path="/index.qdml")), 2)
             server.set_mode("silent", 2)
             self.assertEqual(server.status()["remaining"], 2)
+
+
+class CommandLineTest(unittest.TestCase):
+    def run_server(self, *args: str) -> subprocess.CompletedProcess:
+        env = dict(os.environ, PYTHONPATH=str(TOOLS))
+        return subprocess.run([sys.executable, "-m", "qdserver", *args], cwd=TOOLS, env=env,
+                              capture_output=True, text=True, timeout=30)
+
+    def test_help_lists_the_control_commands_and_the_fault_modes(self):
+        done = self.run_server("--help")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for text in ["mode NAME [COUNT]", "compression NAME", "probedelay MS", "status",
+                     "push every SECONDS", "minute [COUNT]", "quotes", "quit",
+                     "normal ", "silent ", "drop ", "garbage ", "split ", "badlength ",
+                     "wml ", "once-silent "]:
+            self.assertIn("\n    " + text, done.stdout)
+
+    def test_bad_values_are_refused_with_a_message(self):
+        cases = {
+            ("--push-every", "nan"): "argument --push-every: the interval must be a number of "
+                                     "seconds, 0 or at least 0.05, not 'nan'",
+            ("--probe-delay", "-5"): "argument --probe-delay: the delay must be from 0 to "
+                                     "600000, not -5",
+            ("--split-delay", "x"): "argument --split-delay: the delay must be a number of "
+                                    "seconds, not 'x'",
+            ("--mode-count", "0"): "argument --mode-count: the count must be from 1 to "
+                                   "1000000000, not 0",
+        }
+        for args, message in cases.items():
+            with self.subTest(args):
+                done = self.run_server(*args)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn("qdserver: error: " + message, done.stderr)
 
 
 class SamplePagesTest(unittest.TestCase):

@@ -13,15 +13,36 @@ import signal
 import sys
 from pathlib import Path
 
-from . import frames, relay
+from . import control, faults, frames, relay, values
 from .faults import MODES
 from .pages import DEFAULT_PAGES
 from .server import QdServer
 from .service import COMPRESSION_MODES
 
 
+def checked(check, *args):
+    """An argparse type that refuses a bad value with the check's message."""
+    def convert(text: str):
+        try:
+            return check(text, *args)
+        except ValueError as exc:
+            raise argparse.ArgumentTypeError(str(exc)) from None
+    return convert
+
+
+def epilog() -> str:
+    """The control port's commands and the fault modes, from their modules' own lists."""
+    def body(doc: str) -> str:
+        return doc.split("\n", 1)[1].strip("\n")
+    return ("control port: " + control.__doc__.split("\n", 1)[0].split(": ", 1)[1] + "\n"
+            + body(control.__doc__) + "\n\nfault modes (--mode, or \"mode\" on the control "
+            "port):\n" + body(faults.__doc__) + "\n")
+
+
 def parse_args(argv: list[str] | None) -> argparse.Namespace:
-    p = argparse.ArgumentParser(prog="qdserver", description=__doc__.splitlines()[0])
+    p = argparse.ArgumentParser(prog="qdserver", description=__doc__.splitlines()[0],
+                                epilog=epilog(),
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--host", default="127.0.0.1", help="address to listen on")
     p.add_argument("--direct-port", type=int, default=0, help="framed TCP port (0: any free)")
     p.add_argument("--gateway-port", type=int, default=0, help="HTTP gateway port (0: any free)")
@@ -32,13 +53,17 @@ def parse_args(argv: list[str] | None) -> argparse.Namespace:
                    help=f"page folder, may be repeated, searched in order (default {DEFAULT_PAGES})")
     p.add_argument("--compression", choices=COMPRESSION_MODES, default=frames.STORED)
     p.add_argument("--mode", choices=MODES, default="normal", help="fault mode at start")
-    p.add_argument("--mode-count", type=int, help="requests the start mode lasts")
+    p.add_argument("--mode-count", type=checked(values.whole, "the count", 1, 10**9),
+                   help="requests the start mode lasts")
     p.add_argument("--log", type=Path, help="request log, one JSON line per request")
-    p.add_argument("--split-delay", type=float, default=0.2, help="pause between split pieces (s)")
+    p.add_argument("--split-delay", type=checked(values.seconds, "the delay"), default=0.2,
+                   help="pause between split pieces (s)")
     p.add_argument("--seed", type=int, help="seed of the garbage bytes")
-    p.add_argument("--probe-delay", type=int, default=0,
+    p.add_argument("--probe-delay", type=checked(values.whole, "the delay", 0,
+                                                 values.MAX_DELAY_MS), default=0,
                    help="milliseconds the speed-test probe's answer waits")
-    p.add_argument("--push-every", type=float, default=0.0,
+    p.add_argument("--push-every", default=0.0,
+                   type=checked(values.seconds, "the interval", values.MIN_PUSH_INTERVAL),
                    help="seconds between pushed quote updates (0: only on the control's push)")
     p.add_argument("--fixture", type=Path,
                    help="file of quote packets to relay unchanged, each address its own in turn")
@@ -54,7 +79,7 @@ def main(argv: list[str] | None = None) -> int:
     except (OSError, ValueError) as exc:
         print(f"qdserver: {exc}", file=sys.stderr)
         return 1
-    server.service.router.probe.delay = max(0, args.probe_delay) / 1000.0
+    server.service.router.probe.delay = args.probe_delay / 1000.0
     if args.fixture:
         try:
             relay.install(server.service.router, args.fixture)

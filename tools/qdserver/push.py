@@ -6,6 +6,7 @@ Only the direct transport can push: a gateway connection carries one answer and 
 
 from __future__ import annotations
 
+import math
 import socket
 import struct
 import threading
@@ -70,8 +71,8 @@ class PushTimer:
         self.interval = 0.0
 
     def set_interval(self, seconds: float) -> None:
-        if seconds < 0:
-            raise ValueError("push interval must not be negative")
+        if not math.isfinite(seconds) or seconds < 0:
+            raise ValueError(f"push interval must be a number of seconds, 0 or more, not {seconds}")
         self.stop()
         self.interval = seconds
         if seconds > 0:
