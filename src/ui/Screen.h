@@ -104,6 +104,8 @@ class Screen : public Canvas, public KeypadListener {
     void renameProgressId(int oldId, int newId);
     void paintProgress(Graphics* g);
     bool isCancellableLoad() const { return progressActive && loadingTask && loadingState != 0; }
+    // The strip's percentage while a load shows it, else -1.
+    int shownProgress() const { return progressActive ? progressPercent : -1; }
 
     // --- commands and menu ---
     void setCommandListener(CommandListener* l) { commandListener = l; }

@@ -105,6 +105,8 @@ std::string dumpScreen(const Displayable* d) {
           " id=" + std::to_string(s->screenId) + "\n";
     out += "softkeys " + quoted(s->getLeftLabel()) + " " + quoted(s->getRightLabel()) + "\n";
     if (s->isMenuOpen()) out += "menu open\n";
+    if (int percent = s->shownProgress(); percent >= 0)
+        out += "progress " + std::to_string(percent) + "%\n";
     if (Item* h = s->getHeaderItem()) dumpItem(out, h, h->relativeX, h->relativeY, 0);
     if (Container* c = s->getContent()) dumpItem(out, c, c->relativeX, c->relativeY, 0);
     if (s->isMenuOpen() && s->getMenu()) {

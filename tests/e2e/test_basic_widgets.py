@@ -78,7 +78,7 @@ class BasicWidgetsTest(unittest.TestCase):
     def test_local_page_of_every_basic_tag(self):
         with basic_page_client() as (client, server):
             run = client.run(REACH_PAGE + [
-                "wait 500",
+                'until text="第二条" 5000',
                 f"dump {client.path('page.txt')}",
                 f"shot {client.path('page.png')}",
             ])

@@ -16,13 +16,16 @@ BUBBLE = "Notification [激活] 是否激活程序"
 class EndKeyTest(unittest.TestCase):
     def test_end_key_bubble_and_full_screen(self):
         settings = {"sys-hostset-show": "true"}
-        steps = [("start", []), ("f4", ["key f4"]), ("enter", ["key enter"]),
-                 ("again", ["key f4"]), ("cancel", ["key f2"]),
+        # The keys are handled before the script's next line runs; where the step shows
+        # something, the script awaits it.
+        shown = f'until "{BUBBLE.split(" ", 1)[1]}" 5000'
+        steps = [("start", []), ("f4", ["key f4", shown]), ("enter", ["key enter"]),
+                 ("again", ["key f4", shown]), ("cancel", ["key f2"]),
                  ("activated", ["deactivate", "activate"])]
         with Client(settings) as client:
             script = ["until 服务器设置 30000"]
             for name, keys in steps:
-                script += keys + ["wait 300", f"dump {client.path(name + '.txt')}"]
+                script += keys + [f"dump {client.path(name + '.txt')}"]
             run = client.run(script, timeout=90)
             self.assertFalse(run.timed_out, run.stderr)
             self.assertEqual(run.sanitizer_errors, [], run.stderr)

@@ -62,14 +62,15 @@ class FormsTest(unittest.TestCase):
                 probe.run([l.replace("OUT/", probe.path("") + "/") for l in first], timeout=60)
                 taps = keypad_taps(probe.dump_text("a.txt"), [(1, 2, 3), (2, 2, 3)])
             script = first + taps + [
-                "key down", "key back 2", "char st", "key star", "key star", "wait 1300",
+                "key down", "key back 2", "char st", "key star", "key star",
+                'until text="st," 5000',                    # the multi-tap's time-out
                 "key down", "key 2",                        # market: the second option
                 "key down", "key right", "key enter",       # kind: B股 as well
                 "key down", "key right",                    # sort: the next option
                 "key down", "key enter", "key down", "key enter",  # period: 周线
                 "key down", "key enter", "key enter", "key down", "key down", "key enter",
                 "key f1", "key enter",                      # cols: 最新 and 换手, 确定
-                "wait 200", "dump OUT/b.txt",
+                'until text="最新;换手;" 5000', "dump OUT/b.txt",
                 "key down", "key enter", "until 提交结果 10000", "dump OUT/c.txt",
             ]
             run, dumps = self.run_page("/search.qdml", script, server)
@@ -85,15 +86,14 @@ class FormsTest(unittest.TestCase):
         with ServerProcess() as server:
             script = [
                 "until 股票搜索 20000",
+                # Each hint box is answered while its key is handled.
                 "key f1", 'until "menu open"', "key enter",  # 搜索 with no code
-                "wait 300",
                 "key 1", "char a",  # "1a": not a number
                 "key f1", "key down", "key down", "key enter",  # past 删除 and 清除
-                "wait 300",
                 "key down", "key down", "key 2", "key up", "key up",  # market: 深市
                 "key back 2", "char 基金",
                 "key f1", "key down", "key down", "key down", "key enter",  # 重填
-                "wait 200", "dump OUT/a.txt",
+                'until text="银行" 5000', "dump OUT/a.txt",
                 "key up", "key 6", "key 0", "key 0", "key 0", "key 3", "key 6",
                 "key f1", "key down", "key down", "key enter", "until 提交结果 10000",
             ]

@@ -111,8 +111,7 @@ class QuotePagesTest(unittest.TestCase):
     def show(self, name: str) -> tuple[str, list[dict]]:
         page = PAGES[name]
         with ServerProcess() as server, client_for(server, page.path) as client:
-            run = client.run([f"until {page.until} 20000", "wait 300",
-                              f"dump {client.path('page.txt')}"])
+            run = client.run([f"until {page.until} 20000", f"dump {client.path('page.txt')}"])
             self.assertClean(run)
             return client.dump_text("page.txt"), server.requests()
 

@@ -29,6 +29,42 @@ TABLE_PAGE = """<qdml><head title="涨幅榜"/><body>
 </table></body></qdml>"""
 
 
+# The index list on a page of the test's own whose row leads to a ranking list, which asks
+# on its own timer: the time away is counted in its requests.
+REFRESHED_TABLE = """<qdml><head title="大盘指数"/><body>
+<padindex id="indexes" url="/quote/index" onrowclick="forward(/away.qdml)"/>
+</body></qdml>"""
+AWAY_PAGE = """<qdml><head title="排名"/><body>
+<stockTop id="top" url="/quote/top?marketType=4353&amp;sortType=10057&amp;begin=1"/>
+</body></qdml>"""
+INDEX, RANKING = quotes.INDEX_PATH, "/quote/top"
+# What the pushes of a fresh server show. The index list's feed moves two rows a push (the
+# first and third, then the second and fourth, ...) by 10, 20 or 30 hundredths for each 100
+# points, each row first up, then down: the first push 上证指数 3050.12 up 0.30, the fourth
+# 创业板指 (up 3.80 by the second) down 1.90. The stocks' feed moves one stock a push by 2,
+# 3 or 4 ticks: the third push 贵州茅台 1702.50 up 0.04, in the ranking of rising stocks.
+PUSHED = ("3050.42", "1702.54", "1985.62")
+
+
+def count(log, path: str) -> int:
+    return sum(1 for entry in log if (entry if isinstance(entry, str) else entry["path"]) == path)
+
+
+def after_last(log, path: str) -> list:
+    paths = [entry if isinstance(entry, str) else entry["path"] for entry in log]
+    last = max((i for i, p in enumerate(paths) if p == path), default=-1)
+    return log[last + 1:]
+
+
+def wait_for_log(server, condition, timeout: float = 60.0) -> None:
+    """Awaits a condition on the server's request log (the bound only ends a stuck run)."""
+    end = time.monotonic() + timeout
+    while not condition(server.requests()):
+        if time.monotonic() > end:
+            raise AssertionError(f"not reached in {timeout} s: {[r['path'] for r in server.requests()]}")
+        time.sleep(0.05)
+
+
 def item_text(dump: str, kind: str) -> str:
     """The unescaped text="..." of the first dump line of that item class."""
     line = next(l for l in dump.splitlines() if l.lstrip().startswith(kind + " "))
@@ -131,40 +167,53 @@ class QuoteTablesTest(unittest.TestCase):
                              ["/quotes.qdml", quotes.INDEX_PATH])
 
     def test_the_timer_refreshes_while_shown_stops_when_left_and_resumes_on_return(self):
-        with ServerProcess() as server:
-            settings = server_settings(server, **{"sys-connecttype": "net",
-                                                  "sys-initpath": "/quotes.qdml",
-                                                  "sys-refresh": "1", "sys-refreshtype": "1"})
-            with Client(settings) as client:
-                run = client.run([
-                    "until 上证指数 20000",
-                    "wait 3500",
-                    "key down",
-                    "key enter",  # onrowclick: forward(/quote/row.qdml)
-                    "until 页面不存在 10000",
-                    "wait 3000",
-                    f"dump {client.path('left.txt')}",
-                    "key f2",  # back to the cached page
-                    "until 上证指数 10000",
-                    "wait 2500",
-                    f"dump {client.path('back.txt')}",
-                ])
-                self.assertClean(run)
-                self.assertNotIn("LargeCapIndex", client.dump_text("left.txt"))
-                self.assertTrue(item_text(client.dump_text("back.txt"),
-                                          "LargeCapIndex").startswith("focus 2,1"))
-            requests = server.requests()
-            paths = [r["path"] for r in requests]
-            self.assertEqual(paths[0], "/quotes.qdml")
-            leave = paths.index("/quote/row.qdml")
-            left_at = requests[leave]["time"]
-            index = [r["time"] for r in requests if r["path"] == quotes.INDEX_PATH]
-            # The first request and about one a second after each answer while shown.
-            self.assertGreaterEqual(len([t for t in index if t < left_at]), 3)
-            # Away (a request already on its way may still go out): nothing.
-            self.assertEqual([t for t in index if left_at + 0.5 < t < left_at + 2.5], [])
-            # Back: the table asks at once and then on its timer again.
-            self.assertGreaterEqual(len([t for t in index if t > left_at + 3.0]), 2)
+        # Counted, not timed: the table's timer (1 s) asks three times while it is shown;
+        # while the ranking list that replaced it asks on its own timer, the table asks
+        # nothing; back, it asks twice more. The client waits with "until" for the test's
+        # cue at each step: a price the next push shows.
+        with tempfile.TemporaryDirectory() as folder:
+            pages = Path(folder)
+            (pages / "table.qdml").write_text(REFRESHED_TABLE, encoding="utf-8")
+            (pages / "away.qdml").write_text(AWAY_PAGE, encoding="utf-8")
+            with ServerProcess(pages=[pages]) as server:
+                settings = server_settings(server, **{"sys-connecttype": "net",
+                                                      "sys-initpath": "/table.qdml",
+                                                      "sys-refresh": "1",
+                                                      "sys-refreshtype": "1"})
+                with Client(settings) as client:
+                    result = {}
+                    runner = threading.Thread(target=lambda: result.update(run=client.run([
+                        "until 上证指数 20000",
+                        f"until {PUSHED[0]} 30000",
+                        "key down",
+                        "key enter",  # onrowclick: forward(/away.qdml)
+                        f"until {PUSHED[1]} 30000",
+                        "key f2",  # back to the cached table
+                        f"until {PUSHED[2]} 30000",
+                        f"dump {client.path('back.txt')}",
+                    ], timeout=120)))
+                    runner.start()
+                    try:
+                        wait_for_log(server, lambda log: count(log, INDEX) >= 3)
+                        server.push()
+                        wait_for_log(server, lambda log: count(log, RANKING) >= 3)
+                        server.push()
+                        server.push()
+                        wait_for_log(server, lambda log: count(after_last(log, RANKING),
+                                                               INDEX) >= 2)
+                        server.push()
+                    finally:
+                        runner.join(120)
+                    self.assertClean(result["run"])
+                    self.assertTrue(item_text(client.dump_text("back.txt"),
+                                              "LargeCapIndex").startswith("focus 2,1"))
+                log = [r["path"] for r in server.requests()]
+        away = [i for i, path in enumerate(log) if path == RANKING]
+        self.assertGreaterEqual(len(away), 3)
+        self.assertGreaterEqual(count(log[:away[0]], INDEX), 3)
+        # Over two of the ranking's seconds the table asked nothing.
+        self.assertEqual(count(log[away[0]:away[2]], INDEX), 0)
+        self.assertGreaterEqual(count(after_last(log, RANKING), INDEX), 2)
 
     def test_keys_and_the_stylus_raise_cell_row_and_page_events(self):
         with tempfile.TemporaryDirectory() as pages:

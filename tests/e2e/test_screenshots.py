@@ -186,9 +186,14 @@ def render(scene: Scene, size: str) -> dict[str, bytes]:
                 server.__exit__(None, None, None)
 
 
+# Clients (each with its server) rendering at once: half the machine's cores, so that the
+# renders do not starve one another, or the other tests, of the processor.
+RENDERS_AT_ONCE = max(2, (os.cpu_count() or 4) // 2)
+
+
 def render_all() -> dict[tuple[str, str], bytes]:
     jobs = [(scene, size) for scene in SCENES for size in SIZES]
-    with ThreadPoolExecutor(max_workers=len(jobs)) as pool:
+    with ThreadPoolExecutor(max_workers=min(len(jobs), RENDERS_AT_ONCE)) as pool:
         results = list(pool.map(lambda job: render(*job), jobs))
     shots = {}
     for (scene, size), screens in zip(jobs, results):

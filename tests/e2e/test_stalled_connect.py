@@ -5,7 +5,6 @@ ends quietly, an uncancelled one with the connection error."""
 
 from __future__ import annotations
 
-import os
 import tempfile
 import unittest
 from pathlib import Path
@@ -36,7 +35,8 @@ class StalledConnectTest(unittest.TestCase):
                     f"until {HOME_TEXT} 20000",
                     f"shot {client.path('before.png')}",
                     "key enter",  # the focused link, to the port that accepts nothing
-                    "wait 1000",
+                    # The strip shows while the connect waits: the screen still paints.
+                    f'until "progress " {(CONNECT_TIMEOUT_S - 2) * 1000}',
                     f"dump {client.path('during.txt')}",
                     f"shot {client.path('during.png')}",
                     *(after_cancel if cancel else []),
@@ -45,10 +45,6 @@ class StalledConnectTest(unittest.TestCase):
                 ], timeout=90)
                 self.assertFalse(run.timed_out, run.stderr)
                 self.assertEqual(run.returncode, 0, run.stderr)
-                # Taken a second after the click, not after the connect gave up.
-                waited = (os.path.getmtime(client.path("during.png"))
-                          - os.path.getmtime(client.path("before.png")))
-                self.assertLess(waited, CONNECT_TIMEOUT_S - 2, run.stderr)
                 self.assertIn(HOME_TEXT, client.dump_text("during.txt"))
                 self.assertEqual(pixels_of_colour(client.path("before.png"), LOAD_STRIP), 0)
                 self.assertGreater(pixels_of_colour(client.path("during.png"), LOAD_STRIP), 0)

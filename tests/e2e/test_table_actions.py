@@ -59,7 +59,7 @@ class TableActionsTest(unittest.TestCase):
                         f"dump {client.path('moved.txt')}",
                         "answer yes",
                         "key 7",      # and deleted
-                        "wait 300",
+                        'until "1 万科Ａ@" 5000',  # the last row moved up
                         f"dump {client.path('deleted.txt')}",
                     ])
                     self.assertClean(run)
@@ -83,7 +83,7 @@ class TableActionsTest(unittest.TestCase):
                     "until 浦发银行 20000",
                     "key down", "key down",  # the row of the best bid and ask
                     "key enter",             # its cell script: gettablevaluetoid(1,2)
-                    "wait 300",
+                    f'until text="{BY_CODE["600000"].bids()[0][0] * 0.001:.2f}" 5000',
                     f"dump {client.path('filled.txt')}",
                 ])
                 self.assertClean(run)
@@ -100,7 +100,7 @@ class TableActionsTest(unittest.TestCase):
             with Client(settings("/mystock.qdml")) as client:
                 self.assertClean(client.run(["until 已加入自选 20000"]))
                 client.write_settings(settings("/myquotes.qdml"))
-                run = client.run(["until 浦发银行 20000", "wait 300",
+                run = client.run(["until 浦发银行 20000", "until 600000@ 5000",
                                   f"dump {client.path('list.txt')}"])
                 self.assertClean(run)
                 self.assertEqual([plain(g) for g in grids(client.dump_text("list.txt"))],

@@ -92,8 +92,8 @@ class TabsTreesRichTextTest(unittest.TestCase):
             x, y, w, h = box(collapsed, r'IconItem .*text="金融"')
             self.run_page(server, "/tree.qdml", [
                 "until Tree 20000", "key enter", "key down", "key enter",
-                "until 工商银行 5000", f"tap {x + 20} {y + h // 2}",
-                "wait 300", f"dump {out('tapped.txt')}",
+                # A tap is handled before the script's next line runs: nothing to await.
+                "until 工商银行 5000", f"tap {x + 20} {y + h // 2}", f"dump {out('tapped.txt')}",
             ], client)
             tapped = client.dump_text("tapped.txt")
             self.assertNotIn("银行", tapped)  # collapsed, with the node below it
@@ -114,7 +114,7 @@ class TabsTreesRichTextTest(unittest.TestCase):
                 for name, fraction in (("first", 1), ("second", 3)):
                     self.run_page(server, "/para.qdml", [
                         "until RichText 20000", f"tap {x + w // 2} {y + h * fraction // 4}",
-                        "wait 1000"], client)
+                        "until 页面不存在 10000"], client)
                 paths = [r["path"] for r in server.requests() if r["path"] != "/para.qdml"]
                 self.assertEqual(paths, ["/story/first.qdml", "/story/second.qdml"])
 

@@ -32,9 +32,10 @@ class TimeoutTest(unittest.TestCase):
                     "until 欢迎使用移动行情 20000",
                     "wait 300",
                     "key enter",  # the focused link: "沪深行情"
-                    "wait 4500",
+                    "until 网络超时 10000",
+                    "answer ok",
                     f"dump {client.path('after.txt')}",
-                ])
+                ], env={"QD_BOX_DEFAULT": "wait"})
                 switcher.join(10)
                 self.assertFalse(run.timed_out, run.stderr)
                 self.assertEqual(run.sanitizer_errors, [], run.stderr)

@@ -50,6 +50,20 @@ TEST(ScreenDump, ListsTheScreenSoftKeysAndTheItemTree) {
               std::string::npos);
 }
 
+TEST(ScreenDump, AShownProgressStripHasItsLineAfterTheSoftKeys) {
+    ToolkitEnv env;
+    Form form(u"f", plainStyle());
+    env.show(&form);
+    const std::string head = "id=" + std::to_string(form.screenId) + "\nsoftkeys \"\" \"\"\n";
+    EXPECT_EQ(dumpCurrentScreen().find("progress"), std::string::npos);
+    form.beginProgress(nullptr, 1, 7);
+    form.setProgress(30, 7);
+    EXPECT_NE(dumpCurrentScreen().find(head + "progress 30%\n"), std::string::npos)
+        << dumpCurrentScreen();
+    form.endProgress(7);
+    EXPECT_EQ(dumpCurrentScreen().find("progress"), std::string::npos);
+}
+
 TEST(ScreenDump, TheHookServesThePlatformsDump) {
     ToolkitEnv env;
     Form form(u"f", plainStyle());
