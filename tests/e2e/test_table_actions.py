@@ -50,7 +50,7 @@ class TableActionsTest(unittest.TestCase):
                     run = client.run([
                         "until 浦发银行 20000",
                         "key enter",  # the first row's script: gettablerow
-                        "until 页面不存在 10000",
+                        "until 委比 10000",  # the row's stock page: its quote panel
                         "key f2",
                         "until 浦发银行 10000",
                         "wait 500",   # the list asked again on its showing: its answer first

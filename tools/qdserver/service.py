@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from . import charts, forms, frames, push, quote_routes, quotes
+from . import charts, forms, frames, push, quote_routes, quotes, stock_pages
 from .faults import FaultState
 from .pages import Answer, PageStore, Router, page_answer, simple_page
 from .request import Request, parse
@@ -61,6 +61,7 @@ class Service:
         self.router.add_route(quotes.INDEX_PATH, quotes.index_route(self.feed))
         self.quote_channels = quote_routes.QuoteChannels()
         self.quote_channels.install(self.router.add_route)
+        stock_pages.add_routes(self.router, self.quote_channels.feed.snapshot)
         self.minutes = charts.MinuteFeed()
         charts.add_routes(self.router, self.minutes)
 
