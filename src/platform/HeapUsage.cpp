@@ -1,13 +1,6 @@
 #include "platform/HeapUsage.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QD_SANITIZER_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QD_SANITIZER_HEAP 1
-#endif
+#include "platform/SanitizerHeap.h"
 
 #ifdef QD_SANITIZER_HEAP
 #include <sanitizer/allocator_interface.h>

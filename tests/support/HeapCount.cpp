@@ -1,24 +1,15 @@
 #include "support/HeapCount.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QD_SANITIZER_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QD_SANITIZER_HEAP 1
-#endif
+#include "platform/SanitizerHeap.h"
 
 #ifdef QD_SANITIZER_HEAP
 
-#include <sanitizer/allocator_interface.h>
+#include "platform/HeapUsage.h"
 
 namespace testsupport {
 
-// The sanitizer's allocator counts the requested bytes of its live blocks exactly, and it
-// must keep its own operator new to check every delete.
 size_t heapBytesRequested() {
-    return __sanitizer_get_current_allocated_bytes();
+    return plat::heapBytesInUse();
 }
 
 }  // namespace testsupport
