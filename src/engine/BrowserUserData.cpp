@@ -31,16 +31,22 @@ void BrowserUserData::loadFavourites(SettingsMap& running) {
     favouriteStore.clear();
     favouritesWritable = FavouritesFile::load(kDataFolder + name, favouriteStore);
     favouriteStore.selectUser(FavouriteStore::kDefaultUser);
+    favouritesText = FavouritesFile::format(favouriteStore);
+}
+
+plat::WString BrowserUserData::favouritesPath(const SettingsMap& saved) const {
+    return kDataFolder + nameOr(saved, kFavouritesSetting, favouritesFileName);
+}
+
+void BrowserUserData::writeFavourites(const plat::WString& path, std::string text) {
+    if (FavouritesFile::save(path, text)) favouritesText = std::move(text);
 }
 
 void BrowserUserData::saveFavourites(SettingsMap& saved) {
     if (!favouritesWritable) return;
-    plat::WString name = settingValue(saved, kFavouritesSetting);
-    if (name.empty()) {
-        name = favouritesFileName;
-        putSetting(saved, kFavouritesSetting, name, SettingSection::kSystem);
-    }
-    FavouritesFile::save(kDataFolder + name, favouriteStore);
+    if (settingValue(saved, kFavouritesSetting).empty())
+        putSetting(saved, kFavouritesSetting, favouritesFileName, SettingSection::kSystem);
+    writeFavourites(favouritesPath(saved), FavouritesFile::format(favouriteStore));
 }
 
 plat::WString BrowserUserData::recentFilePath(const SettingsMap& running) {
@@ -49,15 +55,30 @@ plat::WString BrowserUserData::recentFilePath(const SettingsMap& running) {
 
 void BrowserUserData::loadRecentList(const SettingsMap& running) {
     recent.clear();
-    std::optional<std::string> bytes =
-        UserFile::read(recentFilePath(running), kMaxRecentFileBytes, "recent list");
-    recentWritable = bytes.has_value();
-    if (!bytes) return;
-    std::string_view text = *bytes;
-    recent.parse(plat::multiByteToWide(plat::CP_GBK, text.substr(0, text.find('\0'))));
+    recentWritable = UserFile::load(
+        recentFilePath(running), kMaxRecentFileBytes, "recent list", [&](std::string_view text) {
+            const size_t end = text.find('\0');
+            return recent.parse(plat::multiByteToWide(plat::CP_GBK, text.substr(0, end))) &&
+                   end == std::string_view::npos;
+        });
+    recentText = plat::wideToMultiByte(plat::CP_GBK, recent.toText());
+}
+
+void BrowserUserData::writeRecent(const plat::WString& path, std::string text) {
+    if (UserFile::write(path, text, "recent list")) recentText = std::move(text);
 }
 
 void BrowserUserData::saveRecentList(const plat::WString& path) {
-    if (recentWritable)
-        UserFile::write(path, plat::wideToMultiByte(plat::CP_GBK, recent.toText()), "recent list");
+    if (recentWritable) writeRecent(path, plat::wideToMultiByte(plat::CP_GBK, recent.toText()));
+}
+
+void BrowserUserData::saveChanges(const SettingsMap& saved, const SettingsMap& running) {
+    if (favouritesWritable) {
+        std::string text = FavouritesFile::format(favouriteStore);
+        if (text != favouritesText) writeFavourites(favouritesPath(saved), std::move(text));
+    }
+    if (recentWritable) {
+        std::string text = plat::wideToMultiByte(plat::CP_GBK, recent.toText());
+        if (text != recentText) writeRecent(recentFilePath(running), std::move(text));
+    }
 }

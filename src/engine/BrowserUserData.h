@@ -1,10 +1,14 @@
 // The user's own data that the engine keeps between runs, in the device's "\windows\"
 // folder: the favourites (FavouriteStore, the file named by "cli-stockfielname",
 // "MyStock.ini") and the recently viewed stocks (RecentList, "cli-recentname",
-// "MyLastBrowse.ini"). Both are read once by the configuration step and written once at
-// exit; files are replaced whole. A file that exists but cannot be read is never written
-// over, and nothing is written when the run ended before the files were read.
+// "MyLastBrowse.ini"). Both are read once by the configuration step, written again whenever
+// a page or an action changed them (saveChanges) and at exit; files are replaced whole, so
+// a crash or a kill loses nothing. A file that exists but cannot be read is never written
+// over, one that does not parse whole is first set aside as "<name>.damaged", and nothing
+// is written when the run ended before the files were read.
 #pragma once
+
+#include <string>
 
 #include "engine/SettingRecord.h"
 #include "platform/Str.h"
@@ -36,10 +40,20 @@ class BrowserUserData {
     static plat::WString recentFilePath(const SettingsMap& running);
     void saveRecentList(const plat::WString& path);
 
+    // Writes each file whose content changed since it was read or last written.
+    void saveChanges(const SettingsMap& saved, const SettingsMap& running);
+
   private:
+    plat::WString favouritesPath(const SettingsMap& saved) const;
+    void writeFavourites(const plat::WString& path, std::string text);
+    void writeRecent(const plat::WString& path, std::string text);
+
     FavouriteStore favouriteStore;
     RecentList recent;
     plat::WString favouritesFileName;  // the file the favourites were read from
     bool favouritesWritable = false;
     bool recentWritable = false;
+    // The files' texts as read or last written.
+    std::string favouritesText;
+    std::string recentText;
 };

@@ -65,7 +65,11 @@ struct Reader {
 
 }  // namespace
 
-void FavouritesFile::parse(std::string_view bytes, FavouriteStore& store) {
+bool FavouritesFile::parse(std::string_view bytes, FavouriteStore& store) {
+    // The device's writer ends every line, and NUL bytes come only from damage (a text
+    // in UTF-16, a block of zeros written by a crash).
+    bool whole =
+        bytes.find('\0') == std::string_view::npos && (bytes.empty() || bytes.back() == '\n');
     Reader reader(store);
     while (!bytes.empty()) {
         size_t end = bytes.find('\n');
@@ -74,36 +78,52 @@ void FavouritesFile::parse(std::string_view bytes, FavouriteStore& store) {
         line = line.substr(0, line.find('\0'));
         // Text mode reads a "\r\n" line end as "\n".
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!reader.line(decode(line))) break;
+        if (!reader.line(decode(line))) {
+            whole = false;
+            break;
+        }
     }
     reader.finishRecord();
+    return whole;
 }
+
+namespace {
+
+// The lines of a list's codes as the reader takes them back: a code that reads back as
+// nothing is left out, one that would read as a name line or a header gets a blank first.
+std::string codeLines(const CodeList& list) {
+    std::string lines;
+    for (const plat::WString& code : list.codes()) {
+        std::string line = encode(code);
+        if (plat::trim(decode(line)).empty()) continue;
+        if (line.front() == '<' || line == "[stock]" || line == "[fund]") line.insert(0, 1, ' ');
+        lines += line + "\n";
+    }
+    return lines;
+}
+
+}  // namespace
 
 std::string FavouritesFile::format(const FavouriteStore& store) {
     std::string text;
     for (const auto& [name, group] : store.groups()) {
-        if (!group->hasLists()) continue;
-        text += "<" + encode(name) + ">\n";
+        // A list without codes would read back as no list, a group without one as none.
+        std::string lists;
         for (int kind : group->kinds()) {
-            text += "[" + encode(FavouriteGroups::kindName(kind)) + "]\n";
-            for (const plat::WString& code : group->list(kind)->codes()) {
-                std::string line = encode(code);
-                if (line.empty() || line.front() == '<' || line == "[stock]" || line == "[fund]")
-                    continue;
-                text += line + "\n";
-            }
+            std::string lines = codeLines(*group->list(kind));
+            if (!lines.empty())
+                lists += "[" + encode(FavouriteGroups::kindName(kind)) + "]\n" + lines;
         }
+        if (!lists.empty()) text += "<" + encode(name) + ">\n" + lists;
     }
     return text;
 }
 
 bool FavouritesFile::load(plat::WStringView path, FavouriteStore& store) {
-    std::optional<std::string> bytes = UserFile::read(path, kMaxFileBytes, "favourites file");
-    if (!bytes) return false;
-    parse(*bytes, store);
-    return true;
+    return UserFile::load(path, kMaxFileBytes, "favourites file",
+                          [&](std::string_view bytes) { return parse(bytes, store); });
 }
 
-bool FavouritesFile::save(plat::WStringView path, const FavouriteStore& store) {
-    return UserFile::write(path, format(store), "favourites file");
+bool FavouritesFile::save(plat::WStringView path, std::string_view text) {
+    return UserFile::write(path, text, "favourites file");
 }

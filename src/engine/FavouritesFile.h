@@ -24,18 +24,20 @@ class FavouritesFile {
     // header renames the record (the name is the line without its first and last
     // characters); other lines are codes of the last header's kind. A record enters the
     // store when it has a list and no earlier record has its name. Lines are read whole
-    // and end at a NUL.
-    static void parse(std::string_view bytes, FavouriteStore& store);
-    // The text of the store: every group that has a list, in name order, its lists in
-    // order, each with its header and its non-empty codes. A line break in a name or a code
-    // becomes a blank, and a code that would read back as a name line or a header is left
-    // out, so the file always reads back as written.
+    // and end at a NUL. True when the text read whole: no NUL, every line ended and no
+    // line left unread.
+    static bool parse(std::string_view bytes, FavouriteStore& store);
+    // The text of the store: every group that has a code, in name order, its lists that
+    // have codes in order, each with its header and its non-empty codes. A line break in a
+    // name or a code becomes a blank, and a code that would read back as a name line or a
+    // header is written after a blank (reading trims it), so the file always reads back
+    // as written.
     static std::string format(const FavouriteStore& store);
 
-    // Reads the file at a device path; a missing file reads as empty. False when the file
-    // exists but cannot be read (or is oversized): it must then not be written over.
+    // Reads the file at a device path; a missing file reads as empty, a damaged one is set
+    // aside (UserFile::load). False when the file must not be written over.
     static bool load(plat::WStringView path, FavouriteStore& store);
-    // Replaces the file whole; false (with a message on standard error) when it cannot be
-    // written.
-    static bool save(plat::WStringView path, const FavouriteStore& store);
+    // Replaces the file whole with a text of format; false (with a message on standard
+    // error) when it cannot be written.
+    static bool save(plat::WStringView path, std::string_view text);
 };

@@ -90,6 +90,9 @@ class PageBrowser : public EventListener,
     BrowserVariables& variables() override { return vars; }
     BrowserUserData& userData() { return userStore; }
     FavouriteStore& favouriteStore() override { return userStore.favourites(); }
+    // Writes the favourites and the recent list when a page or an action changed them, so
+    // that a crash or a kill loses none of it.
+    void saveUserDataChanges() override;
     BrowserPageContext& pageContext() { return pageCtx; }
     // The view's services: message boxes and the splash screen.
     EngineHost& engineHost() { return host; }

@@ -70,6 +70,11 @@ void PageBrowser::runAction(const plat::WString& script) {
     QDException::showLatchedError(true, false, 0, u"");
     PageDeleteHold hold(pages);
     for (const ActionCall& call : parseActionScript(script)) actionGroups.handlers().run(call);
+    saveUserDataChanges();
+}
+
+void PageBrowser::saveUserDataChanges() {
+    userStore.saveChanges(settingsStore.savedSettings(), settingsStore.runningSettings());
 }
 
 void PageBrowser::handleEvent(Event* event) {
@@ -77,6 +82,8 @@ void PageBrowser::handleEvent(Event* event) {
     if (!event) return;
     PageDeleteHold hold(pages);
     reportingErrors([&] { runEventScripts(*this, event, eventItem, lastKeyName); });
+    // Also after a script that a thrown error cut short.
+    saveUserDataChanges();
 }
 
 void PageBrowser::commandAction(Command* command, Displayable*) {
@@ -103,4 +110,5 @@ void PageBrowser::commandAction(Command* command, Displayable*) {
             navigate(lastUrl, currentScreenId(), 0, true, 1, 0);
         }
     });
+    saveUserDataChanges();
 }

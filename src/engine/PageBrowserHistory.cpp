@@ -35,6 +35,8 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     }
     bytes = Bytes();
     pageTimings().parseEndTick.store(plat::tickCount());
+    // The page's tags may have added favourites or a recent stock.
+    saveUserDataChanges();
     if (!built) {
         parseFailed = true;
         errorCollector.setError(3, u"接收数据内容异常，请稍后重试。");

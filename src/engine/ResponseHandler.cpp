@@ -72,6 +72,7 @@ void ResponseHandler::deliverDataFrame(RoutedFrame& frame) {
             builder.parsePage(reinterpret_cast<const char*>(frame.markup.bytes.get()),
                               &browser.pageContext(), {}, currentPage, h.screenId);
             builder.handOverListeners(currentPage->screen.get());
+            browser.saveUserDataChanges();
         }
     } else if (frame.markup && h.contentKind == 3) {
         const uint8_t* p = frame.markup.bytes.get();

@@ -1,21 +1,48 @@
 #include "engine/UserFile.h"
 
+#include "platform/DevicePath.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+
+namespace {
+
+// A file as the host sees it (the device path only when it has no host path).
+std::string shownPath(plat::WStringView path) {
+    std::string shown = plat::hostPath(path);
+    return shown.empty() ? plat::toUtf8(path) : shown;
+}
+
+void warn(const char* what, plat::WStringView path, const std::string& text) {
+    plat::reportDiagnostic(std::string(what) + " " + shownPath(path) + " " + text);
+}
+
+}  // namespace
 
 std::optional<std::string> UserFile::read(plat::WStringView path, size_t maxBytes,
                                           const char* what) {
     std::optional<std::string> bytes = plat::readWholeFile(path, maxBytes);
     if (bytes) return bytes;
     if (!plat::pathExists(path)) return std::string();
-    plat::reportDiagnostic(std::string(what) + " " + plat::toUtf8(path) +
-                           " cannot be read; it is left as it is");
+    warn(what, path, "cannot be read; it is left as it is");
     return std::nullopt;
+}
+
+bool UserFile::load(plat::WStringView path, size_t maxBytes, const char* what,
+                    const std::function<bool(std::string_view bytes)>& parse) {
+    std::optional<std::string> bytes = read(path, maxBytes, what);
+    if (!bytes) return false;
+    if (parse(*bytes)) return true;
+    const plat::WString aside = plat::WString(path) + kDamagedSuffix;
+    if (!plat::renameFile(path, aside)) {
+        warn(what, path, "is damaged and cannot be set aside; it is left as it is");
+        return false;
+    }
+    warn(what, path, "is damaged; it is kept as " + shownPath(aside));
+    return true;
 }
 
 bool UserFile::write(plat::WStringView path, std::string_view bytes, const char* what) {
     if (plat::writeFileAtomic(path, bytes)) return true;
-    plat::reportDiagnostic(std::string(what) + " " + plat::toUtf8(path) +
-                           " cannot be written; it keeps its old content");
+    warn(what, path, "cannot be written; it keeps its old content");
     return false;
 }

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MessageLoop.h"
+#include "platform/Process.h"
 #include "platform/ScreenSurface.h"
 #include "platform/Thread.h"
 #include "platform/UiThread.h"
@@ -48,8 +49,7 @@ BoxDefault boxDefaultFromEnvironment() {
 }
 
 [[noreturn]] void endRun(int status) {
-    std::fflush(nullptr);
-    std::_Exit(status);
+    exitProcess(status);
 }
 
 // The script's lines as its reader thread read them. Shared with that thread, which may

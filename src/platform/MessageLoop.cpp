@@ -67,11 +67,17 @@ void MessageLoop::quit(int exitCode) {
     wakeUi();
 }
 
+void MessageLoop::requestClose() {
+    closeRequested_ = true;
+    wakeUi();
+}
+
 void MessageLoop::pass(int waitMs, bool runWork, const std::function<bool()>& done) {
     auto& boxes = MessageBoxes::instance();
     boxes.update();
     paintAndPresent();
-    fetchInput(input_.empty() ? waitBudget(waitMs) : 0, runWork);
+    fetchInput(input_.empty() && !closeRequested_ ? waitBudget(waitMs) : 0, runWork);
+    if (closeRequested_.exchange(false)) input_.push_back(InputEvent{InputEvent::Kind::Close});
     while (!input_.empty() && !quitting_ && !(done && done())) {
         InputEvent event = input_.front();
         input_.pop_front();
@@ -219,6 +225,7 @@ void MessageLoop::resetForTest() {
     input_.clear();
     timers_.clear();
     quitting_ = false;
+    closeRequested_ = false;
     exitCode_ = 0;
     stylusDown_ = false;
 }

@@ -26,6 +26,9 @@ class MessageLoop {
 
     int run();
     void quit(int exitCode);  // any thread
+    // Any thread: the next pass (of the loop or of a modal wait) handles a close of the
+    // main window, as the host window's close button gives it.
+    void requestClose();
     bool quitting() const { return quitting_; }
 
     // One turn of the loop: take input (waiting up to waitMs when none is queued), dispatch
@@ -68,6 +71,7 @@ class MessageLoop {
     std::deque<InputEvent> input_;
     std::deque<Timer> timers_;
     std::atomic<bool> quitting_{false};
+    std::atomic<bool> closeRequested_{false};
     std::atomic<int> exitCode_{0};
     bool stylusDown_ = false;
 };

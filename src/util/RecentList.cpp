@@ -12,12 +12,13 @@ plat::WString RecentEntry::toText() const {
     return u"<" + key + u":" + value + u">";
 }
 
-void RecentEntry::parse(plat::WStringView text) {
-    if (text.size() <= 2) return;
+bool RecentEntry::parse(plat::WStringView text) {
+    if (text.size() <= 2) return false;
     WStringList pieces = splitString(u':', text.substr(1, text.size() - 2));
-    if (pieces.size() != 2) return;
+    if (pieces.size() != 2) return false;
     key = std::move(pieces[0]);
     value = std::move(pieces[1]);
+    return text.front() == u'<' && text.back() == u'>';
 }
 
 void RecentList::add(const RecentEntry& entry) {
@@ -46,11 +47,13 @@ plat::WString RecentList::keysText() const {
     return text;
 }
 
-void RecentList::parse(plat::WStringView text) {
+bool RecentList::parse(plat::WStringView text) {
     WStringList pieces = splitString(u',', text);
+    bool whole = true;
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
         RecentEntry entry;
-        entry.parse(*it);
+        whole = entry.parse(*it) && whole;
         add(entry);
     }
+    return whole;
 }

@@ -17,7 +17,8 @@ struct RecentEntry {
     plat::WString toText() const;
     // "<key:value>" (pieces trimmed): the brackets are cut off whatever they are, and two
     // pieces around ":" become key and value; any other text leaves the entry unchanged.
-    void parse(plat::WStringView text);
+    // True when the text was in the written form, "<", two pieces and ">".
+    bool parse(plat::WStringView text);
 };
 
 class RecentList {
@@ -31,8 +32,9 @@ class RecentList {
     // The keys joined with ",".
     plat::WString keysText() const;
     // Adds the pieces of a text written by toText, so the list comes back in its order. A
-    // piece that does not parse is an entry with empty key and value.
-    void parse(plat::WStringView text);
+    // piece that does not parse is an entry with empty key and value. True when every
+    // piece was in the written form.
+    bool parse(plat::WStringView text);
     const std::vector<RecentEntry>& entries() const { return items; }
     void clear() { items.clear(); }
 

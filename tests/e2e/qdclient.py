@@ -26,6 +26,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -135,6 +136,61 @@ class RunResult:
         return [re.sub(r"^MessageBox \[[^\]]*\] ", "", b).rsplit(" => ", 1)[0] for b in self.boxes]
 
 
+def run_result(code: int, out: bytes, err: bytes, timed_out: bool) -> RunResult:
+    stderr = err.decode("utf-8", errors="replace")
+    if any(m in stderr for m in SANITIZER_MARKERS):
+        raise SanitizerReport(f"sanitizer report from the client:\n{stderr}")
+    return RunResult(
+        returncode=code, stdout=out.decode("utf-8", errors="replace"), stderr=stderr,
+        timed_out=timed_out,
+        boxes=[l for l in stderr.splitlines() if l.startswith("MessageBox [")],
+        sanitizer_errors=[l for l in stderr.splitlines()
+                          if any(m in l for m in SANITIZER_MARKERS)])
+
+
+class Running:
+    """A client started by Client.start, its script fed through standard input."""
+
+    def __init__(self, proc: subprocess.Popen, out, err):
+        self.proc, self._out, self._err = proc, out, err
+
+    def send(self, lines: list[str]) -> None:
+        """More script lines; standard input stays open."""
+        self.proc.stdin.write(("\n".join(lines) + "\n").encode("utf-8"))
+        self.proc.stdin.flush()
+
+    def wait_for_file(self, path: str, timeout: float = 30.0) -> bool:
+        """Until the file exists (a script's "dump" or "shot" says the program got there);
+        false when the program ended or the time ran out first."""
+        deadline = time.monotonic() + timeout
+        while not Path(path).exists():
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                return False
+            time.sleep(0.02)
+        return True
+
+    def signal(self, sig: int) -> None:
+        self.proc.send_signal(sig)
+
+    def finish(self, timeout: float = 30.0) -> RunResult:
+        """Waits for the program's end (killed when it has not ended in time)."""
+        try:
+            code, timed_out = self.proc.wait(timeout), False
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            code, timed_out = self.proc.wait(), True
+        try:
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        outputs = []
+        for f in (self._out, self._err):
+            f.seek(0)
+            outputs.append(f.read())
+            f.close()
+        return run_result(code, outputs[0], outputs[1], timed_out)
+
+
 class Client:
     def __init__(self, settings: dict[str, str] | None = None, *, screen: str = "240x320",
                  env: dict[str, str] | None = None, keep: bool = False):
@@ -207,28 +263,39 @@ class Client:
         lines = script if isinstance(script, list) else script.splitlines()
         script_path = self.out_dir / f"script{self.runs}.txt"
         script_path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+        try:
+            proc = subprocess.run([str(self.exe)], cwd=self.out_dir,
+                                  env=self._run_env(str(script_path), env),
+                                  capture_output=True, timeout=timeout)
+            code, out, err, timed_out = proc.returncode, proc.stdout, proc.stderr, False
+        except subprocess.TimeoutExpired as exc:
+            code, out, err, timed_out = -1, exc.stdout or b"", exc.stderr or b"", True
+        return run_result(code, out, err, timed_out)
+
+    def start(self, script: list[str] | None = None,
+              env: dict[str, str] | None = None) -> "Running":
+        """Starts the client headless with its script read from standard input, which stays
+        open: the script goes on with Running.send, and the program ends only by itself or
+        by a signal."""
+        self.runs += 1
+        out = open(self.out_dir / f"stdout{self.runs}.txt", "w+b")
+        err = open(self.out_dir / f"stderr{self.runs}.txt", "w+b")
+        proc = subprocess.Popen([str(self.exe)], cwd=self.out_dir, env=self._run_env("-", env),
+                                stdin=subprocess.PIPE, stdout=out, stderr=err)
+        running = Running(proc, out, err)
+        if script:
+            running.send(script)
+        return running
+
+    def _run_env(self, script: str, env: dict[str, str] | None) -> dict[str, str]:
         run_env = dict(os.environ)
-        run_env.update({"QD_BACKEND": "headless", "QD_SCRIPT": str(script_path),
+        run_env.update({"QD_BACKEND": "headless", "QD_SCRIPT": script,
                         "QD_DATA": str(self.data_dir), "QD_SCREEN": self.screen})
         run_env.pop("DISPLAY", None)
         run_env.pop("WAYLAND_DISPLAY", None)
         run_env.update(self.extra_env)
         run_env.update(env or {})
-        try:
-            proc = subprocess.run([str(self.exe)], cwd=self.out_dir, env=run_env,
-                                  capture_output=True, timeout=timeout)
-            code, out, err, timed_out = proc.returncode, proc.stdout, proc.stderr, False
-        except subprocess.TimeoutExpired as exc:
-            code, out, err, timed_out = -1, exc.stdout or b"", exc.stderr or b"", True
-        stderr = err.decode("utf-8", errors="replace")
-        if any(m in stderr for m in SANITIZER_MARKERS):
-            raise SanitizerReport(f"sanitizer report from the client:\n{stderr}")
-        return RunResult(
-            returncode=code, stdout=out.decode("utf-8", errors="replace"), stderr=stderr,
-            timed_out=timed_out,
-            boxes=[l for l in stderr.splitlines() if l.startswith("MessageBox [")],
-            sanitizer_errors=[l for l in stderr.splitlines()
-                              if any(m in l for m in SANITIZER_MARKERS)])
+        return run_env
 
     # -- life cycle ---------------------------------------------------------------
 

@@ -72,15 +72,77 @@ TEST(FavouritesFile, ManyGroupsRoundTrip) {
     EXPECT_EQ(back.favouriteCodes(1, u"用户299"), store.favouriteCodes(1, u"用户299"));
 }
 
-// What a page may put into a group never breaks the file's lines.
-TEST(FavouritesFile, CodesThatWouldReadBackAsSomethingElseAreNotWritten) {
+// What a page may put into a group never breaks the file's lines, and every code that reads
+// back is kept: one that would read as a name line or a header is written after a blank.
+TEST(FavouritesFile, CodesThatWouldReadBackAsSomethingElseAreWrittenAfterABlank) {
     FavouriteStore store;
     store.selectUser(u"u\nv");
-    for (const char16_t* code : {u"600000", u"<evil>", u"[fund]", u"60\n01", u"[stock]x"})
+    for (const char16_t* code : {u"600000", u"<evil>", u"[fund]", u"60\n01", u"[stock]x", u" "})
         store.currentGroup()->add(0, code);
     const std::string text = fromGbk(FavouritesFile::format(store));
-    EXPECT_EQ(text, "<u v>\n[stock]\n600000\n60 01\n[stock]x\n");
+    EXPECT_EQ(text, "<u v>\n[stock]\n600000\n <evil>\n [fund]\n60 01\n[stock]x\n");
     EXPECT_EQ(readBack(text), text);
+    // A code read from a line that only trimming makes a header stays a code.
+    EXPECT_EQ(readBack("<a>\n[stock]\n\r[stock]\n"), "<a>\n[stock]\n [stock]\n");
+    EXPECT_EQ(readBack("<a>\n[stock]\n <b>\n"), "<a>\n[stock]\n <b>\n");
+}
+
+// A list without codes would read back as no list, and a group without one as no group:
+// they are not written, so the file reads back as it was written.
+TEST(FavouritesFile, ListsAndGroupsWithoutCodesAreNotWritten) {
+    FavouriteStore store;
+    store.selectUser(u"a");
+    store.currentGroup()->add(FavouriteGroups::kFund, u"f1");
+    store.currentGroup()->add(FavouriteGroups::kStock, u"s1");
+    store.currentGroup()->remove(FavouriteGroups::kFund, u"f1");
+    store.selectUser(u"b");
+    store.currentGroup()->add(FavouriteGroups::kStock, u"s2");
+    store.currentGroup()->remove(FavouriteGroups::kStock, u"s2");
+    const std::string text = fromGbk(FavouritesFile::format(store));
+    EXPECT_EQ(text, "<a>\n[stock]\ns1\n");
+    EXPECT_EQ(readBack(text), text);
+}
+
+// A literal's bytes, NULs included.
+template <size_t N>
+std::string raw(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+// What the reader reports: whether the text read whole. A damaged file (a crash's zeros, a
+// text saved in UTF-16, a file cut short) does not.
+TEST(FavouritesFile, ReportsWhetherTheTextReadWhole) {
+    // "<10>", a line end and "[s" in UTF-16 with its byte order mark.
+    const std::string utf16 =
+        raw("\xff\xfe"
+            "<\0"
+            "1\0"
+            "0\0"
+            ">\0"
+            "\n\0"
+            "[\0"
+            "s\0");
+    const struct {
+        const char* what;
+        std::string file;
+        bool whole;
+        std::string codes;  // the stock codes of user "10010002"
+    } cases[] = {
+        {"a file as written", "<10010002>\n[stock]\n600000\n600036\n", true, "600000,600036"},
+        {"an empty file", "", true, ""},
+        {"Windows line ends", "<10010002>\r\n[stock]\r\n600000\r\n", true, "600000"},
+        {"a NUL first", raw("\0<10010002>\n[stock]\n600000\n"), false, ""},
+        {"a NUL inside", raw("<10010002>\n[stock]\n600000\n6\0\0\0\n600036\n"), false,
+         "600000,6,600036"},
+        {"UTF-16", utf16, false, ""},
+        {"cut short", "<10010002>\n[stock]\n600000\n6000", false, "600000,6000"},
+        {"not starting with a name line", "\n<10010002>\n[stock]\n600000\n", false, ""},
+    };
+    for (const auto& c : cases) {
+        FavouriteStore store;
+        EXPECT_EQ(FavouritesFile::parse(c.file, store), c.whole) << c.what;
+        EXPECT_EQ(plat::toUtf8(store.favouriteCodes(0, u"10010002")), c.codes) << c.what;
+    }
 }
 
 }  // namespace

@@ -42,26 +42,31 @@ TEST(RecentList, TextFormRoundTrip) {
     EXPECT_EQ(list.keysText(), u"600000,600036,000001");
 
     RecentList back;
-    back.parse(text);
+    EXPECT_TRUE(back.parse(text));
     EXPECT_EQ(back.toText(), text);
     EXPECT_EQ(back.keysText(), u"600000,600036,000001");
 }
 
+// Damaged text gives entries of no code and no name, and the reader says it did not read
+// whole; a piece whose brackets are other characters still parses, but not whole.
 TEST(RecentList, DamagedTextGivesEmptyEntries) {
     const struct {
         const char16_t* text;
         const char16_t* back;  // the list written again
+        bool whole;
     } cases[] = {
-        {u"", u""},
-        {u"<600000:浦发银行>,<nocolon>", u"<600000:浦发银行>,<:>"},
-        {u"<a:b:c>", u"<:>"},
-        {u" < 600000 : 浦发 > ", u"<600000:浦发>"},  // pieces trimmed
-        {u"<x:1>,garbage,<>", u"<x:1>,<:>"},         // empty keys replace each other
-        {u",,,", u"<:>"},
+        {u"", u"", true},
+        {u"<600000:浦发银行>,<nocolon>", u"<600000:浦发银行>,<:>", false},
+        {u"<a:b:c>", u"<:>", false},
+        {u" < 600000 : 浦发 > ", u"<600000:浦发>", true},  // pieces trimmed
+        {u"<x:1>,garbage,<>", u"<x:1>,<:>", false},        // empty keys replace each other
+        {u",,,", u"<:>", false},
+        {u"<600000:浦发银行>,<600036:招商", u"<600000:浦发银行>,<600036:招>", false},  // cut
+        {u"(600000:浦发银行)", u"<600000:浦发银行>", false},
     };
     for (const auto& c : cases) {
         RecentList list;
-        list.parse(c.text);
+        EXPECT_EQ(list.parse(c.text), c.whole) << plat::toUtf8(c.text);
         EXPECT_EQ(list.toText(), c.back) << plat::toUtf8(c.text);
     }
 }

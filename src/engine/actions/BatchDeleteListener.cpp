@@ -43,6 +43,7 @@ void BatchDeleteListener::handleEvent(Event*) {
         codes.push_back(choices->valueAt(i));
         if (group) group->remove(kind, codes.back());
     }
+    engine.saveUserDataChanges();
     // The page the screen came from may have left the history meanwhile (a page that is
     // not cached gives way to the next one): its table is gone with it then.
     if (!engine.holdsPage(returnPage)) return;

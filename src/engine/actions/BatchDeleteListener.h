@@ -23,6 +23,8 @@ class BatchDeleteListener : public EventListener {
       public:
         virtual ~Host() = default;
         virtual FavouriteStore& favouriteStore() = 0;
+        // The favourites changed: their file is written again.
+        virtual void saveUserDataChanges() = 0;
         // Whether the record is still a page of the history (or the transient one).
         virtual bool holdsPage(const PageRecord* record) const = 0;
         virtual void switchPage(PageRecord* record) = 0;
