@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "net/NetGlobals.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -88,19 +89,26 @@ bool HttpClient::connect(const std::string& host, int port) {
     return true;
 }
 
-bool HttpClient::send(std::string_view request) {
+bool HttpClient::send(std::string_view request, int headLimitMs) {
     if (!connected_ || request.empty()) return false;
     if (!socket_.sendAll(request.data(), request.size(), transportTimeouts().httpWaitMs))
         return false;
-    return readHead();
+    return readHead(headLimitMs);
 }
 
-bool HttpClient::readHead() {
+bool HttpClient::readHead(int limitMs) {
     if (response_.state() != HttpResponse::State::Head || !socket_.isOpen()) return false;
-    int waitMs = transportTimeouts().httpWaitMs;
+    const uint32_t start = plat::tickCount();
     int failedWaits = 0;
     uint8_t buffer[1024];
     while (response_.state() == HttpResponse::State::Head) {
+        int waitMs = transportTimeouts().httpWaitMs;
+        if (limitMs >= 0) {
+            // A gateway that holds the head keeps nobody waiting past the limit.
+            const int64_t left = int64_t(limitMs) - int64_t(plat::tickCount() - start);
+            if (left <= 0) return false;
+            waitMs = int(std::min<int64_t>(waitMs, left));
+        }
         int n = socket_.receive(buffer, sizeof buffer, waitMs);
         if (n == -2) {
             if (++failedWaits == kMaxFailedWaits) return false;

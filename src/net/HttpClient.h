@@ -42,8 +42,9 @@ class HttpClient {
     bool connect(const std::string& host, int port);
     bool isConnected() const { return connected_; }
     // Writes the whole request, then reads the response head; true only when the head
-    // arrived and its status is "200 OK".
-    bool send(std::string_view request);
+    // arrived and its status is "200 OK". With headLimitMs (not negative), a head that has
+    // not arrived that long after the request was written fails too.
+    bool send(std::string_view request, int headLimitMs = -1);
     std::optional<std::string> getHeader(std::string_view name) const {
         return response_.header(name);
     }
@@ -60,7 +61,7 @@ class HttpClient {
     ErrorCollector& errors() { return errors_; }
 
   private:
-    bool readHead();
+    bool readHead(int limitMs);
 
     plat::Socket socket_;
     bool connected_ = false;

@@ -1,4 +1,6 @@
 // The WAP-gateway half of NetConnection: one HTTP GET per request on its own worker thread.
+#include <algorithm>
+
 #include "net/HttpClient.h"
 #include "net/NetConnection.h"
 #include "net/NetConnectionCore.h"
@@ -35,7 +37,9 @@ bool NetConnection::httpGet(Core& core, const plat::WString& url, std::vector<ui
                                  plat::toInt(port), plat::wideToMultiByte(plat::CP_GBK, path));
     if (!request) return false;  // a head too long for the gateway
     HttpClient client;
-    if (!connectProxy(client) || !client.send(*request)) return false;
+    // The head must come within the request time-out, as a direct answer must.
+    if (!connectProxy(client) || !client.send(*request, std::max(0, requestTimeoutMs.load())))
+        return false;
     bool ok = client.readBody();
     contentType = client.getHeader("Content-Type").value_or(std::string());
     core.addSent(static_cast<double>(request->size()));
@@ -67,7 +71,10 @@ void NetConnection::proxyRequest(const std::shared_ptr<Core>& core, const NetReq
         pendingRequests().erase(request.requestId);  // nobody left to answer
         return;
     }
-    // A failed GET is given up at once: the gateway mode has no re-send by age.
-    if (!ok || listener->onData(body.data(), body.size()) == 0)
+    // A failed GET is given up at once: the gateway mode has no re-send by age. So is an
+    // answer that served nothing (too short to be a frame, say): the request would wait
+    // for ever, since this GET was its only answer.
+    if (!ok || listener->onData(body.data(), body.size()) == 0 ||
+        pendingRequests().contains(request.requestId))
         listener->onRequestTimeout(request.requestId);
 }

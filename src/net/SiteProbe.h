@@ -20,8 +20,8 @@ plat::WString probeUrl(const plat::WString& host, const plat::WString& httpPort,
 class SiteProbe {
   public:
     // Blocks for one probe: true when an answer came back. A direct probe waits at most
-    // requestTimeoutMs for its answer after sending; a gateway probe as long as the
-    // gateway's waits allow (and asks again when the gateway answered with its own page).
+    // requestTimeoutMs for its answer after sending; a gateway probe as long for the head
+    // of each GET (and asks again when the gateway answered with its own page).
     bool run(const plat::WString& url, int mode);
     // Any thread: the probe in flight (direct) and every later one fail at once.
     void abort();

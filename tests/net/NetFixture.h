@@ -93,6 +93,10 @@ class RecordingListener : public NetListener {
         std::lock_guard lock(mutex_);
         calls_.push_back({'d', -1, std::string(reinterpret_cast<const char*>(bytes), length)});
         tableSizeAtData_ = pendingRequests().size();
+        // As the engine's router takes the request an answer serves.
+        if (takeOnData)
+            if (std::optional<int32_t> id = pendingRequests().firstId())
+                pendingRequests().erase(*id);
         return accept;
     }
     int onRequestTimeout(int32_t requestId) override {
@@ -129,6 +133,7 @@ class RecordingListener : public NetListener {
     }
 
     int accept = 1;
+    bool takeOnData = false;  // an answer takes the first outstanding request
     bool removeOnTimeout = true;
     std::function<void(const NetRequest&)> resend;
 

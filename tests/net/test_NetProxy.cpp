@@ -138,6 +138,7 @@ TEST_F(NetProxyTest, AGatewayPageLeadsToExactlyOneMoreGet) {
     Gateway gateway({response("200 OK", "text/VND.WAP.WML; charset=utf-8", "<wml/>"),
                      response("200 OK", "text/vnd.wap.wml", "real")});
     RecordingListener listener;
+    listener.takeOnData = true;
     NetConnection conn(&listener);
     ASSERT_TRUE(conn.send(makeRequest("http://S:80/p", 1)));
     ASSERT_TRUE(listener.waitForCalls(1));
@@ -168,6 +169,39 @@ TEST_F(NetProxyTest, ARefusedBodyIsATimeOut) {
     ASSERT_TRUE(conn.send(makeRequest("http://S:80/p", 2)));
     ASSERT_TRUE(listener.waitForCalls(2));
     EXPECT_EQ(listener.calls()[1], (Call{'t', 2, {}}));
+}
+
+// The gateway's answer is the request's only one: an answer that the listener took but
+// that served no request (too short to be a frame, say) gives it up too, while one that
+// served it does not.
+TEST_F(NetProxyTest, AnAnswerThatServedNoRequestIsATimeOut) {
+    for (bool served : {false, true}) {
+        Gateway gateway({response("200 OK", "a/b", "short")});
+        RecordingListener listener;
+        listener.takeOnData = served;
+        NetConnection conn(&listener);
+        ASSERT_TRUE(conn.send(makeRequest("http://S:80/p", 6)));
+        ASSERT_TRUE(listener.waitForCalls(served ? 1 : 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<Call> expected = {{'d', -1, "short"}};
+        if (!served) expected.push_back({'t', 6, {}});
+        EXPECT_EQ(listener.calls(), expected) << served;
+        EXPECT_TRUE(pendingRequests().empty());
+    }
+}
+
+// A gateway that takes the request and holds the head is given up when the request time-out
+// has passed, not after the waits of a slow gateway (five of 100 s).
+TEST_F(NetProxyTest, AHeldHeadIsGivenUpAfterTheRequestTimeOut) {
+    requestTimeoutMs.store(300);
+    Gateway gateway({std::string(kStall)});
+    RecordingListener listener;
+    NetConnection conn(&listener);
+    ASSERT_TRUE(conn.send(makeRequest("http://S:80/p", 7)));
+    ASSERT_TRUE(listener.waitForCalls(1, 5000));
+    EXPECT_EQ(listener.calls(), (std::vector<Call>{{'t', 7, {}}}));
+    EXPECT_TRUE(pendingRequests().empty());
+    gateway.done().store(true);
 }
 
 TEST_F(NetProxyTest, ACarrierWithoutAGatewayCannotConnect) {

@@ -529,6 +529,15 @@ class FaultTest(ServerCase):
         with self.assertRaises(ValueError):
             direct.read_answer(sock)
 
+    def test_short_answers_fewer_bytes_than_a_frame_on_both_transports(self):
+        self.server.service.faults.set("short", 2)
+        sock = self.connect()
+        direct.send_request(sock, self.url + "/index.qdml?pageid=1&screenid=1")
+        self.assertEqual(direct.read_answer(sock), b"short")
+        self.assertEqual(self.proxy_get(b"GET /index.qdml HTTP/1.0\r\nHost: h:80\r\n\r\n")[1],
+                         b"short")
+        self.assertLess(len(b"short"), frames.MIN_FRAME)
+
     def test_stalled_port_accepts_nothing(self):
         start = time.monotonic()
         with self.assertRaises(socket.timeout):

@@ -12,6 +12,7 @@ import struct
 import threading
 import time
 
+from .faults import SHORT_BODY
 from .service import DIRECT_LIMIT, Service
 from .request import decode_text
 from .tcp import TcpServer, recv_exact, send_pieces
@@ -58,6 +59,9 @@ class DirectServer(TcpServer):
             return False
         if mode == "garbage":
             conn.sendall(frame(self.service.garbage()))
+            return True
+        if mode == "short":
+            conn.sendall(frame(SHORT_BODY))
             return True
         body = self.service.encode(req, answer, compression, DIRECT_LIMIT)
         if mode == "split":

@@ -10,6 +10,7 @@
                  larger than the body, then close
     wml          gateway: answer with a carrier page ("text/vnd.wap.wml") instead of
                  the frame; direct: as normal
+    short        answer with a body of a few bytes, shorter than any frame
     once-silent  silent for one request, then normal: the client's one re-send (under
                  a new page id) is answered
 
@@ -23,7 +24,9 @@ from __future__ import annotations
 import threading
 
 NORMAL = "normal"
-MODES = ("normal", "silent", "drop", "garbage", "split", "badlength", "wml", "once-silent")
+SHORT_BODY = b"short"  # the answer of "short": fewer bytes than a frame's head
+MODES = ("normal", "silent", "drop", "garbage", "split", "badlength", "wml", "short",
+         "once-silent")
 _ALIASES = {"once-silent": ("silent", 1)}
 
 

@@ -9,6 +9,7 @@ from __future__ import annotations
 
 import socket
 
+from .faults import SHORT_BODY
 from .request import decode_text
 from .service import Service
 from .tcp import ConnectionClosed, TcpServer, send_pieces
@@ -86,6 +87,8 @@ class GatewayServer(TcpServer):
             conn.sendall(response("200 OK", self.service.garbage()))
         elif mode == "wml":
             conn.sendall(response("200 OK", WML_DECK, "text/vnd.wap.wml"))
+        elif mode == "short":
+            conn.sendall(response("200 OK", SHORT_BODY))
         elif mode != "drop":
             body = self.service.encode(req, answer, compression)
             if mode == "split":
