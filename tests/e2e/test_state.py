@@ -3,7 +3,7 @@ simulated server: a page that stores a setting, adds a favourite and a recently 
 stock and binds a key; the files the exit writes; a restart that reads them back, so the
 next request carries the favourites, the recent list and the setting as system parameters;
 a template downloaded into the program's folder and opened; hostile file names refused
-with nothing written outside."""
+with nothing written outside, and so are the names of the program's own files."""
 
 from __future__ import annotations
 
@@ -104,6 +104,22 @@ class StateTest(unittest.TestCase):
             for path, state in outside.items():
                 self.assertEqual((path.exists(), path.stat().st_mtime if path.exists() else 0),
                                  state, path)
+
+    def test_the_programs_own_files_are_no_download_targets(self):
+        names = ["QDConfigDefault.ini", "init.qdml", "index_s.qdml", "logo.png",
+                 "images/oper.png"]
+        with ServerProcess() as server, Client(settings(server, "/protected_download.qdml")) as client:
+            kept = {name: (client.resource_dir / name).read_bytes() for name in names}
+            run = client.run(["until 下载的文件名是程序自己的文件 20000"])
+            self.assertCleanRun(run)
+            # All seven, each with the message of a name that leaves the folder.
+            self.assertEqual(run.stderr.count("download refused"), 7, run.stderr)
+            self.assertEqual(run.stderr.count("leaves the resource folder"), 7, run.stderr)
+            self.assertEqual(self.requests_to(server, "/files/quote_template.qdml"), [])
+            for name, data in kept.items():
+                self.assertEqual((client.resource_dir / name).read_bytes(), data, name)
+            self.assertNotIn("<qdml", client.read_file(client.resource_dir / "QDConfig.ini"))
+            self.assertFalse((client.resource_dir / "MyRegInfo.ini").exists())
 
 
 if __name__ == "__main__":

@@ -180,6 +180,21 @@ TEST_F(DataTags, DownloadsLandInTheResourceFolderOnly) {
         {"C:x", nullptr},
         {"template/", nullptr},
         {"", nullptr},
+        // The program's own files, however they are spelt.
+        {"QDConfigDefault.ini", nullptr},
+        {"file://QDConfig.ini", nullptr},
+        {"qdconfig.INI", nullptr},
+        {"MyRegInfo.ini", nullptr},
+        {"\\QD Pilot\\QD Resource\\init.qdml", nullptr},
+        {"index_s.qdml", nullptr},
+        {"logo.png", nullptr},
+        {"320_240logo.png", nullptr},
+        {"del.png", nullptr},
+        {"images/oper.png", nullptr},
+        {"IMAGES\\\\Back.PNG", nullptr},
+        // Other files beside them are the server's to write.
+        {"images/new.png", "images/new.png"},
+        {"QDConfig.ini.old", "QDConfig.ini.old"},
     };
     for (const auto& c : cases) {
         const size_t fetches = ctx.fetched.size();
