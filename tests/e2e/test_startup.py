@@ -6,7 +6,9 @@ from __future__ import annotations
 
 import socket
 import struct
+import tempfile
 import unittest
+from pathlib import Path
 
 from qdclient import Client, png_rows, server_settings
 from qdserver.testing import ServerProcess
@@ -81,6 +83,30 @@ class StartupTest(unittest.TestCase):
                 traffic = client.traffic()
                 self.assertGreater(kilobytes(traffic["sys-recvcounth"]), received)
                 self.assertGreaterEqual(kilobytes(traffic["sys-sentcounth"]), sent)
+
+    def test_a_first_page_of_plain_text_shows_the_error_then_the_local_index(self):
+        with tempfile.TemporaryDirectory() as folder:
+            (Path(folder) / "plain.txt").write_text("Service unavailable, try later.\n")
+            with ServerProcess(pages=[Path(folder)]) as server:
+                settings = server_settings(server, **{"sys-connecttype": "net",
+                                                      "sys-initpath": "/plain.txt"})
+                with Client(settings) as client:
+                    run = client.run(["until 接收数据内容异常 20000",
+                                      f"dump {client.path('error.txt')}",
+                                      "answer ok",
+                                      "until 暂时无法连接行情服务器 20000",
+                                      f"dump {client.path('local.txt')}",
+                                      # The local index answers: its exit soft key asks.
+                                      "key f2", "until 确认退出 5000"],
+                                     env={"QD_BOX_DEFAULT": "wait"})
+                    self.assertCleanRun(run)
+                    self.assertEqual(run.boxes[0],
+                                     "MessageBox [错误号 : 3] 接收数据内容异常，请稍后重试。 => ok")
+                    # The box over the splash, then the local index.
+                    self.assertIn("screen SplashScreen", client.dump_text("error.txt"))
+                    self.assertIn('screen Form "移动行情"', client.dump_text("local.txt"))
+                    self.assertIn('softkeys "菜单" "退"', client.dump_text("local.txt"))
+                    self.assertEqual([r["path"] for r in server.requests()], ["/plain.txt"])
 
     def test_no_site_answers_and_no_local_page(self):
         closed = free_port()

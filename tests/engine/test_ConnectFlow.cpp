@@ -93,6 +93,27 @@ TEST_F(ConnectFlow, NoAnswerAndNoLocalPageEndsTheProgram) {
     EXPECT_TRUE(b.connectFlow().isConnectCompleted());
 }
 
+// The first answer is no page: its error as a later page would show it, then the local
+// index page, from which the user can try again or leave.
+TEST_F(ConnectFlow, AFirstPageThatDoesNotParseShowsItsErrorThenTheLocalIndex) {
+    writeDefaults("sys-index = file://index_s.qdml\n");
+    writeResource("index_s.qdml", "<qdml><head title='Local'/><body><text>t</text></body></qdml>");
+    services.answer = [](const SentRequest&) {
+        return std::optional<std::string>("HTTP 500: the server is busy, try later");
+    };
+    PageBrowser& b = startBrowser();
+    b.connectFlow().connect();
+    EXPECT_EQ(tries().size(), 1u);  // it answered: no other site is tried
+    ASSERT_EQ(backend->closed.size(), 1u);
+    EXPECT_EQ(plat::toUtf8(backend->closed[0].first.caption), "错误号 : 3");
+    EXPECT_EQ(plat::toUtf8(backend->closed[0].first.text), "接收数据内容异常，请稍后重试。");
+    ASSERT_NE(b.currentScreen(), nullptr);
+    EXPECT_EQ(plat::toUtf8(b.currentScreen()->getTitle()), "Local");
+    ASSERT_NE(b.getSplash(), nullptr);
+    EXPECT_TRUE(b.getSplash()->isFinished());
+    EXPECT_EQ(exits, 0);
+}
+
 TEST_F(ConnectFlow, AnEmptyInitialPathTriesNoSite) {
     writeResource("QDConfigDefault.ini",
                   "[info-system]\nsys-cm-iplist = a:80:8001:A:\nsys-index = file://gone.qdml\n");

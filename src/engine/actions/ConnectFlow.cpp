@@ -103,7 +103,7 @@ void ConnectFlow::connect() {
             if (!answered && i == count - 1) plat::call([&] { switchConnectionType(); });
         }
     }
-    finishConnect(answered);
+    finishConnect();
 }
 
 bool ConnectFlow::trySite(int index, const plat::WString& initPath) {
@@ -122,22 +122,28 @@ bool ConnectFlow::trySite(int index, const plat::WString& initPath) {
     plat::call([&] {
         splashStatus(engine.getSplash(), u"正在解析数据");
         if (SplashView* splash = engine.getSplash()) splash->setProgress(81);
+        // A round of the error latch of its own, as an action's: a first page that does not
+        // parse shows its error as a later page's would, and the local index follows.
+        QDException::showLatchedError(true, false, 0, u"");
         if (PageRecord* page = engine.parsePage(std::move(*answer), url))
             engine.showPage(page, -1, 0, nullptr);
+        else if (engine.isParseFailed())
+            QDException::showLatchedError(false, true, 0, u"");
         storeConnectionType();
         engine.sites().saveCurrentHost();
     });
     return true;
 }
 
-void ConnectFlow::finishConnect(bool answered) {
+void ConnectFlow::finishConnect() {
     bool local = false;
     plat::call([&] {
         putSetting(engine.settings().runningSettings(), u"sys-netspeed", u"30000",
                    SettingSection::kData);
         if (SplashView* splash = engine.getSplash()) splash->setProgress(81);
         connectCompleted = true;
-        local = engine.isParseFailed() && !answered;
+        // No site answered, or the answer was no page: the local index page.
+        local = engine.isParseFailed();
         if (!local) splashFinished(engine.getSplash());
     });
     if (!local) return;

@@ -1,9 +1,9 @@
 // The connect flow, on a worker thread (the ConnectThread) that runs each step on the
 // user-interface thread and waits on its own only for the network: bring the data
 // connection up, try every site of the working list in the configured mode and then in
-// the other, show the first page that arrives, else the local index page, else give up
-// and exit. Its action, "connect", runs it again from the splash while it has not
-// completed.
+// the other, show the first page that arrives, else (no answer, or an answer that is no
+// page, whose error is shown) the local index page, else give up and exit. Its action,
+// "connect", runs it again from the splash while it has not completed.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,7 @@ class ConnectFlow {
     void switchConnectionType();
     void setTransportModeFromType();
     void storeConnectionType();
-    void finishConnect(bool answered);
+    void finishConnect();
 
     Host& engine;
     TransportServices& services;
