@@ -137,7 +137,9 @@ class PageBrowser : public EventListener,
     void showPage(PageRecord* page, int screenId, int mode, const CancelCell& cancelCell) override;
     void switchPage(PageRecord* record) override;
     bool holdsPage(const PageRecord* record) const override;
+    // A page opened over a transient page (PageRecord::returnPage) goes back to that page.
     void goHistory(int steps) override;
+    std::unique_ptr<PageRecord> takeTransientPage() override;
     PageHistory& history() override { return pages; }
     PageRecord* getCurrentPage() const override { return currentPage; }
     Screen* currentScreen() const override;

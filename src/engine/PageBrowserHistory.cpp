@@ -89,7 +89,8 @@ void PageBrowser::showPage(PageRecord* page, int screenId, int mode, const Cance
     bool keep = page->cacheFlag != 0 || page->updateFlag != 0;
     int index =
         mode != 0 ? pages.replace(std::move(owned), keep) : pages.push(std::move(owned), keep);
-    page->screen->placeCommand(index <= 0 ? exitCommand.get() : backCommand.get(), nullptr, false);
+    const bool first = index <= 0 && !page->returnPage;
+    page->screen->placeCommand(first ? exitCommand.get() : backCommand.get(), nullptr, false);
     if (shown) shown->advanceProgress(10, -2);
     switchPage(page);
 }
@@ -136,7 +137,16 @@ void PageBrowser::switchPage(PageRecord* record) {
     requests.syncSlot().stopWaiting();
 }
 
+std::unique_ptr<PageRecord> PageBrowser::takeTransientPage() {
+    if (!currentPage || pages.transient() != currentPage) return nullptr;
+    return pages.takeTransient();
+}
+
 void PageBrowser::goHistory(int steps) {
+    if (steps > 0 && currentPage && currentPage->returnPage) {
+        showPage(currentPage->returnPage.release(), -1, 0, nullptr);
+        return;
+    }
     PageRecord* record = pages.goTo(steps);
     if (!record) return;
     switchPage(record);

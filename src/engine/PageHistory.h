@@ -37,6 +37,8 @@ class PageHistory {
     void clear();
     // Deletes every record at once, held or not (the exit path).
     void deleteAll();
+    // Hands the transient page over to the caller (null when there is none).
+    std::unique_ptr<PageRecord> takeTransient() { return std::move(transient_); }
 
     // Deletes wait while held (counted); the drop list is trimmed when the last hold ends.
     void holdDeletes();

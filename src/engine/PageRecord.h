@@ -40,4 +40,7 @@ class PageRecord : public PageRecordView {
     plat::WString host, port, path;  // of the load address
     plat::WString pageBase;          // root attribute "pagebase"
     plat::WString cacheId;           // root attribute "cacheid": identity in the history
+    // The page this one was opened over when that page was the history's transient one
+    // (the host chooser under its speed test): kept here, so that "返" shows it again.
+    std::unique_ptr<PageRecord> returnPage;
 };

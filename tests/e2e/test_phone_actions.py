@@ -124,6 +124,27 @@ class PhoneActionsTest(unittest.TestCase):
                     probes = [r for r in server.requests() if r["path"] == "/vela_k1/CheckNetServlet"]
                     self.assertEqual([p["transport"] for p in probes], ["direct"])
 
+    def test_speed_test_page_of_the_host_chooser_leads_back_to_it(self):
+        # Its right soft key, by the key or by the stylus, shows the host chooser again as
+        # it was left (the focus on "站点测速"), whose own right soft key is the exit.
+        for way, back in {"keys": "key f2", "stylus": "tap 220 310"}.items():
+            with self.subTest(way=way), Client({"sys-hostset-show": "true"}) as client:
+                run = client.run([
+                    "until 服务器设置 30000",
+                    "key down", "key down", "key down", "key enter",  # "站点测速"
+                    "until 默认主站 5000",
+                    f"dump {client.path('test.txt')}",
+                    back,
+                    "until 服务器设置 5000",
+                    f"dump {client.path('back.txt')}",
+                ])
+                self.assertCleanRun(run)
+                self.assertIn('screen Form "站点测速"', client.dump_text("test.txt"))
+                self.assertIn('softkeys "确定选择" "返"', client.dump_text("test.txt"))
+                again = client.dump_text("back.txt")
+                self.assertIn('softkeys "菜单" "退"', again)
+                self.assertIn('ButtonItem @4,139 75x26 focused text="站点测速"', again)
+
     def test_sms_call_alert_and_exit(self):
         with self.server() as server:
             settings = server_settings(server, **{"sys-initpath": "/phone.qdml"})

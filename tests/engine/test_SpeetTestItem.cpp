@@ -101,6 +101,28 @@ TEST_F(SpeedTestPage, SetIpAsksOnlyForAnotherSiteAndStoresItOnYes) {
     EXPECT_TRUE(setip(plat::IDYES).empty());
 }
 
+// The test's page has "返" back to the page it was opened from, also when that page is not
+// kept in the history (the host chooser is not cached): the same page, as it was left.
+TEST_F(SpeedTestPage, ItsBackKeyLeadsToThePageItCameFrom) {
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "a page of the history" : "a page not kept");
+        const std::string title = kept ? "kept" : "chooser";
+        const std::string markup =
+            kept ? page(title) : "<qd cache=\"FALSE\"><head title=\"" + title + "\"/><body/></qd>";
+        ASSERT_EQ(feedFrame(0, markup, 6), 1);
+        ASSERT_TRUE(waitForTitle(title));
+        Screen* from = shownScreen();
+        const plat::WString fromKey = from->getRightLabel();
+        ASSERT_TRUE(open(site(u"甲"), site(u"甲")));
+        EXPECT_EQ(plat::toUtf8(shownScreen()->getRightLabel()), "返");
+        // By the soft key as by the back key.
+        browser->commandAction(shownScreen()->getRightCommand(), shownScreen());
+        pump(3);
+        EXPECT_EQ(shownScreen(), from);
+        EXPECT_EQ(shownScreen()->getRightLabel(), fromKey);
+    }
+}
+
 TEST_F(SpeedTestPage, LeavingThePageCancelsAtOnceAndKeepsTheResultsSoFar) {
     // Nothing recorded yet (the host chooser's test): the configured "net" gives direct
     // probes, which wait on the silent sites.

@@ -221,5 +221,8 @@ void PhoneSystemActions::showSpeedTestPage(const SiteEntry& defaultSite, SpeedTe
     form->setCommandListener(engine.pageCommandListener());
     auto* record = new PageRecord();
     record->screen = std::move(form);
+    // A page that is not kept (the host chooser) would be gone from the history: the test's
+    // page keeps it, and its "返" leads back to it.
+    record->returnPage = engine.takeTransientPage();
     engine.showPage(record, -1, 0, nullptr);
 }

@@ -41,6 +41,9 @@ class PhoneSystemActions {
                               const CancelCell& cancelCell) = 0;
         // The engine as the command listener of the pages it makes.
         virtual CommandListener* pageCommandListener() = 0;
+        // The shown page when it is the history's transient page, taken out of the history
+        // (it stays shown until the next page); else null.
+        virtual std::unique_ptr<PageRecord> takeTransientPage() = 0;
     };
 
     // Boxes are the shell's.
