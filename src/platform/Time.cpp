@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<TickSource> tickSource{nullptr};
 std::atomic<LocalTimeSource> localTimeSource{nullptr};
+std::atomic<CurrentTimeSource> currentTimeSource{nullptr};
 
 uint32_t realTickCount() {
     timespec ts{};
@@ -82,6 +83,7 @@ LocalTime localTime() {
 }
 
 int64_t currentTime() {
+    if (CurrentTimeSource fake = currentTimeSource.load(std::memory_order_acquire)) return fake();
     if (fixedClock()) return *fixedClock();
     return int64_t(std::time(nullptr));
 }
@@ -118,6 +120,10 @@ void setTickSourceForTest(TickSource source) {
 
 void setLocalTimeSourceForTest(LocalTimeSource source) {
     localTimeSource.store(source, std::memory_order_release);
+}
+
+void setCurrentTimeSourceForTest(CurrentTimeSource source) {
+    currentTimeSource.store(source, std::memory_order_release);
 }
 
 }  // namespace plat

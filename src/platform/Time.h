@@ -40,7 +40,9 @@ bool animationEnabled();
 // the threads that read the clock start.
 using TickSource = uint32_t (*)();
 using LocalTimeSource = LocalTime (*)();
+using CurrentTimeSource = int64_t (*)();
 void setTickSourceForTest(TickSource source);
 void setLocalTimeSourceForTest(LocalTimeSource source);
+void setCurrentTimeSourceForTest(CurrentTimeSource source);
 
 }  // namespace plat

@@ -17,6 +17,10 @@ ImagePtr resourceImage(const plat::WString& file) {
     return loadImage(hostResourceFolder() + u"images\\" + file);
 }
 
+int64_t minuteOf(int64_t secondsSince1970) {
+    return secondsSince1970 / 60 - (secondsSince1970 % 60 < 0 ? 1 : 0);
+}
+
 }  // namespace
 
 StatusBarItem::StatusBarItem(const plat::WString& operatorFile, const plat::WString& messageFile)
@@ -92,9 +96,11 @@ int StatusBarItem::pointerPressed(int x, int y) {
 }
 
 int StatusBarItem::tick() {
-    if (++ticks < kTicksPerMinute) return 1;
-    ticks = 0;
-    time += 60;
+    // The host clock's minute at each minute change: counting ticks would drift, as ticks
+    // come late under load.
+    const int64_t now = plat::currentTime();
+    if (minuteOf(now) == minuteOf(time)) return 1;
+    time = now;
     // Only over the screen that painted the bar last (not over the splash, say).
     Display* d = theDisplay();
     if (d && paintedOn && d->getCurrent() == paintedOn)

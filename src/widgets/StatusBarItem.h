@@ -1,7 +1,8 @@
 // The bar at the top of every screen: the page title, a clock, the new-message icon and the
 // operator icon, whose left half minimises the program and right half asks to exit. One for
 // the whole program, made by the screen code with the metrics. The clock shows the time of
-// the last setTime and runs on by itself, one minute per 600 ticks of its own ticker.
+// the last setTime and then follows the host clock: each tick of its own ticker reads it,
+// and a new minute is shown (and the bar repainted) as soon as the host clock reaches it.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,6 @@ class Displayable;
 
 class StatusBarItem : public StatusBar {
   public:
-    static constexpr int kTicksPerMinute = 600;
-
     // The two pictures are files of the resource folder's "images\" folder.
     StatusBarItem(const plat::WString& operatorFile, const plat::WString& messageFile);
     ~StatusBarItem() override;
@@ -32,8 +31,6 @@ class StatusBarItem : public StatusBar {
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
     int pointerPressed(int x, int y) override;
     int tick() override;
-
-    int getTickCount() const { return ticks; }
 
     // "HH:MM" of the clock's local time ("-1:-1" when it cannot be converted).
     plat::WString clockText() const;
@@ -55,6 +52,5 @@ class StatusBarItem : public StatusBar {
     plat::COLORREF backgroundColour;
     plat::WString title;
     std::unique_ptr<AnimationTicker> ticker;
-    int ticks = 0;                           // since the clock's last step
     const Displayable* paintedOn = nullptr;  // the screen of the last paint
 };

@@ -1,12 +1,14 @@
-// StatusBarItem: its clock counted on by its own ticks, the layout of title, clock and
+// StatusBarItem: its clock following the host clock's minutes, the layout of title, clock and
 // icons, and the operator icon's two halves as minimise and exit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "WidgetFixture.h"
 #include "platform/DevicePath.h"
 #include "platform/Image.h"
+#include "platform/Time.h"
 #include "platform/Window.h"
 #include "support/TempDir.h"
 #include "ui/FrameMessage.h"
@@ -70,16 +72,42 @@ struct Bar {
     std::unique_ptr<StatusBarItem> bar;
 };
 
-TEST(StatusBarItem, ClockRunsOnFromItsValueByItsOwnTicks) {
+// The host clock of the test, seconds since 1970.
+std::atomic<int64_t> hostClock{0};
+
+struct FakeHostClock {
+    FakeHostClock() {
+        plat::setCurrentTimeSourceForTest([] { return hostClock.load(); });
+    }
+    ~FakeHostClock() { plat::setCurrentTimeSourceForTest(nullptr); }
+};
+
+// The clock shows the host clock's minute from the tick on which that minute begins, however
+// many ticks came (a ticker that is late, or one that waits, must not make it drift).
+TEST(StatusBarItem, ClockShowsTheHostClocksMinuteAtEveryMinuteChange) {
+    FakeHostClock fake;
     Bar b;
-    b.bar->setTime(localClock(9, 59, 30));
+    hostClock = localClock(9, 59, 30);
+    b.bar->setTime(hostClock);
     EXPECT_EQ(plat::toUtf8(b.bar->clockText()), "09:59");
-    EXPECT_EQ(b.ticks(StatusBarItem::kTicksPerMinute - 1), StatusBarItem::kTicksPerMinute - 1);
-    EXPECT_EQ(plat::toUtf8(b.bar->clockText()), "09:59");
-    b.ticks(1);  // a minute of ticks: counted from the value, not from the device clock
-    EXPECT_EQ(plat::toUtf8(b.bar->clockText()), "10:00");
-    EXPECT_EQ(b.bar->getTime(), localClock(9, 59, 30) + 60);
-    EXPECT_EQ(b.bar->getTickCount(), 0);
+    const struct {
+        int h, m, s;
+        int ticks;
+        const char* shown;
+    } steps[] = {
+        {9, 59, 59, 300, "09:59"},  // many ticks within the minute: nothing moves
+        {10, 0, 0, 1, "10:00"},     // the first tick of the new minute shows it
+        {10, 0, 40, 1, "10:00"},
+        {10, 7, 12, 1, "10:07"},  // a ticker that came late catches up at once
+        {10, 7, 59, 2000, "10:07"},
+        {9, 30, 5, 1, "09:30"},  // the host clock set back
+    };
+    for (const auto& step : steps) {
+        hostClock = localClock(step.h, step.m, step.s);
+        EXPECT_EQ(b.ticks(step.ticks), step.ticks);  // every tick reports handled
+        EXPECT_EQ(plat::toUtf8(b.bar->clockText()), step.shown)
+            << step.h << ":" << step.m << ":" << step.s;
+    }
 }
 
 TEST(StatusBarItem, PaintsItsBandWithTheClockAndIconsAtTheRight) {
