@@ -66,6 +66,7 @@ bool ColumnTableHandler::readConfiguration(PacketReader& in, TableUpdate& update
     for (int16_t& id : columnIds) id = in.i16();
     if (!in.fits(count, initSize) || count == 0) return false;
     columnTable.assign(header, std::move(extraColumns), std::move(columnIds), std::move(keyIds));
+    columnTable.makeRoomForInitInfos(std::size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         WireRecord<56> init;
         init.assign(in.bytes(std::size_t(initSize)), std::size_t(initSize));

@@ -117,7 +117,12 @@ bool ColumnTable::isKeyListed(int id) const {
     return std::find(keyIds_.begin(), keyIds_.end(), int16_t(id)) != keyIds_.end();
 }
 
+void ColumnTable::makeRoomForInitInfos(std::size_t count) {
+    if (initInfos_.size() + count > kMaxInitRecords) initInfos_.clear();
+}
+
 void ColumnTable::addInitInfo(QuoteInitInfo info) {
+    if (initInfos_.size() >= kMaxInitRecords) return;
     initInfos_.try_emplace(info.code, std::move(info));
 }
 

@@ -103,9 +103,17 @@ class ColumnTable {
     bool isKeyListed(int id) const;
     int columnCount() const { return int(columnIds_.size()); }
     int extraCount() const { return int(extraColumns_.size()); }
+    // The init records kept at most: the codes of many pages. They gather over the table's
+    // life, so a page whose records would pass the bound first forgets those of earlier
+    // pages (each page brings the records of its own codes), and records past it are not
+    // kept.
+    static constexpr std::size_t kMaxInitRecords = 4096;
+    // Before the `count` init records of a page are added.
+    void makeRoomForInitInfos(std::size_t count);
     // Keeps the first init record of a code.
     void addInitInfo(QuoteInitInfo info);
     const QuoteInitInfo* findInitInfo(const plat::WString& code) const;
+    std::size_t initInfoCount() const { return initInfos_.size(); }
 
     ColumnTableHeader header;
 

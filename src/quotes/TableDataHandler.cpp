@@ -1,5 +1,7 @@
 #include "quotes/TableDataHandler.h"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "net/PageTimings.h"
@@ -15,9 +17,30 @@ void TableDataHandler::stampParseEnd() {
     pageTimings().parseEndTick.store(plat::tickCount());
 }
 
+namespace {
+
+template <typename Matrix>
+void limit(std::optional<Matrix>& rows, bool keepLast) {
+    if (!rows || rows->size() <= TableDataHandler::kMaxRows) return;
+    const std::size_t extra = rows->size() - TableDataHandler::kMaxRows;
+    if (keepLast)
+        rows->erase(rows->begin(), rows->begin() + std::ptrdiff_t(extra));
+    else
+        rows->resize(TableDataHandler::kMaxRows);
+}
+
+}  // namespace
+
+void TableDataHandler::limitRows(TableUpdate& update, bool keepLast) {
+    limit(update.data, keepLast);
+    limit(update.colours, keepLast);
+    limit(update.flags, keepLast);
+}
+
 bool TableDataHandler::installInto(TableModel* model, TableUpdate update) {
     stampParseEnd();
     if (!model) return false;
+    limitRows(update, false);
     // Everything runs on the user-interface thread, so the lock is only held by a paint
     // or an update further up this thread's stack: waiting for it would never end.
     if (!model->tryLockWrite()) {

@@ -14,6 +14,12 @@ class LargeCapIndex;
 
 class TableDataHandler : public DataHandler {
   public:
+    // The rows a quote table holds at most: many times what any page shows (a page is a
+    // screen of rows), so that no server grows a table without end, by a page or by updates
+    // that keep adding codes. Rows past it are dropped: the last ones of an update (the
+    // codes it added), or the oldest ones of a list whose newest rows come last.
+    static constexpr std::size_t kMaxRows = 1000;
+
     TableDataHandler(TableModel* model, LargeCapIndex* table) : target(model), item(table) {}
 
     // The table and its model are going: later packets reach nothing.
@@ -32,6 +38,8 @@ class TableDataHandler : public DataHandler {
     // (and reported); false then.
     bool install(TableUpdate update) { return installInto(target, std::move(update)); }
     static bool installInto(TableModel* model, TableUpdate update);
+    // Cuts the update's rows to kMaxRows, keeping the first ones or (keepLast) the last ones.
+    static void limitRows(TableUpdate& update, bool keepLast);
     // The time the last packet was decoded, for the timing overlay.
     static void stampParseEnd();
 };

@@ -132,6 +132,8 @@ void TickDetailHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t leng
     }
     update.data = std::move(rows);
     update.colours = std::move(colours);
+    // The newest trades come last: those are the ones kept.
+    limitRows(update, true);
     install(std::move(update));
 }
 

@@ -243,6 +243,22 @@ TEST(FuturesMinuteData, TakesTheQuoteBlockAndTheRecords) {
     EXPECT_EQ(m.getMinuteCount(), 1);
 }
 
+// Every packet replaces the minutes it brought: pushes of a day's minutes, however many,
+// leave one day in the table (a packet counts its minutes in 16 bits, so none holds more).
+TEST(MinuteData, PushesReplaceTheMinutesAndNeverGrowThem) {
+    std::vector<Minute> day(240, Minute{10010, 100});
+    StockMinuteData stock;
+    FuturesMinuteData futures;
+    const std::vector<uint8_t> stockPacket = stockModel(kStock, day);
+    const std::vector<uint8_t> futuresPacket = futuresModel(day, {{0, 3600}});
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(parse(stock, stockPacket));
+        ASSERT_TRUE(parse(futures, futuresPacket));
+    }
+    EXPECT_EQ(stock.getMinuteCount(), 240);
+    EXPECT_EQ(futures.getMinuteCount(), 240);
+}
+
 TEST(MinuteDataHandler, ChoosesTheModelAndChecksThePeriodTable) {
     MinLine chart;
     MinuteDataHandler handler(&chart);

@@ -146,6 +146,59 @@ TEST_F(ColumnTable_, AnUpdateReplacesItsRowsAndFlagsTheChangedCells) {
     EXPECT_EQ(row(2), "工商银行 | 601398 | 5.00 | -1.96%");
 }
 
+// The code of n, six digits.
+std::string codeOf(int n) {
+    return plat::toUtf8(plat::format(u"%06d", n));
+}
+
+// A page of the codes first .. first + count - 1, each with its init record (reference
+// 1.000, name "S") and its record at 1.100.
+std::vector<uint8_t> codesPage(int first, int count) {
+    Config c;
+    for (int n = first; n < first + count; ++n) {
+        c.inits.push_back(init(codeOf(n).c_str(), "S", 1000));
+        c.records.push_back(stock(codeOf(n).c_str(), 1100));
+    }
+    return configPacket(c);
+}
+
+std::vector<uint8_t> codesUpdate(int first, int count, int32_t price = 1100) {
+    std::vector<QuoteBody> records;
+    for (int n = first; n < first + count; ++n) records.push_back(stock(codeOf(n).c_str(), price));
+    return updatePacket(records);
+}
+
+// Updates that keep bringing codes the page does not show (their init records known from
+// earlier pages) add rows only up to the table's bound; the rows there go on updating.
+TEST_F(ColumnTable_, UpdatesThatKeepAddingCodesStopAtTheBound) {
+    for (int p = 0; p < 15; ++p) deliver(codesPage(100 * p, 100));
+    ASSERT_EQ(model->getRowCount(), 100);
+    EXPECT_EQ(row(0), "S | 001400 | 1.10 | 10.00%");
+    for (int k = 0; k < 14; ++k) deliver(codesUpdate(100 * k, 100));
+    ASSERT_EQ(model->getRowCount(), int(TableDataHandler::kMaxRows));
+    EXPECT_EQ(row(999), "S | 000899 | 1.10 | 10.00%");
+    deliver(codesUpdate(1400, 1, 1200));
+    ASSERT_EQ(model->getRowCount(), int(TableDataHandler::kMaxRows));
+    EXPECT_EQ(row(0), "S | 001400 | 1.20! | 20.00%!");
+}
+
+// The init records gather over pages up to their bound; a page that would pass it makes
+// the table forget those of earlier pages, so its own codes are always known.
+TEST_F(ColumnTable_, InitRecordsOfManyPagesAreBounded) {
+    const ColumnTable& columns =
+        static_cast<const ColumnTableHandler&>(*model->getDataHandler()).columns();
+    for (int p = 0; p < 5; ++p) deliver(codesPage(800 * p, 800));
+    EXPECT_EQ(columns.initInfoCount(), 4000u);
+    deliver(codesUpdate(1, 1));  // a code of the first page
+    EXPECT_EQ(model->getRowCount(), 801);
+    deliver(codesPage(4000, 800));  // 4800 would pass the bound
+    EXPECT_EQ(columns.initInfoCount(), 800u);
+    EXPECT_LE(columns.initInfoCount(), ColumnTable::kMaxInitRecords);
+    deliver(codesUpdate(1, 1));
+    ASSERT_EQ(model->getRowCount(), 800);  // the first page's code is no longer known
+    EXPECT_EQ(row(799), "S | 004799 | 1.10 | 10.00%");
+}
+
 TEST_F(ColumnTable_, MalformedPacketsLeaveTheRows) {
     deliver(configPacket(sample()));
     Config noRecords = sample();

@@ -89,6 +89,19 @@ TEST_F(Ranking, RowsByTheSortOfThePacket) {
     EXPECT_EQ(t.row(0), "浦发银行 | 0.00% | 7.23 | -- | -- | 600000");
 }
 
+// A page longer than the table's bound shows its first rows up to the bound.
+TEST_F(Ranking, APageOverTheBoundShowsItsFirstRows) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < int(TableDataHandler::kMaxRows) + 5; ++i)
+        codes.push_back(plat::toUtf8(plat::format(u"%06d", i)));
+    std::vector<Ranked> rows;
+    for (const std::string& code : codes) rows.push_back({"甲", code.c_str(), 1000, 0, 0, 0});
+    t.deliver(rankingPacket(10057, 1, 1, rows));
+    ASSERT_EQ(t.model->getRowCount(), int(TableDataHandler::kMaxRows));
+    EXPECT_EQ(plat::toUtf8(t.model->getValueAt(5, 0)), "000000");
+    EXPECT_EQ(plat::toUtf8(t.model->getValueAt(5, 999)), "000999");
+}
+
 TEST_F(Ranking, PagingAndMalformedPackets) {
     struct Case {
         int page, last;

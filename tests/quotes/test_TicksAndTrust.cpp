@@ -76,6 +76,26 @@ TEST_F(Ticks, StockTradesInLotsWithTheirSide) {
     EXPECT_EQ(t.row(1), "13:01 | 12.35 | 700 | 卖▽");
 }
 
+// A full list longer than the table's bound keeps its newest trades, the last ones; pushes
+// then keep the count.
+TEST_F(Ticks, AListOverTheBoundKeepsItsNewestTrades) {
+    std::vector<Tick> ticks;
+    // Trade i (from 1) adds i lots to the day's volume, so its row shows i lots.
+    int32_t volume = 0;
+    for (int i = 0; i <= int(TableDataHandler::kMaxRows) + 10; ++i) {
+        volume += 100 * i;
+        ticks.push_back({1, 10000, volume, 9990, 10010});
+    }
+    t.deliver(fullTicks(1050, ticks));
+    ASSERT_EQ(t.model->getRowCount(), int(TableDataHandler::kMaxRows));
+    EXPECT_EQ(t.row(0), "09:30 | 10.00 | 11 | 卖▽");
+    EXPECT_EQ(t.row(999), "09:30 | 10.00 | 1010 | 卖▽");
+    for (int k = 0; k < 5; ++k) t.deliver(pushedTick(1052, {2, 10010, 700, 10000, 10010}));
+    ASSERT_EQ(t.model->getRowCount(), int(TableDataHandler::kMaxRows));
+    EXPECT_EQ(t.row(0), "09:30 | 10.00 | 16 | 卖▽");
+    EXPECT_EQ(t.row(999), "09:31 | 10.01 | 700 | 买△");
+}
+
 TEST_F(Ticks, FuturesTradesWithTheirNature) {
     t.deliver(fullTicks(1100,
                         {{0, 3456500, 100, 0, 0, 0, 5000},
