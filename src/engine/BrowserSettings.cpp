@@ -1,5 +1,7 @@
 #include "engine/BrowserSettings.h"
 
+#include <string>
+
 #include "engine/ConfigStore.h"
 #include "engine/EngineGlobals.h"
 #include "engine/ThemeColourTable.h"
@@ -115,6 +117,13 @@ void BrowserSettings::resetTrafficCounters() {
 void BrowserSettings::setSetting(plat::WStringView name, const plat::WString& value, int section,
                                  bool reloadSites, plat::WStringView mode) {
     plat::WString key = normalizeSettingKey(name);
+    auto known = saved.find(key);
+    const bool isNew = known == saved.end() || known->second.key.empty();  // or a placeholder
+    if (isNew && saved.size() >= kMaxSettings) {
+        plat::reportDiagnostic("setting " + plat::toUtf8(key) + " refused: " +
+                               std::to_string(kMaxSettings) + " settings are kept at most");
+        return;
+    }
     const char16_t* newSection = section == 0   ? SettingSection::kData
                                  : section == 1 ? SettingSection::kRegInfo
                                                 : SettingSection::kSystem;

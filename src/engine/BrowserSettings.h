@@ -14,6 +14,11 @@
 class BrowserSettings {
   public:
     static constexpr char16_t kClientVersion[] = u"2.2.0.11";
+    // The settings kept at most. Pages store new keys ("save"), and every one is written to
+    // the settings files at once: past this bound a new key is refused (keys kept still
+    // change), so that no server grows the files to where they no longer read (a user file
+    // over SettingsFile::kMaxFileBytes would be set aside as damaged).
+    static constexpr std::size_t kMaxSettings = 500;
 
     // `transport` is the engine's session (this run's traffic; none before it is made).
     explicit BrowserSettings(const std::shared_ptr<Transport>& transport);

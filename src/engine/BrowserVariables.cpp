@@ -14,7 +14,11 @@ plat::WString BrowserVariables::memoryVariable(const plat::WString& name) const 
 }
 
 void BrowserVariables::setMemoryVariable(const plat::WString& name, const plat::WString& value) {
-    memoryVariables[name] = value;
+    auto it = memoryVariables.find(name);
+    if (it != memoryVariables.end())
+        it->second = value;
+    else if (memoryVariables.size() < kMaxMemoryVariables)
+        memoryVariables.emplace(name, value);
 }
 
 plat::WString BrowserVariables::pageVariable(const plat::WString& name) const {

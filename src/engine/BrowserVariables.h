@@ -4,6 +4,7 @@
 // substitution), the session parameter of each "host:port" and the login state.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -11,6 +12,11 @@
 
 class BrowserVariables {
   public:
+    // The memory variables kept at most: pages name them, so without a bound a server
+    // would grow the map for the whole run. Past it a new name is not kept (names kept
+    // still change).
+    static constexpr std::size_t kMaxMemoryVariables = 1000;
+
     plat::WString memoryVariable(const plat::WString& name) const;
     void setMemoryVariable(const plat::WString& name, const plat::WString& value);
 

@@ -12,9 +12,19 @@
 
 namespace {
 
+// The codes pages may bring a list to: many times a user's favourites, so that no server
+// grows the favourites (and their file, written at every change) without end. The file's
+// own lists are read whole, however long.
+constexpr std::size_t kMaxCodesByPages = 1000;
+
 FavouriteGroups* currentGroup(PageContext* browser) {
     FavouriteStore* store = browser ? browser->favourites() : nullptr;
     return store ? store->currentGroup() : nullptr;
+}
+
+void addByPage(FavouriteGroups& group, int kind, const plat::WString& code) {
+    const CodeList* list = group.list(kind);
+    if (!list || list->codes().size() < kMaxCodesByPages) group.add(kind, code);
 }
 
 }  // namespace
@@ -23,8 +33,8 @@ Item* PageBuilder::addTag(XmlDocument& doc, bool) {
     if (FavouriteGroups* group = currentGroup(browser)) {
         const plat::WString stock = getAttr(doc, u"stock");
         const plat::WString fund = getAttr(doc, u"fund");
-        if (!stock.empty()) group->add(FavouriteGroups::kStock, stock);
-        if (!fund.empty()) group->add(FavouriteGroups::kFund, fund);
+        if (!stock.empty()) addByPage(*group, FavouriteGroups::kStock, stock);
+        if (!fund.empty()) addByPage(*group, FavouriteGroups::kFund, fund);
     }
     return nullptr;
 }
@@ -36,7 +46,7 @@ Item* PageBuilder::autodownTag(XmlDocument& doc, bool) {
     const int kind = FavouriteGroups::kindFromName(getAttr(doc, u"type", u"t"));
     if (kind < 0) return nullptr;
     for (const plat::WString& code : splitString(u',', getAttr(doc, u"code", u"c")))
-        group->add(kind, code);
+        addByPage(*group, kind, code);
     return nullptr;
 }
 

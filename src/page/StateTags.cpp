@@ -74,7 +74,12 @@ Item* PageBuilder::keyTag(XmlDocument& doc, bool) {
 }
 
 Item* PageBuilder::marqueeUpdateTag(XmlDocument& doc, bool) {
-    marqueeTexts()[getAttr(doc, u"id")] = getAttr(doc, u"str");
+    MarqueeTextMap& texts = marqueeTexts();
+    const plat::WString id = getAttr(doc, u"id");
+    if (auto it = texts.find(id); it != texts.end())
+        it->second = getAttr(doc, u"str");
+    else if (texts.size() < kMaxMarqueeTexts)
+        texts.emplace(id, getAttr(doc, u"str"));
     return nullptr;
 }
 

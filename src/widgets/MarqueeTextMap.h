@@ -3,10 +3,15 @@
 // User-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <map>
 
 #include "platform/Str.h"
 
 using MarqueeTextMap = std::map<plat::WString, plat::WString>;
+
+// The marquee texts kept at most: pages name the ids, so without a bound a server would
+// grow the map for the whole run. Past it a new id is not kept (ids kept still change).
+constexpr std::size_t kMaxMarqueeTexts = 1000;
 
 MarqueeTextMap& marqueeTexts();

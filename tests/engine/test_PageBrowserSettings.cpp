@@ -49,6 +49,36 @@ TEST_F(PageBrowserSettings, SetSettingWritesNewKeysToTheirSection) {
     EXPECT_EQ(b.settings().getSetting(u"my-counter"), u"");
 }
 
+// A server storing ever new keys stops at the bound, so the files stay small enough to read;
+// the keys kept still change. Memory variables are bounded the same way.
+TEST_F(PageBrowserSettings, NewKeysAndMemoryVariablesStopAtTheirBounds) {
+    writeResource("QDConfigDefault.ini", "[info-system]\nsys-a = 1\n");
+    PageBrowser& b = startBrowser();
+    SettingsMap& saved = b.settings().savedSettings();
+    for (int i = 0; saved.size() < BrowserSettings::kMaxSettings - 1; ++i)
+        putSetting(saved, plat::format(u"page-key-%d", i), u"v");
+    b.settings().setSetting(u"page-last", u"1", 2, false, u"all");
+    EXPECT_EQ(saved.size(), BrowserSettings::kMaxSettings);
+    testing::internal::CaptureStderr();
+    b.settings().setSetting(u"page-one-more", u"1", 2, false, u"all");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("setting page-one-more refused: 500 settings are kept at most"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(b.settings().getSetting(u"page-one-more"), u"");
+    EXPECT_EQ(readResource("QDConfig.ini").find("page-one-more"), std::string::npos);
+    b.settings().setSetting(u"sys-a", u"2", 2, false, u"all");
+    EXPECT_EQ(b.settings().getSetting(u"sys-a"), u"2");
+
+    BrowserVariables& vars = b.variables();
+    for (size_t i = 0; i <= BrowserVariables::kMaxMemoryVariables; ++i)
+        vars.setMemoryVariable(plat::format(u"v%d", int(i)), u"x");
+    EXPECT_EQ(vars.memoryVariable(u"v999"), u"x");
+    EXPECT_EQ(vars.memoryVariable(u"v1000"), u"");
+    vars.setMemoryVariable(u"v0", u"y");
+    EXPECT_EQ(vars.memoryVariable(u"v0"), u"y");
+}
+
 TEST_F(PageBrowserSettings, ApplyConfigSetsTheProcessWideValues) {
     writeResource("QDConfigDefault.ini",
                   "[info-system]\nsys-screenw = 480\nsys-screenh = 64O\ncli-breakconn = x\n"

@@ -119,6 +119,31 @@ TEST_F(DataTags, FavouritesOfTheCurrentGroup) {
     EXPECT_EQ(ctx.recent.toText(), u"<600000:浦发>,<600036:招商银行>");
 }
 
+// Pages grow neither a favourites list nor the marquee texts without end: past their bounds
+// nothing new is kept, while what is kept still changes.
+TEST_F(DataTags, PagesGrowNeitherTheFavouritesNorTheMarqueeTexts) {
+    ctx.favouriteStore.selectUser(u"10010002");
+    std::string adds, codes, marquees;
+    for (int i = 0; i < 1200; ++i) {
+        const std::string code = plat::toUtf8(plat::format(u"%06d", i));
+        adds += "<add stock='" + code + "' fund='" + code + "'/>";
+        codes += (i ? "," : "") + code;
+        marquees += "<mqd id='m" + code + "' str='x'/>";
+    }
+    page(adds + marquees);
+    ASSERT_EQ(group().list(0)->codes().size(), 1000u);
+    EXPECT_EQ(group().list(0)->codes().back(), u"000999");
+    EXPECT_EQ(group().list(1)->codes().size(), 1000u);
+    EXPECT_EQ(marqueeTexts().size(), 1000u);
+    EXPECT_EQ(marqueeTexts().count(u"m001000"), 0u);
+    page("<add stock='000005'/><mqd id='m000005' str='新公告'/>");
+    EXPECT_EQ(group().list(0)->codes().size(), 1000u);
+    EXPECT_EQ(marqueeTexts()[u"m000005"], u"新公告");
+    page("<autodown type='stock' code='" + codes + "'/>");
+    ASSERT_EQ(group().list(0)->codes().size(), 1000u);
+    EXPECT_EQ(group().list(1), nullptr);
+}
+
 TEST_F(DataTags, TheFavouritesSoftKeyAddsOrDeletesTheCode) {
     ctx.favouriteStore.selectUser(u"10010002");
     group().add(0, u"600000");
