@@ -1,7 +1,10 @@
 // Pixel-level helpers shared by the Dc implementation files: clipped fills and blending.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Gdi.h"
 
@@ -25,13 +28,16 @@ inline void fillSpan(Bitmap& b, const Rect& clip, int y, int x0, int x1, uint32_
     std::fill(row + x0, row + x1, px);
 }
 
-// Fills the box, clipped.
+// Fills the box, clipped: its first row, and the others as block copies of it (a fill of a
+// whole screen is then a few hundred copies, also where loops are instrumented).
 inline void fillBox(Bitmap& b, const Rect& clip, const Rect& box, uint32_t px) {
     const Rect r = box.intersect(clip);
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = b.row(y);
-        std::fill(row + r.left, row + r.right, px);
-    }
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    const size_t width = size_t(r.right - r.left);
+    uint32_t* first = b.row(r.top) + r.left;
+    std::fill(first, first + width, px);
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(b.row(y) + r.left, first, width * sizeof(uint32_t));
 }
 
 inline void plot(Bitmap& b, const Rect& clip, int x, int y, uint32_t px) {

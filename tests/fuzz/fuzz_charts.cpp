@@ -1,13 +1,23 @@
-// The chart packet decoders on arbitrary input, with the chart shown and painted between
-// packets. The first byte picks the chart (0 candlesticks, 1 intraday, 2 fund); the rest is
-// a series of steps, each an operation byte and, for packets, a 2-byte little-endian length
-// and its bytes: 0 a data packet, 1 a mark list, 2 a key (the next byte: left, up, right,
-// down, action), 3 a paint. The models' getters must stay inside their tables and nothing
-// may divide by zero or overflow, whatever the packets say.
+// The chart packet decoders on arbitrary input. The first byte picks the chart (its value
+// modulo 3: 0 candlesticks, 1 intraday, 2 fund); the rest is a series of steps, each an
+// operation byte and, for packets, a 2-byte little-endian length and its bytes: 0 a data
+// packet, 1 a mark list, 2 a key (the next byte: left, up, right, down, action), 3 a paint.
+// The models' getters must stay inside their tables and nothing may divide by zero or
+// overflow, whatever the packets say.
+//
+// A paint costs many times the decoding of a packet, so painting is sampled: the first
+// kAlwaysPainted inputs of a run (a replayed corpus, a crash to reproduce) and then one input
+// in kPaintEvery are shown on a screen, take their keys through it and are painted at their
+// paint steps (at most kMaxPaints) and at their end; the others run the chart alone and
+// decode at well over a thousand inputs a second. libFuzzer's entropic scheduling is off by
+// default (LLVMFuzzerInitialize): on runs that touch as many features as these, its
+// bookkeeping costs more than the run itself (about 600 against 1800 inputs a second, with
+// more coverage in the same time); "-entropic=1" on the command line turns it back on.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "charts/FundDataHandler.h"
 #include "charts/FundLine.h"
@@ -21,6 +31,30 @@
 #include "ui/UiMetrics.h"
 
 namespace {
+
+constexpr int kAlwaysPainted = 64;
+constexpr int kPaintEvery = 128;
+constexpr int kMaxPaints = 3;
+
+bool paintThisInput() {
+    static int inputs = 0;
+    const int n = inputs++;
+    return n < kAlwaysPainted || n % kPaintEvery == 0;
+}
+
+// What the Display shows between the paints of a painted input: a screen that paints
+// nothing. The chart's own screen stays shown (notified), so it takes keys and packets as on
+// the phone, and a repaint that a packet or a key asks for costs nothing.
+class BlankScreen : public Canvas {
+  public:
+    void showNotify() override {}
+    void hideNotify(Displayable*, bool) override {}
+};
+
+Canvas& blankScreen() {
+    static BlankScreen* canvas = new BlankScreen();
+    return *canvas;
+}
 
 Chart* makeChart(int kind) {
     if (kind == 0) {
@@ -57,6 +91,18 @@ void checkModels(Chart* chart) {
 
 }  // namespace
 
+// The target's own defaults go first, so that the command line's flags win.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static char entropic[] = "-entropic=0";
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), entropic);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static const bool ready = [] {
@@ -68,22 +114,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    auto form = std::make_unique<Form>(u"chart", new Style());
+    const bool painted = paintThisInput();
     Chart* chart = makeChart(data[0] % 3);
     chart->dataUrl = chart->markUrl = u"/x";
-    form->append(chart);
-    theDisplay()->setCurrent(form.get(), true);
-    fitCurrentScreen();
+    std::unique_ptr<Form> form;
+    std::unique_ptr<Chart> alone;
+    if (painted) {
+        form = std::make_unique<Form>(u"chart", new Style());
+        form->append(chart);
+        theDisplay()->setCurrent(form.get(), true);
+        fitCurrentScreen();
+        theDisplay()->setCurrent(&blankScreen(), false);
+    } else {
+        alone.reset(chart);
+        chart->layout(240, 240);
+    }
+    int paints = 0;
+    auto paint = [&] {
+        theDisplay()->setCurrent(form.get(), false);
+        theDisplay()->repaintNow();
+        theDisplay()->setCurrent(&blankScreen(), false);
+    };
     static const int keys[5] = {0x25, 0x26, 0x27, 0x28, 0x0D};
     size_t pos = 1;
     while (pos < size) {
         const uint8_t op = data[pos++] % 4;
         if (op == 2) {
-            if (pos < size) form->keyPressed(keys[data[pos++] % 5]);
+            if (pos < size) {
+                const int key = keys[data[pos++] % 5];
+                if (form)
+                    form->keyPressed(key);
+                else
+                    chart->keyPressed(key, Screen::getGameAction(key));
+            }
             continue;
         }
         if (op == 3) {
-            theDisplay()->repaintNow();
+            if (painted && paints++ < kMaxPaints) paint();
             continue;
         }
         if (pos + 2 > size) break;
@@ -98,7 +165,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (handler) handler->handle(std::move(copy), length);
         checkModels(chart);
     }
-    theDisplay()->repaintNow();
-    theDisplay()->setCurrent(nullptr, false);
+    if (painted) {
+        paint();
+        // The chart's screen is hidden before it goes.
+        theDisplay()->setCurrent(form.get(), false);
+        theDisplay()->setCurrent(&blankScreen(), true);
+    }
     return 0;
 }
