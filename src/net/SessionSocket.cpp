@@ -1,7 +1,5 @@
 #include "net/SessionSocket.h"
 
-#include <new>
-
 #include "net/NetGlobals.h"
 #include "platform/Socket.h"
 
@@ -13,11 +11,35 @@ constexpr int kErrResolve = 7;
 constexpr int kErrSend = 8;
 constexpr int kErrClose = 9;
 
-uint32_t readBigEndian(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 }  // namespace
+
+// The frame reader's bytes from the socket; a close of ours (markClosed) ends a read as a
+// peer close would.
+class SessionSocket::SocketSource : public FrameSource {
+  public:
+    SocketSource(plat::Socket& socket, const std::atomic<bool>& closed)
+        : socket_(socket), closed_(closed) {}
+
+    Read read(uint8_t* dest, size_t count, int waitMs) override {
+        size_t got = 0;
+        while (got < count) {
+            if (closed_.load()) return {got, End::Closed};
+            int n = socket_.receive(dest + got, count - got, waitMs);
+            if (n > 0) {
+                got += static_cast<size_t>(n);
+                continue;
+            }
+            if (closed_.load()) return {got, End::Closed};
+            if (n == -2) return {got, End::Timeout};
+            return {got, n == 0 ? End::PeerClosed : End::Error};
+        }
+        return {got, End::Done};
+    }
+
+  private:
+    plat::Socket& socket_;
+    const std::atomic<bool>& closed_;
+};
 
 SessionSocket::SessionSocket() = default;
 
@@ -93,61 +115,23 @@ SessionSocket::Receive SessionSocket::receiveFrame(Frame& out) {
     std::shared_ptr<plat::Socket> s = connectedSocket();
     if (!s || closed_.load()) return Receive::Idle;
     TransportTimeouts t = transportTimeouts();
-    uint8_t header[4];
-    Read r = readSome(*s, header, sizeof header, t.frameStartMs);
-    if (r.end == End::Closed) return Receive::Idle;
-    if (r.got == 0 && r.end == End::Timeout) return Receive::Idle;
-    if (r.end != End::Done) {
-        // A lost connection, or a length field cut short: the stream is out of step.
-        dropConnection(s);
-        return Receive::Broken;
+    SocketSource source(*s, closed_);
+    switch (FrameReader::read(source, t.frameStartMs, t.framePieceMs, out)) {
+        case FrameReader::Result::Frame:
+            return Receive::Frame;
+        case FrameReader::Result::Discarded:
+            return Receive::Discarded;
+        case FrameReader::Result::Idle:
+            return Receive::Idle;
+        case FrameReader::Result::NoMemory:
+            errors_.report(kErrFrameRead);
+            break;
+        case FrameReader::Result::Broken:
+            break;
     }
-    uint32_t length = readBigEndian(header);
-    if (length < 1 || length > kMaxFrameLength) {
-        // The body of a rejected frame is still in the stream; only a new connection
-        // gets back in step.
-        dropConnection(s);
-        return Receive::Broken;
-    }
-    return readBody(s, length, t.framePieceMs, out);
-}
-
-SessionSocket::Receive SessionSocket::readBody(const std::shared_ptr<plat::Socket>& s,
-                                               uint32_t length, int waitMs, Frame& out) {
-    std::unique_ptr<uint8_t[]> body(new (std::nothrow) uint8_t[length + 1]());
-    if (!body) {
-        errors_.report(kErrFrameRead);
-        dropConnection(s);
-        return Receive::Broken;
-    }
-    Read r = readSome(*s, body.get(), length, waitMs);
-    if (r.end == End::Closed) return Receive::Idle;  // a part-read frame is dropped
-    if (r.end != End::Done) {
-        dropConnection(s);
-        return Receive::Broken;
-    }
-    if (length == kDiscardedLength) return Receive::Discarded;
-    out.bytes = std::move(body);
-    out.length = length;
-    return Receive::Frame;
-}
-
-SessionSocket::Read SessionSocket::readSome(plat::Socket& s, uint8_t* dest, size_t count,
-                                            int waitMs) {
-    size_t got = 0;
-    while (got < count) {
-        if (closed_.load()) return {got, End::Closed};
-        int n = s.receive(dest + got, count - got, waitMs);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-            continue;
-        }
-        // Our own shutdown (markClosed) also ends the read as a peer close would.
-        if (closed_.load()) return {got, End::Closed};
-        if (n == -2) return {got, End::Timeout};
-        return {got, n == 0 ? End::PeerClosed : End::Error};
-    }
-    return {got, End::Done};
+    // The stream is out of step: only a new connection gets back in step.
+    dropConnection(s);
+    return Receive::Broken;
 }
 
 void SessionSocket::markClosed() {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "net/ErrorCollector.h"
+#include "net/FrameReader.h"
 
 namespace plat {
 class Socket;
@@ -22,9 +23,9 @@ class Socket;
 
 class SessionSocket {
   public:
-    static constexpr uint32_t kMaxFrameLength = 10000;
+    static constexpr uint32_t kMaxFrameLength = FrameReader::kMaxFrameLength;
     // Answers of this length are read and dropped (the server's keep-alive).
-    static constexpr uint32_t kDiscardedLength = 6;
+    static constexpr uint32_t kDiscardedLength = FrameReader::kDiscardedLength;
 
     enum class Receive {
         Frame,      // a frame arrived
@@ -32,10 +33,7 @@ class SessionSocket {
         Discarded,  // a whole frame of kDiscardedLength bytes was read and dropped
         Broken,     // the stream is out of step or gone: the connection was dropped
     };
-    struct Frame {
-        std::unique_ptr<uint8_t[]> bytes;  // length + 1 bytes, zero after the body
-        uint32_t length = 0;
-    };
+    using Frame = FrameReader::Frame;  // length + 1 bytes, zero after the body
 
     SessionSocket();
     ~SessionSocket();
@@ -65,15 +63,8 @@ class SessionSocket {
     const ErrorCollector& errors() const { return errors_; }
 
   private:
-    enum class End { Done, Timeout, PeerClosed, Error, Closed };
-    struct Read {
-        size_t got;
-        End end;
-    };
+    class SocketSource;
 
-    Read readSome(plat::Socket& s, uint8_t* dest, size_t count, int waitMs);
-    Receive readBody(const std::shared_ptr<plat::Socket>& s, uint32_t length, int waitMs,
-                     Frame& out);
     std::shared_ptr<plat::Socket> connectedSocket() const;
     void dropConnection(const std::shared_ptr<plat::Socket>& s);
 

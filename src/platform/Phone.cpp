@@ -44,11 +44,9 @@ WString decodeLine(std::string_view bytes) {
     return ok ? gbk : text;
 }
 
-// The lines of a UTF-8 file (a leading byte-order mark skipped), each trimmed.
-std::optional<std::vector<WString>> readLines(const WString& path, size_t maxBytes) {
-    std::optional<std::string> bytes = readWholeFile(path, maxBytes);
-    if (!bytes) return std::nullopt;
-    std::string_view text(*bytes);
+// The lines of a UTF-8 text (a leading byte-order mark skipped), each trimmed; blank lines
+// and comments ("#") left out.
+std::vector<WString> recordLines(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<WString> lines;
     size_t start = 0;
@@ -108,9 +106,7 @@ std::string escapeRecordField(WStringView text) {
     return toUtf8(out);
 }
 
-bool readPhoneIdentity(PhoneIdentity& identity) {
-    std::optional<std::vector<WString>> lines = readLines(phoneIdentityPath(), kMaxIdentityBytes);
-    if (!lines) return false;
+PhoneIdentity parsePhoneIdentity(std::string_view bytes) {
     PhoneIdentity id;
     struct Field {
         const char16_t* key;
@@ -121,7 +117,7 @@ bool readPhoneIdentity(PhoneIdentity& identity) {
                             {u"revision", &PhoneIdentity::revision},
                             {u"imei", &PhoneIdentity::serialNumber},
                             {u"imsi", &PhoneIdentity::subscriberNumber}};
-    for (const WString& line : *lines) {
+    for (const WString& line : recordLines(bytes)) {
         size_t eq = line.find(u'=');
         if (eq == WString::npos) continue;
         WString key = trim(WStringView(line).substr(0, eq));
@@ -130,7 +126,13 @@ bool readPhoneIdentity(PhoneIdentity& identity) {
     }
     for (const Field& f : fields)
         if ((id.*f.member).empty()) id.*f.member = kUnavailable;
-    identity = std::move(id);
+    return id;
+}
+
+bool readPhoneIdentity(PhoneIdentity& identity) {
+    std::optional<std::string> bytes = readWholeFile(phoneIdentityPath(), kMaxIdentityBytes);
+    if (!bytes) return false;
+    identity = parsePhoneIdentity(*bytes);
     return true;
 }
 
@@ -146,11 +148,9 @@ bool makePhoneCall(WStringView number, WStringView calledParty) {
     return appendRecord(callLogPath(), {number, calledParty});
 }
 
-std::vector<Contact> readContacts() {
+std::vector<Contact> parseContacts(std::string_view bytes) {
     std::vector<Contact> contacts;
-    std::optional<std::vector<WString>> lines = readLines(contactsPath(), kMaxContactsBytes);
-    if (!lines) return contacts;
-    for (const WString& line : *lines) {
+    for (const WString& line : recordLines(bytes)) {
         // A name may hold "=", a number does not.
         size_t eq = line.rfind(u'=');
         if (eq == WString::npos) continue;
@@ -158,6 +158,11 @@ std::vector<Contact> readContacts() {
         if (!c.number.empty()) contacts.push_back(std::move(c));
     }
     return contacts;
+}
+
+std::vector<Contact> readContacts() {
+    std::optional<std::string> bytes = readWholeFile(contactsPath(), kMaxContactsBytes);
+    return bytes ? parseContacts(*bytes) : std::vector<Contact>();
 }
 
 }  // namespace plat

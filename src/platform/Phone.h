@@ -9,6 +9,7 @@
 // "\n" and "\r", tabs "\t", so that a record stays one line. Any thread.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/Str.h"
@@ -25,6 +26,8 @@ constexpr char16_t kUnavailable[] = u"Unavailable";
 
 // False (identity untouched) when there is no identity file or it cannot be read.
 bool readPhoneIdentity(PhoneIdentity& identity);
+// The identity file's bytes read as readPhoneIdentity reads them.
+PhoneIdentity parsePhoneIdentity(std::string_view bytes);
 
 // Sends one text message to one number (at most 256 characters, not empty): appends it to
 // the outbox. The service centre is used only when noServiceCentre is false. False when
@@ -42,6 +45,8 @@ struct Contact {
 // The contacts file's entries in file order; lines without "=" or without a number are
 // skipped. Empty when there is no file.
 std::vector<Contact> readContacts();
+// The contacts file's bytes read as readContacts reads them.
+std::vector<Contact> parseContacts(std::string_view bytes);
 
 // The device paths of the files above.
 WString phoneIdentityPath();
