@@ -25,8 +25,8 @@ bool oneLine(plat::WStringView text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const plat::PhoneIdentity id = plat::parsePhoneIdentity(bytes);
-    for (const plat::WString* field : {&id.manufacturer, &id.model, &id.revision,
-                                       &id.serialNumber, &id.subscriberNumber})
+    for (const plat::WString* field :
+         {&id.manufacturer, &id.model, &id.revision, &id.serialNumber, &id.subscriberNumber})
         check(!field->empty() && oneLine(*field));
     for (const plat::Contact& c : plat::parseContacts(bytes)) {
         check(!c.number.empty() && oneLine(c.name) && oneLine(c.number));
