@@ -151,6 +151,7 @@ std::vector<Item*> Container::releaseItems() {
     itemToReveal = nullptr;
     layoutItems.clear();
     layoutItemsFresh = true;
+    scrolledOffIndex = -1;
     if (focusedIndex != -1 || focusedItem) {
         autoFocusIndex = 0;
         autoFocus = isFocused;

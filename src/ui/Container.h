@@ -35,6 +35,7 @@ class Container : public Item {
     void hideNotify() override;
     Item* findById(plat::WStringView wantedId) override;
     void requestFullInit() override;
+    void loseFocusOutOfView() override;
 
     // Arrow keys the focused child did not take.
     virtual int handleNavigate(int keyCode, int gameAction);
@@ -101,6 +102,9 @@ class Container : public Item {
     // a focus move that scrolled in between does not carry the release off the control.
     int pressYOffset = 0;
     bool pressPending = false;
+    // The index of the child a scroll step took out of view, and the focus with it (-1:
+    // none): the next UP or DOWN focuses an interactive child in view, else scrolls on.
+    int scrolledOffIndex = -1;
 
   private:
     void initFields(bool autoFocusFlag, int height);
@@ -115,6 +119,7 @@ class Container : public Item {
     int chooseFocusIndex(int direction) const;
     bool rearmAutoFocus();
     void dropChildCommands(Item* child);
+    bool focusInView(bool forward);
     int navigateDown(int keyCode, int off, int visible, int bandBottom);
     int navigateUp(int keyCode, int off, int visible, int childTop);
 

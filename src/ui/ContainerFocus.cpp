@@ -30,7 +30,9 @@ void Container::focusChild(int index, Item* item, int direction) {
     }
     if (item == focusedItem && index == focusedIndex && item->isFocused) return;
     bool changed = false;
-    int oldIndex = focusedIndex;
+    // After a scroll step took the focus away, the move scrolls as one from where it was.
+    int oldIndex = focusedIndex != -1 ? focusedIndex : scrolledOffIndex;
+    scrolledOffIndex = -1;
     if (Item* old = focusedItem) {
         Measure before = noteOf(old);
         old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get()
@@ -71,6 +73,42 @@ void Container::revealFocused(Item* item, int direction) {
     if (showsAnyOf(item->relativeY, item->itemHeight)) return;
     scroll(direction, item->relativeX, item->relativeY, item->itemWidth,
            std::min(item->itemHeight, visible));
+}
+
+// A focused child that a scroll step carried wholly out of the view loses the focus (and
+// with it its commands on the soft keys); one that still shows passes the check on to what
+// holds its own focus.
+void Container::loseFocusOutOfView() {
+    Item* f = focusedItem;
+    if (!f || !isLayoutValid || getScrollHeight() == -1) return;
+    if (showsAnyOf(f->relativeY, f->itemHeight)) {
+        f->loseFocusOutOfView();
+        return;
+    }
+    const int index = focusedIndex;
+    Measure before = noteOf(f);
+    f->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get() : defaultItemStyle());
+    dropChildCommands(f);
+    setFocusIndex(-1);
+    internalX = NO_INTERNAL_AREA;
+    internalY = 0;
+    scrolledOffIndex = index;
+    if (measureChanged(f, before.width, before.height, before.layout)) isLayoutValid = false;
+}
+
+// After the focus was scrolled off: the first (going down) or last (going up) interactive
+// child that shows in the view takes it.
+bool Container::focusInView(bool forward) {
+    std::vector<Item*> list = getItems();
+    const int n = int(list.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = forward ? k : n - 1 - k;
+        Item* c = list[size_t(i)];
+        if (!takesFocus(c) || !showsAnyOf(c->relativeY, c->itemHeight)) continue;
+        focusChild(i, c, forward ? DOWN : UP);
+        return true;
+    }
+    return false;
 }
 
 void Container::scrollAfterFocus(int index, Item* item, int oldIndex, bool downward,
@@ -155,6 +193,7 @@ bool Container::setFocusIndex(int index) {
             focusedItem->defocus(focusedChildRestoreStyle.get());
         focusedItem = nullptr;
         focusedIndex = -1;
+        scrolledOffIndex = -1;
         if (containerView) containerView->forgetFocus();
         return true;
     }

@@ -58,27 +58,34 @@ int Container::keyReleased(int keyCode, int gameAction) {
     return Item::keyReleased(keyCode, gameAction);
 }
 
+// With the focus scrolled off, only a child in view takes it; else the view scrolls on.
 int Container::navigateDown(int keyCode, int off, int visible, int bandBottom) {
     bool bandFits = bandBottom + off <= visible;
-    if (!focusedItem || visible == -1 || bandFits) {
+    const bool scrolledOff = !focusedItem && scrolledOffIndex != -1;
+    if (scrolledOff && focusInView(true)) return 1;
+    if (!scrolledOff && (!focusedItem || visible == -1 || bandFits)) {
         int moved =
             containerView ? containerView->handleKeyPressed(keyCode, DOWN) : shiftFocus(true, 0);
         if (moved) return moved;
     }
     if ((bandFits || visible == -1) && (!enableScrolling || itemHeight + off <= visible)) return 0;
     setScrollYOffsetNow(std::max(getScrollYOffset() - uiScaled(30), visible - itemHeight));
+    loseFocusOutOfView();
     return 1;
 }
 
 int Container::navigateUp(int keyCode, int off, int visible, int childTop) {
     bool topVisible = childTop + off >= 0;
-    if (!focusedItem || visible == -1 || topVisible) {
+    const bool scrolledOff = !focusedItem && scrolledOffIndex != -1;
+    if (scrolledOff && focusInView(false)) return 1;
+    if (!scrolledOff && (!focusedItem || visible == -1 || topVisible)) {
         int moved =
             containerView ? containerView->handleKeyPressed(keyCode, UP) : shiftFocus(false, 0);
         if (moved) return moved;
     }
     if (!(enableScrolling && off < 0) && (visible == -1 || !focusedItem || topVisible)) return 0;
     setScrollYOffsetNow(std::min(0, getScrollYOffset() + uiScaled(30)));
+    loseFocusOutOfView();
     return 1;
 }
 

@@ -131,6 +131,10 @@ class Item {
         (void)height;
         return false;
     }
+    // After a scroll step that moved no focus: the focus leaves what of the item holds it
+    // when that lies wholly out of the view (a container's focused child, a rich text's
+    // focused link), so that FIRE never acts on something the user cannot see.
+    virtual void loseFocusOutOfView() {}
     // Whether the screen dump marks the item "selected" (a chosen option).
     virtual bool dumpSelected() const { return false; }
     // The text the screen dump shows for the item (texts of StringItems are found anyway).

@@ -212,6 +212,7 @@ void Screen::scrollContentBy(int delta) {
     if (delta < 0) delta = std::max(delta, visibleHeight - content->itemHeight - offset);
     if (delta > 0) delta = std::min(delta, -offset);
     content->setScrollYOffsetNow(offset + delta);
+    content->loseFocusOutOfView();
     repaint();
 }
 

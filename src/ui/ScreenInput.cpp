@@ -158,6 +158,7 @@ int Screen::dispatchKeyPressed(int vk, int action) {
         else
             offset = std::min(offset + page, 0);
         content->setScrollYOffsetNow(offset);
+        content->loseFocusOutOfView();
         repaint();
     }
     return taken;

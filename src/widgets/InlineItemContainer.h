@@ -59,6 +59,10 @@ class InlineItemContainer : public InlineItem {
     // While this container has the focus: the band of its focused link in the host item's
     // content (top and height); false without one.
     bool focusedBand(int& top, int& height) const;
+    // After a scroll step: a focused link wholly out of the view loses the focus. The
+    // container keeps its own and remembers the link (the next focus of the flow takes it
+    // again); UP and DOWN then take only a link in view.
+    void loseFocusOutOfView();
 
     static constexpr int kScrollStep = 30;
 
@@ -74,6 +78,11 @@ class InlineItemContainer : public InlineItem {
     // this container (and the item that shows it) lay out again.
     void relayoutIfReshaped(InlineItem* child);
     void revealFocused(int direction);
+    // The focused child while it holds the focus: none after a scroll step took it away.
+    InlineItem* focusHolder() const {
+        return focusedItem && focusedItem->focused ? focusedItem : nullptr;
+    }
+    bool showsInView(const InlineItem* child) const;
     // The top of this container's content inside the host item's content.
     int offsetInHost() const;
     RichText* topHost() const;

@@ -36,24 +36,30 @@ int InlineItemContainer::offsetInHost() const {
 
 // --- keys ---
 
+// Keys and commands reach the focused child only while it holds the focus: FIRE never
+// follows a link that a scroll step took out of view.
 int InlineItemContainer::keyPressed(int keyCode, int gameAction) {
     if (children.empty()) return 0;
-    if (focusedItem && focusedItem->keyPressed(keyCode, gameAction)) return 1;
+    InlineItem* f = focusHolder();
+    if (f && f->keyPressed(keyCode, gameAction)) return 1;
     return scrollByKey(keyCode, gameAction);
 }
 
 int InlineItemContainer::keyRepeated(int keyCode, int gameAction) {
-    if (focusedItem && focusedItem->keyRepeated(keyCode, gameAction)) return 1;
+    InlineItem* f = focusHolder();
+    if (f && f->keyRepeated(keyCode, gameAction)) return 1;
     return scrollByKey(keyCode, gameAction);
 }
 
 int InlineItemContainer::keyReleased(int keyCode, int gameAction) {
-    if (focusedItem && focusedItem->keyReleased(keyCode, gameAction)) return 1;
+    InlineItem* f = focusHolder();
+    if (f && f->keyReleased(keyCode, gameAction)) return 1;
     return InlineItem::keyReleased(keyCode, gameAction);
 }
 
 int InlineItemContainer::commandAction(Command* command) {
-    return focusedItem ? focusedItem->commandAction(command) : 0;
+    InlineItem* f = focusHolder();
+    return f ? f->commandAction(command) : 0;
 }
 
 // DOWN: the next link while the focused one is wholly in view, else the view moves down
@@ -62,12 +68,14 @@ int InlineItemContainer::scrollByKey(int keyCode, int gameAction) {
     RichText* host = topHost();
     const int view = host ? host->viewHeight() : -1;
     const int top = host ? host->viewTop() + offsetInHost() : 0;
-    InlineItem* f = focusedItem && focusedItem->isVisible() ? focusedItem : nullptr;
+    InlineItem* f = focusHolder();
+    if (f && !f->isVisible()) f = nullptr;
     if (gameAction == DOWN && keyCode != KEY_NUM8) {
         const bool below = f && view != -1 && top + f->bottom() > view;
         if (!below && moveFocus(true, 0)) return 1;
         if (!below) return 0;
         host->scrollViewBy(-uiScaled(kScrollStep));
+        loseFocusOutOfView();
         return 1;
     }
     if (gameAction == UP && keyCode != KEY_NUM2) {
@@ -75,22 +83,26 @@ int InlineItemContainer::scrollByKey(int keyCode, int gameAction) {
         if (!above && moveFocus(false, 0)) return 1;
         if (!above) return 0;
         host->scrollViewBy(uiScaled(kScrollStep));
+        loseFocusOutOfView();
         return 1;
     }
     return 0;
 }
 
 // Without a focused child the search starts outside the list, so the first child is
-// reached going forward and the last one going back.
+// reached going forward and the last one going back. After a scroll step took the focus
+// away, the search runs the same way over the links in view only.
 int InlineItemContainer::moveFocus(bool forward, int offset) {
     const int n = getItemCount();
     if (n == 0) return 0;
+    const bool scrolledOff = focusedItem && !focusedItem->focused;
     int start = forward ? -1 : n;
-    if (focusedItem && focusedIndex != -1) start = std::clamp(focusedIndex + offset, -1, n);
+    if (focusedItem && focusedIndex != -1 && !scrolledOff)
+        start = std::clamp(focusedIndex + offset, -1, n);
     const int step = forward ? 1 : -1;
     for (int i = start + step; i >= 0 && i < n; i += step) {
         InlineItem* c = children[size_t(i)];
-        if (!takesInlineFocus(c)) continue;
+        if (!takesInlineFocus(c) || (scrolledOff && !showsInView(c))) continue;
         if (c == focusedItem && c->focused) return 0;
         focusChild(i, c, forward ? DOWN : UP);
         return 1;
@@ -145,12 +157,25 @@ void InlineItemContainer::revealFocused(int direction) {
 }
 
 bool InlineItemContainer::focusedBand(int& top, int& height) const {
-    if (!focused || !focusedItem || !focusedItem->isVisible()) return false;
-    if (auto* inner = dynamic_cast<const InlineItemContainer*>(focusedItem))
+    const InlineItem* f = focusHolder();
+    if (!focused || !f || !f->isVisible()) return false;
+    if (auto* inner = dynamic_cast<const InlineItemContainer*>(f))
         if (inner->focusedBand(top, height)) return true;
-    top = offsetInHost() + focusedItem->y1;
-    height = focusedItem->bottom() - focusedItem->y1;
+    top = offsetInHost() + f->y1;
+    height = f->bottom() - f->y1;
     return true;
+}
+
+bool InlineItemContainer::showsInView(const InlineItem* child) const {
+    RichText* host = topHost();
+    return !host || host->showsBand(offsetInHost() + child->y1, child->bottom() - child->y1);
+}
+
+void InlineItemContainer::loseFocusOutOfView() {
+    InlineItem* f = focusHolder();
+    if (!focused || !f || !f->isVisible() || !layoutValid || showsInView(f)) return;
+    f->focusLost(focusedChildStyle ? focusedChildStyle.get() : defaultItemStyle());
+    relayoutIfReshaped(f);
 }
 
 StyleRef InlineItemContainer::focusGained(Style* given, int direction) {
@@ -227,7 +252,8 @@ int InlineItemContainer::routePointer(int px1, int py1, int px2, int py2, bool p
         return press ? c->pointerPressed(p.x1, p.y1, p.x2, p.y2)
                      : c->pointerReleased(p.x1, p.y1, p.x2, p.y2);
     };
-    InlineItem* f = focusedItem && focusedItem->isVisible() ? focusedItem : nullptr;
+    InlineItem* f = focusHolder();
+    if (f && !f->isVisible()) f = nullptr;
     if (f) {
         const ChildPoint p = pointIn(f, cx1, cy, cx2);
         if (deliver(f, p)) return 1;

@@ -97,6 +97,10 @@ bool RichText::focusedPart(int& y, int& height) const {
     return isFocused && content && content->focusedBand(y, height);
 }
 
+void RichText::loseFocusOutOfView() {
+    if (isFocused && content) content->loseFocusOutOfView();
+}
+
 plat::WString RichText::dumpText() const {
     return content ? content->dumpText() : plat::WString();
 }
@@ -131,4 +135,9 @@ void RichText::scrollViewBy(int delta) {
 void RichText::scrollIntoView(int direction, int y, int h) {
     if (Container* c = container())
         c->scroll(direction, relativeX, relativeY + contentY + y, itemWidth, h);
+}
+
+bool RichText::showsBand(int y, int h) const {
+    Container* c = container();
+    return !c || c->showsAnyOf(relativeY + contentY + y, h);
 }

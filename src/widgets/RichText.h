@@ -32,6 +32,8 @@ class RichText : public Item {
     plat::WString dumpText() const override;
     // The focused link's band.
     bool focusedPart(int& y, int& height) const override;
+    // A focused link wholly out of the view loses the focus; the item keeps its own.
+    void loseFocusOutOfView() override;
 
     // Deletes the previous content and takes the container (null: none).
     void setContent(InlineItemContainer* container);
@@ -48,6 +50,8 @@ class RichText : public Item {
     void scrollViewBy(int delta);
     // Scrolls a band of the item's content (y from its top, h high) into the view.
     void scrollIntoView(int direction, int y, int h);
+    // Whether any of a band of the item's content shows in the view (true outside one).
+    bool showsBand(int y, int h) const;
 
   private:
     Container* container() const;

@@ -227,6 +227,83 @@ TEST(ContainerFocus, AFocusMoveEndsWithTheFocusedItemInView) {
     }
 }
 
+// A box (40..60) between a plain box above it and 300 pixels of plain content below, in a
+// view of 100: straight in the scrolling container, or inside a container nested in it.
+struct PastTheLastBox {
+    explicit PastTheLastBox(bool nested) : outer(u"", true, plainStyle(), 100) {
+        outer.focusedStyle = plainStyle();
+        Container* holder = &outer;
+        if (nested) {
+            holder = new Container(u"", true, plainStyle(), -1);
+            holder->focusedStyle = plainStyle();
+            outer.add(holder);
+        }
+        holder->add(new BoxItem(50, 40, PLAIN));
+        holder->add(box = new BoxItem(50, 20, BUTTON));
+        holder->add(new BoxItem(50, 300, PLAIN));
+        outer.layout(100, 100);
+    }
+    int key(int gameAction) {
+        int taken = outer.keyPressed(0, gameAction);
+        outer.keyReleased(0, gameAction);
+        return taken;
+    }
+
+    Container outer;
+    BoxItem* box = nullptr;
+};
+
+TEST(ContainerFocus, AScrollStepThatTakesTheFocusedItemOutOfViewTakesTheFocusAway) {
+    // Each key and what it leaves: the scroll offset and whether the box has the focus.
+    struct Step {
+        int gameAction;
+        int offset;
+        bool focused;
+    };
+    const std::vector<Step> steps{
+        {DOWN, -30, true},   // 10..30 of the view: the box still shows
+        {DOWN, -60, false},  // -20..0: wholly above the view
+        {FIRE, -60, false},  // nothing to act on
+        {DOWN, -90, false},  // nothing in view to focus: the view scrolls on
+        {UP, -60, false},    // the box is still out of view
+        {UP, -30, false},    // it shows again; a scroll step moves no focus
+    };
+    for (bool nested : {false, true}) {
+        PastTheLastBox page(nested);
+        ASSERT_TRUE(page.box->isFocused);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            page.key(steps[i].gameAction);
+            EXPECT_EQ(page.outer.getScrollYOffset(), steps[i].offset) << nested << " step " << i;
+            EXPECT_EQ(page.box->isFocused, steps[i].focused) << nested << " step " << i;
+        }
+        // FIRE went nowhere: the box saw the keys only while it had the focus.
+        EXPECT_EQ(page.box->keys, (std::vector<int>{DOWN, DOWN})) << nested;
+    }
+}
+
+TEST(ContainerFocus, AfterTheFocusWasScrolledOffAKeyOrATapFocusesAnItemInView) {
+    // Back at -30 (the box shows at 10..30 of the view, unfocused): UP focuses it and shows
+    // the box above it too; a tap on it focuses and presses it, and its release ends the press.
+    for (bool nested : {false, true}) {
+        for (bool tap : {false, true}) {
+            PastTheLastBox page(nested);
+            for (int a : {DOWN, DOWN, DOWN, UP, UP}) page.key(a);
+            ASSERT_FALSE(page.box->isFocused);
+            ASSERT_EQ(page.outer.getScrollYOffset(), -30);
+            if (tap) {
+                EXPECT_EQ(page.outer.pointerPressed(5, 15), 1);
+                EXPECT_TRUE(page.box->isPressed);
+                EXPECT_EQ(page.outer.pointerReleased(5, 15), 1);
+                EXPECT_FALSE(page.box->isPressed);
+            } else {
+                EXPECT_EQ(page.key(UP), 1);
+            }
+            EXPECT_TRUE(page.box->isFocused) << nested << tap;
+            EXPECT_EQ(page.outer.getScrollYOffset(), 0) << nested << tap;
+        }
+    }
+}
+
 TEST(ContainerFocus, OwnFocusScriptsRunOncePerChangeAlsoWithAFocusedStyle) {
     // The container that takes a focused style of its own reports its focus change through
     // Item::focus and must not report it a second time.

@@ -190,4 +190,55 @@ TEST(RichText, DownAndUpMoveBetweenLinksAndScrollTheFormToShowThem) {
     EXPECT_NE(lowestRowOf(f, kAFocused), -1);
 }
 
+TEST(RichText, ALinkScrolledOutOfViewLosesTheFocusUntilItShowsAgain) {
+    // A link at the top of a rich text far taller than the form, with a tap or UP to take
+    // it back once it shows again.
+    for (bool tap : {false, true}) {
+        EventRecorder events;
+        InlineHypelinkItem* first = link(u"first", u"a", kA, kAFocused, &events);
+        std::vector<InlineItem*> runs{first};
+        for (int i = 0; i < 30; ++i) {
+            runs.push_back(new InlineLineBreak());
+            runs.push_back(text(u"line"));
+        }
+        RichText* rich = richText(runs);
+        ShownForm f({rich}, 240, 200);
+        auto shows = [&] {
+            f.repaint();
+            return lowestRowOf(f, kA) != -1 || lowestRowOf(f, kAFocused) != -1;
+        };
+        ASSERT_TRUE(first->focused);
+        // DOWN over the text: the link keeps the focus as long as any of it shows.
+        int keys = 0;
+        for (; shows() && keys < 10; ++keys) {
+            EXPECT_TRUE(first->focused) << keys;
+            f.key(VK_DOWN);
+        }
+        ASSERT_FALSE(shows());
+        EXPECT_FALSE(first->focused);
+        EXPECT_TRUE(rich->isFocused);  // the text in view keeps its item's focus
+        f.key(VK_RETURN);
+        f.key(VK_DOWN);
+        EXPECT_TRUE(events.events.empty());
+        // Back up: the step that shows the link again moves no focus.
+        for (keys = 0; !shows() && keys < 10; ++keys) f.key(VK_UP);
+        ASSERT_TRUE(shows());
+        EXPECT_FALSE(first->focused);
+        if (tap) {
+            const plat::Point at = middleOf(f, kA);
+            f.form->pointerPressed(at.x, at.y);
+            f.form->pointerReleased(at.x, at.y);
+            EXPECT_EQ(events.events.size(), 1u);
+        } else {
+            f.key(VK_UP);
+            f.key(VK_RETURN);
+        }
+        EXPECT_TRUE(first->focused) << tap;
+        ASSERT_EQ(events.events.size(), 1u) << tap;
+        EXPECT_EQ(events.events[0].href, "a");
+        f.repaint();
+        EXPECT_NE(lowestRowOf(f, kAFocused), -1) << tap;
+    }
+}
+
 }  // namespace
