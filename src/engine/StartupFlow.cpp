@@ -54,7 +54,7 @@ void StartupFlow::loadConfigAndSplash() {
     parseColour(browser.settings().getSetting(u"sys-sp-bg-color"), backColour);
     browser.settings().applyConfig(browser.settings().runningSettings());
     bool landscape = plat::getSystemMetrics(plat::SM_CXSCREEN) > uiMetrics().shortSide;
-    ImagePtr logo = loadImage(folder + (landscape ? u"320_240logo.png" : u"logo.png"));
+    ImagePtr logo = getImage(folder + (landscape ? u"320_240logo.png" : u"logo.png"));
     splash = shell.createSplash(SplashLook{
         kSplashTitle, logo, version, textColour, std::make_unique<ColorBackground>(backColour),
         textColour, landscape ? SplashView::kLandscape : SplashView::kPortrait});

@@ -13,6 +13,7 @@
 #include "page/XmlDocument.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "ui/ImageCache.h"
 #include "ui/ScreenHost.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
@@ -119,6 +120,11 @@ Item* PageBuilder::downTag(XmlDocument& doc, bool) {
         return nullptr;
     }
     browser->showProgress(kDownloadProgress, kPageProgressId);
-    if (!writeFile(*target, *bytes)) downloadsOk = false;
+    if (!writeFile(*target, *bytes)) {
+        downloadsOk = false;
+        return nullptr;
+    }
+    // A picture of the resource folder may have changed: the next paint decodes it anew.
+    clearImageCache();
     return nullptr;
 }

@@ -52,7 +52,7 @@ plat::WString absoluteSource(const plat::WString& source, const plat::WString& b
 ImagePtr PageBuilder::fileImage(const plat::WString& source) {
     if (!contains(source, kFileScheme)) return nullptr;
     auto [it, fresh] = filePictures.try_emplace(source);
-    if (fresh) it->second = loadImage(resourcePath(source));
+    if (fresh) it->second = getImage(resourcePath(source), true);
     return it->second;
 }
 

@@ -147,6 +147,13 @@ std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes) {
     return readWholeHostFile(host, maxBytes);
 }
 
+std::optional<FileStamp> hostFileStamp(const std::string& host) {
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<long long>(st.st_size),
+                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 std::optional<std::string> readWholeHostFile(const std::string& host, size_t maxBytes,
                                              bool* tooLarge) {
     if (tooLarge) *tooLarge = false;

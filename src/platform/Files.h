@@ -26,6 +26,14 @@ std::optional<std::string> readWholeFile(WStringView path, size_t maxBytes);
 // one that cannot be read. A FIFO or device never blocks it: only regular files are read.
 std::optional<std::string> readWholeHostFile(const std::string& hostPath, size_t maxBytes,
                                              bool* tooLarge = nullptr);
+// What tells one version of a regular file from the next: its size and modification time.
+struct FileStamp {
+    long long size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file at a host path; nothing when there is none.
+std::optional<FileStamp> hostFileStamp(const std::string& hostPath);
 // Replaces the file's content: writes a new file beside it, syncs it and renames it over the
 // target, so the target holds either the old or the new content, never a part. The folder
 // must exist. An existing target keeps its permission bits.

@@ -42,8 +42,8 @@ void IconItem::setStyle(Style* s) {
     }
     plat::WString path = s->getPropertyText(StylePropertyId::IconFile);
     if (path.empty()) return;
-    // A picture replaced here is released with its last holder.
-    if (ImagePtr loaded = loadImage(resolveIndexPlaceholder(path))) image = std::move(loaded);
+    // Pictures come from the cache: a file is decoded once for every item that names it.
+    if (ImagePtr loaded = ::getImage(resolveIndexPlaceholder(path))) image = std::move(loaded);
 }
 
 plat::WString IconItem::resolveIndexPlaceholder(const plat::WString& path) const {

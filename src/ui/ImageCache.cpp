@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/DevicePath.h"
+#include "platform/Files.h"
 #include "platform/Image.h"
 #include "ui/ScreenHost.h"
 #include "ui/UiMetrics.h"
@@ -35,9 +36,14 @@ bool insideResourceFolder(plat::WStringView path) {
            plat::equalsNoCase(plat::WStringView(p).substr(0, base.size()), base);
 }
 
+struct CachedImage {
+    ImagePtr image;
+    std::optional<plat::FileStamp> stamp;  // of the file when it was decoded
+};
+
 struct ImageCacheTable {
     std::mutex lock;
-    std::map<plat::WString, ImagePtr> images;
+    std::map<std::pair<int, plat::WString>, CachedImage> images;  // (pixel scale, path)
 };
 
 ImageCacheTable& cacheTable() {
@@ -74,19 +80,25 @@ ImagePtr loadImage(plat::WStringView path) {
     return screenPicture(image->bitmap());
 }
 
-ImagePtr getImage(const plat::WString& path) {
+ImagePtr getImage(const plat::WString& path, bool checkFile) {
     ImageCacheTable& table = cacheTable();
+    auto key = std::make_pair(uiMetrics().pixelScale, path);
+    std::optional<plat::FileStamp> stamp;
+    if (checkFile) stamp = plat::hostFileStamp(resourceHostPath(path));
     {
         std::lock_guard<std::mutex> guard(table.lock);
-        auto it = table.images.find(path);
-        if (it != table.images.end() && it->second) return it->second;
+        auto it = table.images.find(key);
+        if (it != table.images.end() && it->second.image &&
+            (!checkFile || it->second.stamp == stamp))
+            return it->second.image;
     }
     // Decoded outside the lock; a second thread loading the same path meanwhile only
     // replaces an equal picture.
+    if (!checkFile) stamp = plat::hostFileStamp(resourceHostPath(path));
     ImagePtr image = loadImage(path);
     if (image) {
         std::lock_guard<std::mutex> guard(table.lock);
-        table.images[path] = image;
+        table.images[key] = CachedImage{image, stamp};
     }
     return image;
 }

@@ -18,7 +18,11 @@ ImagePtr screenPicture(const plat::Bitmap& decoded);
 // refused, or the file is missing or cannot be decoded.
 ImagePtr loadImage(plat::WStringView path);
 // The picture for a path through the process-wide cache (keyed by the exact path, letter
-// case included). A failed load stores nothing, so a later request tries again.
-ImagePtr getImage(const plat::WString& path);
-// Empties the cache (at exit).
+// case included, and the pixel scale), so that a file is decoded once, however often it is
+// painted or named. A failed load stores nothing, so a later request tries again. Holders
+// share the picture and never draw into it. With `checkFile` a file that changed since it
+// was decoded (another size or time) is decoded again: a page built later shows the file
+// as it is then.
+ImagePtr getImage(const plat::WString& path, bool checkFile = false);
+// Empties the cache (at exit, and when files of the resource folder were written).
 void clearImageCache();

@@ -98,7 +98,7 @@ void BulletList::prepareMarkers() {
         markerWidth = markerHeight = 0;
     } else if (listType == IMAGE) {
         if (!markerImage && style)
-            markerImage = loadImage(style->getPropertyText(StylePropertyId::ScreenValue20830));
+            markerImage = getImage(style->getPropertyText(StylePropertyId::ScreenValue20830));
         markerWidth = markerImage ? markerImage->width() : 0;
         markerHeight = markerImage ? markerImage->height() : 0;
     }

@@ -28,7 +28,7 @@ void drawPicture(plat::Dc* dc, const ImagePtr& p, int x, int y, int w, int h) {
 GridMenuItem::GridMenuItem(std::vector<ImagePtr> cellImages, std::vector<ImagePtr> cellIcons,
                            const plat::WString& gridId, Style* s)
     : Item(u"", 0, INTERACTIVE, s), gid(gridId) {
-    backgroundImage = loadImage(hostResourceFolder() + u"images\\gbg.png");
+    backgroundImage = getImage(hostResourceFolder() + u"images\\gbg.png");
     hasImages = !cellImages.empty();
     images = std::move(cellImages);
     icons = std::move(cellIcons);

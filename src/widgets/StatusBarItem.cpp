@@ -14,7 +14,7 @@
 namespace {
 
 ImagePtr resourceImage(const plat::WString& file) {
-    return loadImage(hostResourceFolder() + u"images\\" + file);
+    return getImage(hostResourceFolder() + u"images\\" + file);
 }
 
 int64_t minuteOf(int64_t secondsSince1970) {

@@ -110,7 +110,7 @@ TEST_F(IconFiles, IndexPlaceholderGivesTheItemsOwnIndex) {
     }
 }
 
-TEST_F(IconFiles, RestyleReplacesAndReleasesThePicture) {
+TEST_F(IconFiles, RestyleReplacesThePictureWhichTheCacheKeeps) {
     write("a.png", 2, 2);
     write("b.png", 3, 3);
     Style* a = plainStyle();
@@ -119,10 +119,14 @@ TEST_F(IconFiles, RestyleReplacesAndReleasesThePicture) {
     b->setProperty(StylePropertyId::IconFile, plat::WString(u"\\QD Pilot\\QD Resource\\b.png"));
     IconItem item(u"x", nullptr, nullptr);
     item.setStyle(a);
-    std::weak_ptr<plat::Bitmap> first = item.getImage();
+    ImagePtr first = item.getImage();
     item.setStyle(b);
-    EXPECT_TRUE(first.expired());
+    EXPECT_NE(item.getImage(), first);
     EXPECT_EQ(item.getImage()->width(), 3);
+    // Decoded once: the next item of that style takes the same picture.
+    IconItem again(u"y", nullptr, nullptr);
+    again.setStyle(a);
+    EXPECT_EQ(again.getImage(), first);
     Style* missing = plainStyle();
     missing->setProperty(StylePropertyId::IconFile,
                          plat::WString(u"\\QD Pilot\\QD Resource\\c.png"));

@@ -2,6 +2,8 @@
 // background that paints a cached picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PaintSurface.h"
 #include "platform/DevicePath.h"
 #include "platform/Image.h"
@@ -89,6 +91,29 @@ TEST_F(ResourceFolder, FailedLoadsAreNotCached) {
     EXPECT_FALSE(getImage(path));
     writePicture("late.png", 1, 1, kGreen);
     EXPECT_TRUE(getImage(path));
+}
+
+// A file is decoded once for the process: a caller that paints keeps the picture it got,
+// even when the file goes; a caller that checks the file (a page being built) sees a
+// changed file anew, and the cache emptied (after a download) reads every file again.
+TEST_F(ResourceFolder, AFileIsDecodedOnceUntilItChangesForACallerThatChecks) {
+    plat::WString path = writePicture("soft.png", 2, 2, kBlue);
+    ImagePtr first = getImage(path);
+    ASSERT_TRUE(first);
+    std::filesystem::remove(dir / "QD Resource/soft.png");
+    EXPECT_EQ(getImage(path), first);    // not read again
+    EXPECT_FALSE(getImage(path, true));  // checked: the file is gone
+    writePicture("soft.png", 3, 1, kRed);
+    EXPECT_EQ(getImage(path), first);
+    ImagePtr changed = getImage(path, true);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->width(), 3);
+    EXPECT_EQ(getImage(path, true), changed);  // unchanged since: the same picture
+    EXPECT_EQ(getImage(path), changed);
+    writePicture("soft.png", 4, 4, kGreen);
+    clearImageCache();
+    ASSERT_TRUE(getImage(path));
+    EXPECT_EQ(getImage(path)->width(), 4);
 }
 
 TEST_F(ResourceFolder, ImageBackgroundDrawsOnceAtNaturalSizeCutByTheBox) {
