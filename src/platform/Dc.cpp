@@ -71,9 +71,32 @@ void Dc::resetClip() {
     clip_ = boundsOf(target_);
 }
 
+Rect Dc::takeTouched() {
+    Rect r = touched_;
+    touched_ = Rect{};
+    return r;
+}
+
+void Dc::addTouched(const Rect& r) {
+    touched_ = touched_.united(r);
+}
+
+void Dc::touchOutlined(const Rect& box) {
+    const int w = pen_.style == PenStyle::Null ? 0 : std::clamp(pen_.width, 1, raster::kCoordLimit);
+    touch(raster::normalized(box.left - w, box.top - w, box.right + w, box.bottom + w));
+}
+
+void Dc::touchCopy(int dx, int dy, int dw, int dh) {
+    using raster::clampCoord;
+    dx = clampCoord(dx), dy = clampCoord(dy), dw = clampCoord(dw), dh = clampCoord(dh);
+    if (dw > 0 && dh > 0) touch(raster::normalized(dx, dy, dx + dw, dy + dh));
+}
+
 void Dc::fillRect(const Rect& r, COLORREF color) {
     if (!target_) return;
-    raster::fillBox(*target_, clip_, raster::clampRect(r), Bitmap::toPixel(color));
+    const Rect box = raster::clampRect(r);
+    touch(box);
+    raster::fillBox(*target_, clip_, box, Bitmap::toPixel(color));
 }
 
 void Dc::fillRect(const Rect& r, const Brush& brush) {
@@ -81,7 +104,9 @@ void Dc::fillRect(const Rect& r, const Brush& brush) {
 }
 
 void Dc::setPixel(int x, int y, COLORREF c) {
-    if (target_) raster::plot(*target_, clip_, x, y, Bitmap::toPixel(c));
+    if (!target_) return;
+    touch(Rect{x, y, x + 1, y + 1});
+    raster::plot(*target_, clip_, x, y, Bitmap::toPixel(c));
 }
 
 COLORREF Dc::getPixel(int x, int y) const {

@@ -140,6 +140,13 @@ class Dc {
     void resetClip();
     Rect clipBox() const { return clip_; }
 
+    // A box holding every pixel drawn since the last takeTouched, within the clip of each
+    // drawing (a superset: text counts its glyph cells widely, an outline its whole box),
+    // so that no more of a buffer than a paint changed needs copying.
+    const Rect& touched() const { return touched_; }
+    Rect takeTouched();
+    void addTouched(const Rect& r);
+
     // Filling ignores the selected pen; outlines use it; interiors the selected brush.
     void fillRect(const Rect& r, COLORREF color);
     void fillRect(const Rect& r, const Brush& brush);
@@ -192,9 +199,16 @@ class Dc {
     Rect clip_;
     Point pos_;
     int dashPhase_ = 0;  // pixels of the dash pattern already used since moveTo
+    Rect touched_;
 
+    // Adds the part of `box` inside the clip to what was touched.
+    void touch(const Rect& box) { addTouched(box.intersect(clip_)); }
     void strokeLine(Point from, Point to);
     void strokeBox(const Rect& path);
+    // The box of a shape with the selected pen's width around it.
+    void touchOutlined(const Rect& box);
+    // The destination of a block copy.
+    void touchCopy(int dx, int dy, int dw, int dh);
     void drawTextLine(const Rect& clip, int x, int y, WStringView line, int lineWidth,
                       unsigned flags);
 };

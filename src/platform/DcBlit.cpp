@@ -55,6 +55,7 @@ void Dc::bitBlt(int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy)
     d.right = d.left + s.width(), d.bottom = d.top + s.height();
     const Rect c = d.intersect(clip_);
     if (c.isEmpty()) return;
+    addTouched(c);
     const int offX = s.left - d.left, offY = s.top - d.top;
     const size_t bytes = size_t(c.width()) * sizeof(uint32_t);
     // Copying within one bitmap (scrolling) must not read rows it has already written.
@@ -69,6 +70,7 @@ void Dc::stretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, i
                     int sh) {
     if (!target_) return;
     if (dw == sw && dh == sh) return bitBlt(dx, dy, dw, dh, src, sx, sy);
+    touchCopy(dx, dy, dw, dh);
     const Bitmap copy = &src == target_ ? src : Bitmap();
     const Bitmap& from = &src == target_ ? copy : src;
     stretchLoop(*target_, clip_, dx, dy, dw, dh, from.width(), from.height(), sx, sy, sw, sh,
@@ -86,6 +88,7 @@ void Dc::stretchDib8(int dx, int dy, int dw, int dh, const uint8_t* pixels, int 
                              (uint32_t(palette[i].green) << 8) | palette[i].blue
                        : 0xff000000u;
     }
+    touchCopy(dx, dy, dw, dh);
     const size_t stride = (size_t(srcWidth) + 3) & ~size_t(3);
     stretchLoop(*target_, clip_, dx, dy, dw, dh, srcWidth, srcHeight, sx, sy, sw, sh,
                 [&](uint32_t* row, int x, int srcY, int srcX) {
@@ -97,6 +100,7 @@ void Dc::stretchDib8(int dx, int dy, int dw, int dh, const uint8_t* pixels, int 
 void Dc::alphaBlend(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
                     int sh) {
     if (!target_ || &src == target_) return;
+    touchCopy(dx, dy, dw, dh);
     stretchLoop(*target_, clip_, dx, dy, dw, dh, src.width(), src.height(), sx, sy, sw, sh,
                 [&](uint32_t* row, int x, int srcY, int srcX) {
                     const uint32_t p = src.row(srcY)[srcX];

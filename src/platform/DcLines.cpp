@@ -35,6 +35,8 @@ void Dc::strokeLine(Point a, Point b) {
     const int steps = adx > ady ? adx : ady;
     if (steps == 0) return;
     const int width = std::clamp(pen_.width, 1, raster::kCoordLimit);
+    touch(Rect{std::min(a.x, b.x) - width, std::min(a.y, b.y) - width,
+               std::max(a.x, b.x) + width + 1, std::max(a.y, b.y) + width + 1});
     const uint32_t px = Bitmap::toPixel(pen_.color);
     const bool dashed = pen_.style == PenStyle::Dash;
     if (!dashed && (dx == 0 || dy == 0)) {

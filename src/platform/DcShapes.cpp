@@ -78,6 +78,7 @@ void Dc::strokeBox(const Rect& path) {
 void Dc::rectangle(int left, int top, int right, int bottom) {
     if (!target_) return;
     const Rect box = raster::normalized(left, top, right, bottom);
+    touchOutlined(box);
     if (!brush_.null) {
         Rect fill = box;
         if (pen_.style == PenStyle::Null) fill.right -= 1, fill.bottom -= 1;
@@ -117,6 +118,7 @@ void paintRing(Bitmap& bmp, const Rect& clip, const RoundBox& outer, const Round
 void Dc::roundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     if (!target_) return;
     const Rect box = raster::normalized(left, top, right, bottom);
+    touchOutlined(box);
     const uint32_t brushPx = Bitmap::toPixel(brush_.color);
     const uint32_t* brush = brush_.null ? nullptr : &brushPx;
     const int cw = std::abs(raster::clampCoord(ellipseWidth));
@@ -149,6 +151,11 @@ void Dc::polygon(const Point* given, int count) {
     std::vector<Point> pts(given, given + count);
     for (Point& p : pts) p = raster::clampPoint(p);
     if (!brush_.null && count >= 3) {
+        Rect box{pts[0].x, pts[0].y, pts[0].x + 1, pts[0].y + 1};
+        for (const Point& p : pts)
+            box = Rect{std::min(box.left, p.x), std::min(box.top, p.y),
+                       std::max(box.right, p.x + 1), std::max(box.bottom, p.y + 1)};
+        touch(box);
         int minY = pts[0].y, maxY = pts[0].y;
         for (int i = 1; i < count; ++i)
             minY = std::min(minY, pts[i].y), maxY = std::max(maxY, pts[i].y);

@@ -19,6 +19,8 @@ TextMetrics Dc::textMetrics() const {
 void Dc::drawTextLine(const Rect& clip, int x, int y, WStringView line, int lineWidth,
                       unsigned flags) {
     const int h = font_->metrics().height;
+    // Glyphs may reach out of their cells (bearings, shear): a line's height around it.
+    addTouched(clip.intersect(Rect{x - h, y - h, x + lineWidth + h, y + 2 * h}));
     if (bkMode_ == OPAQUE) {
         raster::fillBox(*target_, clip, Rect{x, y, x + lineWidth, y + h},
                         Bitmap::toPixel(bkColor_));

@@ -45,6 +45,13 @@ struct Rect {
         if (r.isEmpty()) return Rect{};
         return r;
     }
+    // The smallest rectangle holding both (an empty one adds nothing).
+    Rect united(const Rect& o) const {
+        if (o.isEmpty()) return *this;
+        if (isEmpty()) return o;
+        return Rect{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                    std::max(bottom, o.bottom)};
+    }
     void offset(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
     bool operator==(const Rect&) const = default;
 };

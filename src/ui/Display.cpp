@@ -168,13 +168,17 @@ void Display::onKeyUp(unsigned vk, unsigned repeatCount, unsigned flags) {
 }
 
 // The partial repaints below run on the UI thread too: a caller on another thread waits.
+// The window receives what the item drew, wherever that lies (a chart draws its whole
+// area, not only its own box), and nothing more.
 void Display::repaintItem(int x, int y, int leftBorder, int rightBorder, Item* item) {
     plat::call([&] {
         if (!item || !backGraphics || !backDc) return;
         ++itemPaints;
+        plat::Rect outer = backDc->takeTouched();
         item->paint(x, y, leftBorder, rightBorder, backGraphics.get(), false);
-        plat::Rect client = getClientRect();
-        copyToWindow(plat::Rect{x, y, client.width(), client.height()});
+        plat::Rect drawn = backDc->takeTouched();
+        copyToWindow(drawn.intersect(getClientRect()));
+        backDc->addTouched(outer.united(drawn));
     });
 }
 
@@ -186,11 +190,14 @@ void Display::repaintItemWithin(int x, int y, int leftBorder, int rightBorder, I
         plat::Rect client = getClientRect();
         backDc->setClipRect(client);
         backGraphics->reset();
+        plat::Rect outer = backDc->takeTouched();
         {
             GraphicsClip clip(backGraphics.get(), area.left, area.top, area.width(), area.height());
             item->paint(x, y, leftBorder, rightBorder, backGraphics.get(), false);
         }
-        copyToWindow(plat::Rect{x, y, client.width(), client.height()}.intersect(area));
+        plat::Rect drawn = backDc->takeTouched();
+        copyToWindow(drawn.intersect(area).intersect(client));
+        backDc->addTouched(outer.united(drawn));
     });
 }
 
