@@ -213,6 +213,8 @@ class Screen : public Canvas, public KeypadListener {
     void paintMenu(Graphics* g);
     void paintStatusBar(Graphics* g);
     void paintSoftKeyBar(Graphics* g);
+    plat::Rect softKeyBarRect() const;
+    void measureSoftKeyEdges();
     int paintLeftLabel(Graphics* g);
     int paintRightLabel(Graphics* g);
     void paintTimingOverlay(Graphics* g);

@@ -29,12 +29,29 @@ plat::COLORREF menuBarColour() {
 }
 
 ImagePtr softKeyImage(plat::WStringView name) {
-    return loadImage(hostResourceFolder() + plat::WString(name));
+    return getImage(hostResourceFolder() + plat::WString(name));
 }
 
 void drawImage(Graphics* g, const ImagePtr& image, int x, int y) {
     g->getDC()->alphaBlend(x, y, image->width(), image->height(), *image, 0, 0, image->width(),
                            image->height());
+}
+
+// A repaint of part of the screen (Display::repaintRect) paints only the bands it meets.
+bool meets(Graphics* g, const plat::Rect& r) {
+    return !r.intersect(g->getDC()->clipBox()).isEmpty();
+}
+
+plat::WStringView leftLabelImage(const plat::WString& label) {
+    return label == u"确定选择" ? u"images\\select.png"
+           : label == u"菜单"   ? u"images\\menu.png"
+                                : u"";
+}
+
+plat::WStringView rightLabelImage(const plat::WString& label) {
+    return label == u"返" || label == u"取消" ? u"images\\back.png"
+           : label == u"退"                   ? u"images\\quit.png"
+                                              : u"";
 }
 
 }  // namespace
@@ -54,8 +71,12 @@ void Screen::paint(Graphics* g) {
     paintKeypad(g);
     if (menuOpen) paintMenu(g);
     paintStatusBar(g);
-    if (barsShown || menuOpen) paintSoftKeyBar(g);
-    if (progressActive) paintProgress(g);
+    const bool bar = barsShown || menuOpen;
+    if (bar && meets(g, softKeyBarRect()))
+        paintSoftKeyBar(g);
+    else if (bar)
+        measureSoftKeyEdges();
+    if (progressActive && meets(g, softKeyBarRect())) paintProgress(g);
     paintTimingOverlay(g);
     if (codeKeypad && codeKeypad->getMode()) codeKeypad->paint(fullHeight, width, g, true);
     if (pressedButton && paintCounter > 0) dismissPressedButton();
@@ -84,19 +105,24 @@ void Screen::paintColumn(Graphics* g) {
         else if (alignVCenter)
             top = (availableHeight - marginBottom - marginTop - f) / 2;
     }
-    if (background)
+    if (!meets(g, plat::Rect{x, top + T, x + d, top + T + f}))
+        ;  // the background lies outside the repainted part
+    else if (background)
         background->paint(x, top + T, d, f, g);
     else
         g->getDC()->fillRect(plat::Rect{x, top + T, x + d, top + T + f}, kNoBackground);
     if (header) {
-        header->paint(x, top + T, x, x + d, g, true);
+        if (meets(g, plat::Rect{x, top + T, x + d, top + T + headerHeight}))
+            header->paint(x, top + T, x, x + d, g, true);
         header->relativeY = top + T;
     }
     paintContent(g);
     if (marquee) marquee->paintBand(g);
     paintScrollBar(g, x, d);
     // The border follows the background's vertical offset below the status bar.
-    if (border) border->paint(marginLeft, top + T - bw, d + 2 * bw, f + 2 * bw, g);
+    if (border && meets(g, plat::Rect{marginLeft, top + T - bw, marginLeft + d + 2 * bw,
+                                      top + T - bw + f + 2 * bw}))
+        border->paint(marginLeft, top + T - bw, d + 2 * bw, f + 2 * bw, g);
 }
 
 // The bar row above the soft keys: its background, then what each item that reserved room
@@ -115,8 +141,11 @@ void Screen::paintScrollBar(Graphics* g, int, int d) {
         scrollBar->setRange(d, visibleHeight, content->itemHeight, content->getScrollYOffset());
         scrollBar->barX = marginLeft + d - scrollBar->barWidth;
         scrollBar->barY = contentY;
-        scrollBar->paint(scrollBar->barX, scrollBar->barY, scrollBar->barX,
-                         scrollBar->barX + scrollBar->itemWidth, g, true);
+        plat::Rect bar{scrollBar->barX, scrollBar->barY, scrollBar->barX + scrollBar->itemWidth,
+                       scrollBar->barY + visibleHeight};
+        if (meets(g, bar))
+            scrollBar->paint(scrollBar->barX, scrollBar->barY, scrollBar->barX,
+                             scrollBar->barX + scrollBar->itemWidth, g, true);
     } else {
         scrollBar->scrollable = false;
     }
@@ -182,7 +211,27 @@ void Screen::paintStatusBar(Graphics* g) {
     if (!bar) return;
     bar->setTitle(titleText);
     bar->setBackgroundColor(menuBarColour());
-    bar->paint(0, 0, 0, width, g, true);
+    if (meets(g, plat::Rect{0, 0, width, titleBarHeight})) bar->paint(0, 0, 0, width, g, true);
+}
+
+plat::Rect Screen::softKeyBarRect() const {
+    return plat::Rect{0, fullHeight - titleBarHeight, width, fullHeight};
+}
+
+// The label edges as paintSoftKeyBar leaves them, for a repaint that leaves the bar alone.
+void Screen::measureSoftKeyEdges() {
+    const int W = width;
+    plat::FontPtr font = getDefaultFont();
+    plat::WStringView left = leftLabelImage(leftLabel), right = rightLabelImage(rightLabel);
+    ImagePtr leftImage = left.empty() ? nullptr : softKeyImage(left);
+    ImagePtr rightImage = right.empty() ? nullptr : softKeyImage(right);
+    leftEdge = leftImage ? leftImage->width() + uiScaled(8)
+                         : (font ? font->textExtent(leftLabel).cx : 0) + uiScaled(2);
+    rightEdge = rightImage ? W - rightImage->width() - uiScaled(4)
+                           : W - (font ? font->textExtent(rightLabel).cx : 0);
+    if (progressActive && loadingState != 0)
+        if (ImagePtr image = softKeyImage(u"images\\remove.png"))
+            rightEdge = W - image->width() - uiScaled(6);
 }
 
 void Screen::paintSoftKeyBar(Graphics* g) {
@@ -215,9 +264,7 @@ void drawLabel(plat::Dc* dc, const plat::WString& label, plat::Rect r) {
 
 int Screen::paintLeftLabel(Graphics* g) {
     int H = fullHeight;
-    plat::WStringView file = leftLabel == u"确定选择" ? u"images\\select.png"
-                             : leftLabel == u"菜单"   ? u"images\\menu.png"
-                                                      : u"";
+    plat::WStringView file = leftLabelImage(leftLabel);
     if (!file.empty()) {
         if (ImagePtr image = softKeyImage(file)) {
             drawImage(g, image, uiScaled(4), H - image->height() - uiScaled(2));
@@ -231,9 +278,7 @@ int Screen::paintLeftLabel(Graphics* g) {
 
 int Screen::paintRightLabel(Graphics* g) {
     int H = fullHeight, W = width;
-    plat::WStringView file = rightLabel == u"返" || rightLabel == u"取消" ? u"images\\back.png"
-                             : rightLabel == u"退"                        ? u"images\\quit.png"
-                                                                          : u"";
+    plat::WStringView file = rightLabelImage(rightLabel);
     if (!file.empty()) {
         if (ImagePtr image = softKeyImage(file)) {
             drawImage(g, image, W - image->width() - uiScaled(4),
@@ -274,7 +319,8 @@ void Screen::paintProgress(Graphics* g) {
 void Screen::paintTimingOverlay(Graphics* g) {
     ScreenHost* host = screenHost();
     plat::WString line1, line2;
-    if (!host || !host->timingOverlay(line1, line2)) return;
+    if (!host || !meets(g, plat::Rect{0, 1, width, 72}) || !host->timingOverlay(line1, line2))
+        return;
     plat::Dc* dc = g->getDC();
     dc->fillRect(plat::Rect{0, 1, width, 72}, 0x0000FF);
     dc->setBkMode(plat::TRANSPARENT);
