@@ -20,6 +20,7 @@
 #include "platform/ScreenSurface.h"
 #include "platform/Thread.h"
 #include "platform/UiThread.h"
+#include "platform/WindowManager.h"
 
 namespace plat {
 
@@ -233,6 +234,9 @@ class HeadlessBackend : public Backend {
             case Op::Dump:
                 dump(c.text);
                 return false;
+            case Op::RepaintCheck:
+                repaintCheck(c.text);
+                return false;
             case Op::Answer:
                 if (!MessageBoxes::instance().answerTop(c.affirmative))
                     answers_.push_back(c.affirmative);
@@ -301,6 +305,31 @@ class HeadlessBackend : public Backend {
         std::ofstream f(file, std::ios::binary | std::ios::trunc);
         f << screenDump();
         if (!f) std::fprintf(stderr, "script:%d: dump %s failed\n", lineNo_, file.c_str());
+    }
+
+    void repaintCheck(const std::string& name) {
+        MessageLoop::instance().paintAndPresent();
+        const Bitmap shown = ScreenSurface::instance().bitmap();
+        WindowManager::instance().recomposeNow();
+        const Bitmap& whole = ScreenSurface::instance().bitmap();
+        Rect box;
+        long count = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y)) {
+                    ++count;
+                    box = box.united(Rect{x, y, x + 1, y + 1});
+                }
+        if (count == 0) return;
+        std::fprintf(stderr, "repaintcheck:%d: %ld pixels differ in %d,%d-%d,%d\n", lineNo_, count,
+                     box.left, box.top, box.right, box.bottom);
+        std::fflush(stderr);
+        if (name.empty()) return;
+        std::string error;
+        if (!writePng(shown, name + ".png", &error) ||
+            !writePng(whole, name + "-whole.png", &error))
+            std::fprintf(stderr, "script:%d: repaintcheck %s: %s\n", lineNo_, name.c_str(),
+                         error.c_str());
     }
 
     [[noreturn]] void failUntil() {

@@ -67,6 +67,7 @@ constexpr Shape kShapes[] = {
     {"drag", ScriptCommand::Op::Drag, 4, 4},
     {"shot", ScriptCommand::Op::Shot, 1, 1},
     {"dump", ScriptCommand::Op::Dump, 1, 1},
+    {"repaintcheck", ScriptCommand::Op::RepaintCheck, 0, 1},
     {"answer", ScriptCommand::Op::Answer, 1, 1},
     {"until", ScriptCommand::Op::Until, 1, 2},
     {"activate", ScriptCommand::Op::Activate, 0, 0},
@@ -115,6 +116,9 @@ bool fillArgs(ScriptCommand& c, const std::vector<std::string>& a, std::string* 
         case Op::Shot:
         case Op::Dump:
             c.text = a[1];
+            return true;
+        case Op::RepaintCheck:
+            if (a.size() > 1) c.text = a[1];
             return true;
         default:
             return true;

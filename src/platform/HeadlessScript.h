@@ -8,6 +8,11 @@
 //   tap X Y / hold X Y MS / drag X1 Y1 X2 Y2     the stylus, in screen pixels
 //   shot FILE.png            the screen as a PNG picture
 //   dump FILE                the screen's text dump
+//   repaintcheck [NAME]      compares the screen with a whole repaint of it (every window
+//                            painted anew); pixels that differ are reported on standard
+//                            error ("repaintcheck:LINE: N pixels differ in L,T-R,B") and,
+//                            with NAME, the two pictures written to NAME.png and
+//                            NAME-whole.png; the script goes on with the whole repaint shown
 //   answer yes|no|ok|cancel  answers the open message box, else the next one to open
 //   until TEXT [TIMEOUT_MS]  waits until the text dump contains TEXT (default 5000 ms);
 //                            a time-out ends the program with exit status 3
@@ -37,6 +42,7 @@ struct ScriptCommand {
         Drag,
         Shot,
         Dump,
+        RepaintCheck,
         Answer,
         Until,
         Activate,
@@ -49,7 +55,7 @@ struct ScriptCommand {
     int n[4] = {0, 0, 0, 0};  // wait: ms; tap/hold: x y ms; drag: x1 y1 x2 y2
     int timeoutMs = 5000;
     bool affirmative = true;
-    std::string text;  // char, shot, dump, until
+    std::string text;  // char, shot, dump, until, repaintcheck
 };
 
 // Nullopt for blank lines and comments, and for errors (then *error says what is wrong).
