@@ -156,7 +156,8 @@ void Container::paintContent(int x, int y, int leftBorder, int rightBorder, Grap
     int clipBottom = clipTop + g->getClipHeight();
     int focusedY = y;
     for (Item* child : list) {
-        child->setOnScreen(false);
+        // A part repainted leaves the others on the screen as they were.
+        if (!g->isPartial()) child->setOnScreen(false);
         if (!child->isVisible()) continue;
         if (child == focusedItem) {
             child->getItemHeight(rightBorder - x, rightBorder - leftBorder);

@@ -82,33 +82,84 @@ void Display::paintIntoBackBuffer(const plat::Rect& client) {
 
 void Display::repaintRect(const plat::Rect& r) {
     plat::call([&] {
-        if (!current || !backGraphics || !backDc || !backValid) return;
-        if (painting) {
-            repaintPending = true;
+        if (batchDepth > 0) {
+            gatherPart(r);
             return;
         }
-        plat::Rect client = getClientRect();
-        if (client.width() != backRect.width() || client.height() != backRect.height()) {
-            repaintNow();  // the buffer is rebuilt at the new size by a whole paint
-            return;
+        paintPart(r);
+    });
+}
+
+void Display::paintPart(const plat::Rect& r) {
+    if (!current || !backGraphics || !backDc || !backValid) return;
+    if (painting) {
+        repaintPending = true;
+        return;
+    }
+    plat::Rect client = getClientRect();
+    if (client.width() != backRect.width() || client.height() != backRect.height()) {
+        repaintNow();  // the buffer is rebuilt at the new size by a whole paint
+        return;
+    }
+    plat::Rect band = r.intersect(client);
+    if (band.isEmpty()) return;
+    painting = true;
+    ++itemPaints;  // a part of the screen, as an item's paint is
+    backDc->setClipRect(band);
+    backGraphics->reset();
+    backGraphics->setClip(band.left, band.top, band.width(), band.height());
+    backGraphics->setPartial(true);
+    current->paint(backGraphics.get());
+    backGraphics->setPartial(false);
+    backDc->setClipRect(client);
+    backGraphics->reset();
+    painting = false;
+    if (repaintPending) {
+        repaintPending = false;
+        repaintNow();
+    } else {
+        copyToWindow(band);
+    }
+}
+
+void Display::gatherPart(const plat::Rect& r) {
+    if (r.isEmpty() || batchWhole) return;
+    plat::Rect part = r;
+    // Overlapping parts become one, so that no pixel is painted twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = batchParts.begin(); it != batchParts.end(); ++it) {
+            if (it->intersect(part).isEmpty()) continue;
+            part = part.united(*it);
+            batchParts.erase(it);
+            merged = true;
+            break;
         }
-        plat::Rect band = r.intersect(client);
-        if (band.isEmpty()) return;
-        painting = true;
-        ++itemPaints;  // a part of the screen, as an item's paint is
-        backDc->setClipRect(band);
-        backGraphics->reset();
-        backGraphics->setClip(band.left, band.top, band.width(), band.height());
-        current->paint(backGraphics.get());
-        backDc->setClipRect(client);
-        backGraphics->reset();
-        painting = false;
-        if (repaintPending) {
-            repaintPending = false;
+    }
+    batchParts.push_back(part);
+    constexpr size_t kMaxParts = 4;
+    if (batchParts.size() > kMaxParts) {
+        plat::Rect all;
+        for (const plat::Rect& p : batchParts) all = all.united(p);
+        batchParts = {all};
+    }
+}
+
+void Display::beginBatch() {
+    plat::call([this] { ++batchDepth; });
+}
+
+void Display::endBatch() {
+    plat::call([this] {
+        if (batchDepth == 0 || --batchDepth > 0) return;
+        std::vector<plat::Rect> parts;
+        parts.swap(batchParts);
+        if (batchWhole) {
+            batchWhole = false;
             repaintNow();
-        } else {
-            copyToWindow(band);
+            return;
         }
+        for (const plat::Rect& r : parts) paintPart(r);
     });
 }
 
@@ -144,7 +195,10 @@ void Display::onPaint(plat::WindowDc& dc) {
 
 void Display::repaintNow() {
     plat::call([this] {
-        if (painting) {
+        if (batchDepth > 0) {
+            batchWhole = true;
+            batchParts.clear();
+        } else if (painting) {
             repaintPending = true;
         } else if (isCreated()) {
             sendMessage(plat::WM_PAINT);

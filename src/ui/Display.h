@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/Dc.h"
 #include "platform/Gdi.h"
@@ -55,6 +56,11 @@ class Display : public plat::Window {
     // window: a change that stays inside r costs that much and no more. A repaint asked
     // for meanwhile is a whole one.
     void repaintRect(const plat::Rect& r);
+    // Between beginBatch and the matching endBatch (on the UI thread) the repaints asked for
+    // are gathered instead of done: at the end a whole-screen one runs once, else each part
+    // once (parts that overlap joined), so an input that asks several times paints once.
+    void beginBatch();
+    void endBatch();
     // Lets the screen paint its progress strip and copies the whole back buffer.
     void flushProgress(Screen* s);
     // Lets a keypad paint itself over the back buffer (with top, width) and copies it.
@@ -88,6 +94,8 @@ class Display : public plat::Window {
     void paintIntoBackBuffer(const plat::Rect& client);
     void paintCurrent(const plat::Rect& client);
     void copyToWindow(const plat::Rect& band);
+    void paintPart(const plat::Rect& r);
+    void gatherPart(const plat::Rect& r);
 
     Displayable* current = nullptr;  // not owned
     // A repaint asked for while painting (a focus change publishing commands during the
@@ -96,6 +104,9 @@ class Display : public plat::Window {
     bool repaintPending = false;
     int screenPaints = 0;
     int itemPaints = 0;
+    int batchDepth = 0;
+    bool batchWhole = false;
+    std::vector<plat::Rect> batchParts;
     std::unique_ptr<plat::Bitmap> backBitmap;
     std::unique_ptr<plat::Dc> backDc;
     std::unique_ptr<Graphics> backGraphics;

@@ -33,12 +33,17 @@ class Graphics {
     int getWidth() const { return surfaceWidth_; }
     int getHeight() const { return surfaceHeight_; }
     plat::Dc* getDC() const { return dc_; }
+    // Set while the Display repaints a part of the screen whose layout did not change:
+    // what lies outside that part was not painted, yet is on the screen as before.
+    void setPartial(bool partial) { partial_ = partial; }
+    bool isPartial() const { return partial_; }
 
   private:
     plat::Dc* dc_;  // not owned
     int translateX_ = 0, translateY_ = 0;
     int clipX_ = 0, clipY_ = 0, clipWidth_ = 0, clipHeight_ = 0;
     bool clipSet_ = false;
+    bool partial_ = false;
     int surfaceWidth_, surfaceHeight_;
 };
 

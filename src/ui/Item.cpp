@@ -8,6 +8,7 @@
 #include "ui/Border.h"
 #include "ui/Container.h"
 #include "ui/DefaultStyles.h"
+#include "ui/Graphics.h"
 #include "ui/ItemView.h"
 #include "ui/Screen.h"
 #include "ui/StringItem.h"
@@ -167,6 +168,12 @@ void Item::paintLabel(int& x, int& y, int& leftBorder, int rightBorder, Graphics
     }
 }
 
+plat::Rect Item::lastPaintedBounds() const {
+    plat::Rect box{std::min(lastPaintX, lastLeftBorder), lastPaintY,
+                   std::max(lastRightBorder, lastPaintX + itemWidth), lastPaintY + itemHeight};
+    return box.united(paintedArea);
+}
+
 void Item::paint(int x, int y, int leftBorder, int rightBorder, Graphics* g,
                  bool rememberPosition) {
     if (isHidden) return;
@@ -176,6 +183,17 @@ void Item::paint(int x, int y, int leftBorder, int rightBorder, Graphics* g,
         lastLeftBorder = leftBorder;
         lastRightBorder = rightBorder;
     }
+    plat::Dc* dc = g->getDC();
+    const plat::Rect clip = dc->clipBox();
+    const plat::Rect outer = dc->takeTouched();
+    paintBody(x, y, leftBorder, rightBorder, g);
+    const plat::Rect drawn = dc->takeTouched();
+    // A paint cut short by the clip keeps what the item drew outside it before.
+    paintedArea = clip.intersect(paintedArea) == paintedArea ? drawn : paintedArea.united(drawn);
+    dc->addTouched(outer.united(drawn));
+}
+
+void Item::paintBody(int x, int y, int leftBorder, int rightBorder, Graphics* g) {
     int available = rightBorder - leftBorder;
     if (!isLayoutValid || itemWidth > available) layout(rightBorder - x, available);
     paintLabel(x, y, leftBorder, rightBorder, g);

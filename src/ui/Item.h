@@ -235,6 +235,11 @@ class Item {
     ItemStateListener* itemStateListener = nullptr;
     bool isOnScreen = false;
     int lastPaintX = 0, lastPaintY = 0, lastLeftBorder = 0, lastRightBorder = 0;
+    // A box holding what the item's paints drew (a chart draws beyond its own box), so that
+    // a change of the item repaints that much of the screen and no more.
+    plat::Rect paintedArea;
+    // The box of the item where it was painted last, joined with paintedArea.
+    plat::Rect lastPaintedBounds() const;
 
   protected:
     // Takes a child's internal area (its box when it has none) as this item's own.
@@ -255,6 +260,7 @@ class Item {
     void hideInContainer();
     void showInContainer();
     void paintLabel(int& x, int& y, int& leftBorder, int rightBorder, Graphics* g);
+    void paintBody(int x, int y, int leftBorder, int rightBorder, Graphics* g);
     void fireCommandOf(Command* command);
 };
 

@@ -119,7 +119,8 @@ void ContainerView::paintItem(Item* child, int, int x, int y, int leftBorder, in
     if (!vertical && child->internalX != NO_INTERNAL_AREA)
         vertical = overlaps(y + child->internalY, child->internalHeight, clipY, clipHeight);
     bool visible = vertical && overlaps(x, child->itemWidth, clipX, clipWidth);
-    child->setOnScreen(visible);
+    // A part repainted leaves the others on the screen as they were.
+    if (visible || !g->isPartial()) child->setOnScreen(visible);
     if (visible) child->paint(x, y, leftBorder, rightBorder, g, true);
 }
 

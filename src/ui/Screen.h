@@ -192,6 +192,7 @@ class Screen : public Canvas, public KeypadListener {
     std::unique_ptr<ScrollBar> scrollBar;
 
   private:
+    friend class InputRepaint;
     void init(Style* s, bool withContent);
     bool layoutPass(int x, int y, int w, int h);
     void placeIntoMenu(Command* cmd, Style* style, int position);
@@ -215,6 +216,7 @@ class Screen : public Canvas, public KeypadListener {
     void paintSoftKeyBar(Graphics* g);
     plat::Rect softKeyBarRect() const;
     void measureSoftKeyEdges();
+    void repaintCommands(const plat::WString& oldLeft, const plat::WString& oldRight);
     int paintLeftLabel(Graphics* g);
     int paintRightLabel(Graphics* g);
     void paintTimingOverlay(Graphics* g);

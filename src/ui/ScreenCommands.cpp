@@ -42,10 +42,21 @@ void Screen::addCommand(Command* cmd, Style* s, bool repaintNow) {
     placeCommand(cmd, s ? s : createMenuCommandStyle().get(), repaintNow);
 }
 
+// A command shows on the soft keys and in the menu: with the menu closed only labels that
+// changed need a repaint, of the soft-key bar.
+void Screen::repaintCommands(const plat::WString& oldLeft, const plat::WString& oldRight) {
+    if (!isShown()) return;
+    if (menuOpen)
+        repaint();
+    else if (oldLeft != leftLabel || oldRight != rightLabel)
+        repaintRect(softKeyBarRect());
+}
+
 void Screen::placeCommand(Command* cmd, Style* s, bool repaintNow) {
     if (!cmd) return;
     ensureMenu();
     if (cmd == leftCommand || cmd == rightCommand || menuIndexOf(cmd) != -1) return;
+    const plat::WString oldLeft = leftLabel, oldRight = rightLabel;
     bool placed = false;
     if (isBackLike(cmd)) {
         if (!rightCommand) {
@@ -72,7 +83,7 @@ void Screen::placeCommand(Command* cmd, Style* s, bool repaintNow) {
         }
     }
     updateSoftKeyLabels();
-    if (repaintNow && isShown()) repaint();
+    if (repaintNow) repaintCommands(oldLeft, oldRight);
 }
 
 void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
@@ -98,11 +109,12 @@ void Screen::showMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool re
         if (parentItem) break;
     }
     if (!parentItem) return;
+    const plat::WString oldLeft = leftLabel, oldRight = rightLabel;
     // Items publish their sub-commands at every focus change; each is shown once.
     if (!parentItem->findCommandItem(cmd)) parentItem->addChildCommand(cmd, s);
     if (parentCmd == leftCommand) leftCommand = nullptr;
     updateSoftKeyLabels();
-    if (repaintNow && isShown()) repaint();
+    if (repaintNow) repaintCommands(oldLeft, oldRight);
 }
 
 void Screen::addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow) {
@@ -126,13 +138,14 @@ void Screen::removeAllCommands() {
 void Screen::removeCommand(Command* cmd) {
     if (!cmd) return;
     if (cmd == rightCommand) {
+        const plat::WString oldLeft = leftLabel, oldRight = rightLabel;
         rightCommand = nullptr;
         auto it = std::find_if(menuCommands.begin(), menuCommands.end(), [](const Command* c) {
             return c->type == Command::BACK || c->type == Command::CANCEL;
         });
         if (it != menuCommands.end()) rightCommand = *it;
         updateSoftKeyLabels();
-        repaint();
+        repaintCommands(oldLeft, oldRight);
         return;
     }
     int index = menuIndexOf(cmd);

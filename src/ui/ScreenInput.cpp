@@ -8,6 +8,7 @@
 #include "ui/Container.h"
 #include "ui/EmptyContainer.h"
 #include "ui/InlineContainer.h"
+#include "ui/InputRepaint.h"
 #include "ui/Screen.h"
 #include "ui/ScrollBar.h"
 #include "ui/UiMetrics.h"
@@ -50,10 +51,11 @@ void Screen::keyPressed(int vk, int, unsigned) {
     lastKeyTime = plat::tickCount();
     int action = getGameAction(vk);
     if (isCancellableLoad()) return;
+    InputRepaint changes(*this);
     fireWithLeftCommand = leftCommand && action == FIRE;
     int taken = menuOpen && menu ? menu->keyPressed(vk, action) : dispatchKeyPressed(vk, action);
     if (taken)
-        repaint();
+        changes.taken();
     else
         dispatchBoundKey(vk);
 }
@@ -76,14 +78,16 @@ void Screen::charTyped(char16_t ch, int repeatCount) {
         return;
     }
     lastKeyTime = plat::tickCount();
-    if (leaf->characterTyped(ch, repeatCount > 1)) repaint();
+    InputRepaint changes(*this);
+    if (leaf->characterTyped(ch, repeatCount > 1)) changes.taken(leaf);
 }
 
 void Screen::keyRepeated(int vk, int, unsigned) {
     if (isCancellableLoad()) return;
+    InputRepaint changes(*this);
     int action = getGameAction(vk);
     int taken = menuOpen && menu ? menu->keyRepeated(vk, action) : dispatchKeyRepeated(vk, action);
-    if (taken) repaint();
+    if (taken) changes.taken();
 }
 
 void Screen::cancelLoad() {
@@ -123,6 +127,7 @@ void Screen::keyReleased(int vk, int, unsigned) {
         if (vk == VK_SOFT_RIGHT) cancelLoad();
         return;
     }
+    InputRepaint changes(*this);
     if (vk == VK_SOFT_LEFT && leftSoftKeyReleased(action)) return;
     if (vk == VK_SOFT_RIGHT && !menuOpen && rightCommand) {
         fireCommand(rightCommand);
@@ -144,7 +149,7 @@ void Screen::keyReleased(int vk, int, unsigned) {
     } else {
         taken = dispatchKeyReleased(vk, action);
     }
-    if (taken) repaint();
+    if (taken) changes.taken();
 }
 
 int Screen::dispatchKeyPressed(int vk, int action) {
