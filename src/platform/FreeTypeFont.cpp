@@ -178,10 +178,11 @@ void FreeTypeFont::load(char32_t cp, Glyph& g) const {
     g.top = slot->bitmap_top;
     g.width = int(bm.width);
     g.height = int(bm.rows);
-    g.coverage.resize(size_t(g.width) * size_t(g.height));
+    g.stride = (g.width + 3) & ~3;
+    g.coverage.assign(size_t(g.stride) * size_t(g.height), 0);
     for (int r = 0; r < g.height; ++r) {
         const unsigned char* src = bm.buffer + std::ptrdiff_t(r) * bm.pitch;
-        std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(r) * g.width);
+        std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(r) * g.stride);
     }
 }
 
@@ -241,17 +242,15 @@ void FreeTypeFont::blit(Bitmap& target, const Rect& clip, int penX, int baseline
                         uint32_t px) const {
     const int gx = penX + g.left, gy = baseline - g.top;
     const Rect r = Rect{gx, gy, gx + g.width, gy + g.height}.intersect(clip);
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (r.left - gx);
-        uint32_t* row = target.row(y);
-        for (int x = r.left; x < r.right; ++x, ++cov) {
-            const unsigned a = *cov;
-            if (a == 0xff)
-                row[x] = px;
-            else if (a)
-                row[x] = raster::blend(row[x], px, a);
-        }
-    }
+    if (r.isEmpty()) return;
+    // A glyph the clip does not cut at the sides is blended by whole rows of its stride: the
+    // padding has no coverage and leaves its pixels as they are.
+    const bool whole = r.left == gx && r.right == gx + g.width && gx + g.stride <= target.width();
+    const int n = whole ? g.stride : r.width();
+    const uint8_t* cov = g.coverage.data() + size_t(r.top - gy) * size_t(g.stride) + (r.left - gx);
+    uint32_t* row = target.row(r.top) + r.left;
+    for (int y = r.top; y < r.bottom; ++y, cov += g.stride, row += target.width())
+        raster::blendSpan(row, cov, n, px);
 }
 
 void FreeTypeFont::paintLine(Bitmap& target, const Rect& clip, int x, int y, WStringView text,

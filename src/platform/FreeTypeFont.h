@@ -69,7 +69,10 @@ class FreeTypeFont final : public Font {
         int advance = 0;
         int left = 0, top = 0;  // bitmap origin relative to the pen on the baseline
         int width = 0, height = 0;
-        std::vector<uint8_t> coverage;  // width x height, 0..255
+        // height rows of `stride` bytes (width rounded up to whole blocks of four, the rest
+        // 0), 0..255, so that a row is blended four pixels at a time
+        int stride = 0;
+        std::vector<uint8_t> coverage;
     };
 
     explicit FreeTypeFont(const LogFont& lf) : lf_(lf) {}
