@@ -211,6 +211,11 @@ class Dc {
     void touchCopy(int dx, int dy, int dw, int dh);
     void drawTextLine(const Rect& clip, int x, int y, WStringView line, int lineWidth,
                       unsigned flags);
+    struct TextLineView {
+        WStringView text;
+        int width;
+    };
+    int drawLines(const TextLineView* lines, size_t count, const Rect& r, unsigned flags);
 };
 
 // The default GUI font (the platform's system font), used when a Dc has none selected. Its

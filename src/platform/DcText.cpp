@@ -61,6 +61,11 @@ int Dc::drawText(WStringView text, Rect& given, unsigned flags) {
         }
         return 0;
     }
+    if (single && !(flags & (DT_END_ELLIPSIS | DT_CALCRECT))) {
+        // One line as it is: no layout to make (table cells, labels).
+        const TextLineView line{text, lineWidth(*font_, text, flags & DT_EXPANDTABS)};
+        return drawLines(&line, 1, r, flags);
+    }
     const std::vector<TextLine> lines = layoutText(*font_, text, flags, r.right - r.left);
     const int total = int(lines.size()) * lineHeight;
     if (flags & DT_CALCRECT) {
@@ -69,6 +74,17 @@ int Dc::drawText(WStringView text, Rect& given, unsigned flags) {
         given = Rect{r.left, r.top, r.left + widest, r.top + total};
         return total;
     }
+    std::vector<TextLineView> views;
+    views.reserve(lines.size());
+    for (const TextLine& line : lines) views.push_back(TextLineView{line.text, line.width});
+    return drawLines(views.data(), views.size(), r, flags);
+}
+
+// Places the lines in r by the flags and draws them; the result is DrawText's.
+int Dc::drawLines(const TextLineView* lines, size_t count, const Rect& r, unsigned flags) {
+    const int lineHeight = font_->metrics().height;
+    const bool single = flags & DT_SINGLELINE;
+    const int total = int(count) * lineHeight;
     int y = r.top;
     if (single && (flags & DT_VCENTER))
         y = r.top + (r.bottom - r.top) / 2 - lineHeight / 2;
@@ -81,7 +97,8 @@ int Dc::drawText(WStringView text, Rect& given, unsigned flags) {
             ? clip_
             : clip_.intersect(Rect{std::min(r.left, r.right), std::min(r.top, r.bottom),
                                    std::max(r.left, r.right), std::max(r.top, r.bottom)});
-    for (const TextLine& line : lines) {
+    for (size_t i = 0; i < count; ++i) {
+        const TextLineView& line = lines[i];
         if (y >= clip.bottom) break;
         int x = r.left;
         if (flags & DT_CENTER)
