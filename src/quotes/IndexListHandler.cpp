@@ -48,11 +48,59 @@ IndexListHandler::IndexListHandler(TableModel* model, LargeCapIndex* table)
 void IndexListHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t length) {
     markUpdated();
     if (!target) return;
+    if (patchKnownRows(data.get(), length)) return;
     TableUpdate update;
     if (decode(data.get(), length, update))
         install(std::move(update));
     else
         stampParseEnd();
+}
+
+int IndexListHandler::rowOf(const plat::WString& code) {
+    const TextMatrix& rows = target->rows();
+    auto holds = [&](std::size_t k) {
+        return k < rows.size() && rows[k].size() > kCodeColumn &&
+               plat::equalsNoCase(rows[k][kCodeColumn], code);
+    };
+    const plat::WString key = plat::toLowerAscii(code);
+    auto it = rowOfCode.find(key);
+    if (it != rowOfCode.end() && holds(it->second)) return int(it->second);
+    // Rows were added, removed or moved since: look them up again.
+    rowOfCode.clear();
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (rows[k].size() > kCodeColumn)
+            rowOfCode.emplace(plat::toLowerAscii(rows[k][kCodeColumn]), k);
+    it = rowOfCode.find(key);
+    return it != rowOfCode.end() && holds(it->second) ? int(it->second) : -1;
+}
+
+bool IndexListHandler::patchKnownRows(const uint8_t* data, std::size_t length) {
+    PacketReader in(data, length);
+    int16_t type = in.i16();
+    int32_t n = in.count();
+    if (!in.ok() || type == kListType || !isExactLength(length, kHead, n, kRecord) ||
+        target->getColumnCount() != kColumns)
+        return false;
+    if (patchCells.size() < std::size_t(n)) {
+        patchCells.resize(std::size_t(n));
+        patchColours.resize(std::size_t(n));
+    }
+    patches.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        in.skip(2);
+        plat::WString code = in.fixedWide(6);
+        int32_t value = in.i32();
+        float amount = in.f32();
+        auto it = indexEntries.find(code);
+        if (!in.ok() || it == indexEntries.end() || it->second.name.empty()) return false;
+        int row = rowOf(code);
+        if (row < 0) return false;  // a new row: the table grows
+        TableRow& cells = patchCells[std::size_t(i)];
+        std::vector<int32_t>& colours = patchColours[std::size_t(i)];
+        indexRow(it->second.name, code, value, it->second.reference, amount, cells, colours);
+        patches.push_back(TableModel::RowPatch{std::size_t(row), &cells, &colours});
+    }
+    return patch(patches);
 }
 
 bool IndexListHandler::decode(const uint8_t* data, std::size_t length, TableUpdate& update) {

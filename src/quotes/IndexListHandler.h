@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "quotes/TableDataHandler.h"
 
@@ -30,8 +32,18 @@ class IndexListHandler : public TableDataHandler {
 
   private:
     bool decode(const uint8_t* data, std::size_t length, TableUpdate& update);
+    // An update of known indexes: their rows take the new values in place. False (nothing
+    // changed) for anything else, which goes the way of a whole table.
+    bool patchKnownRows(const uint8_t* data, std::size_t length);
+    // The row of a code in the model (the first, letter case aside); -1 when none.
+    int rowOf(const plat::WString& code);
 
-    std::map<plat::WString, Entry> indexEntries;  // code -> name and reference price
+    std::map<plat::WString, Entry> indexEntries;               // code -> name and reference price
+    std::unordered_map<plat::WString, std::size_t> rowOfCode;  // lower-case code -> row
+    // The cells and colours of the last update's rows, kept for their room.
+    std::vector<TableRow> patchCells;
+    std::vector<std::vector<int32_t>> patchColours;
+    std::vector<TableModel::RowPatch> patches;
 };
 
 // The six cells of an index row and their colours: name, price, change in percent, change,

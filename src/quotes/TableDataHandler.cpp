@@ -37,6 +37,15 @@ void TableDataHandler::limitRows(TableUpdate& update, bool keepLast) {
     limit(update.flags, keepLast);
 }
 
+bool TableDataHandler::patch(const std::vector<TableModel::RowPatch>& patches) {
+    if (!target || !target->tryLockWrite()) return false;
+    bool ok = target->patchRows(patches);
+    target->unlockWrite();
+    stampParseEnd();
+    if (ok) target->fireTableChanged();
+    return ok;
+}
+
 bool TableDataHandler::installInto(TableModel* model, TableUpdate update) {
     stampParseEnd();
     if (!model) return false;

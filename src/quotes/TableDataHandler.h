@@ -40,6 +40,9 @@ class TableDataHandler : public DataHandler {
     static bool installInto(TableModel* model, TableUpdate update);
     // Cuts the update's rows to kMaxRows, keeping the first ones or (keepLast) the last ones.
     static void limitRows(TableUpdate& update, bool keepLast);
+    // The same for an update of rows in place (TableModel::patchRows); false, and nothing
+    // changed or told, when the model refuses it.
+    bool patch(const std::vector<TableModel::RowPatch>& patches);
     // The time the last packet was decoded, for the timing overlay.
     static void stampParseEnd();
 };

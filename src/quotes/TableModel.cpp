@@ -244,6 +244,44 @@ bool TableModel::apply(TableUpdate update) {
     return true;
 }
 
+bool TableModel::patchRows(const std::vector<RowPatch>& patches) {
+    const std::size_t columns = std::size_t(columnCount), n = data.size();
+    if (cellColors.size() != n || cellFlags.size() != n) return false;
+    for (const std::vector<int16_t>& flags : cellFlags)
+        if (flags.size() != columns) return false;
+    for (const RowPatch& p : patches)
+        if (p.row >= n || data[p.row].size() != columns || p.cells->size() != columns ||
+            cellColors[p.row].size() != p.colours->size())
+            return false;
+    if (rowChanges_.size() < n) rowChanges_.resize(n);
+    patchMarks_.assign(n * columns, 0);
+    for (const RowPatch& p : patches) {
+        TableRow& row = data[p.row];
+        ChangedCells& noted = rowChanges_[p.row];
+        for (std::size_t c = 0; c < columns; ++c) {
+            const plat::WString& cell = (*p.cells)[c];
+            if (!plat::equalsNoCase(row[c], cell)) patchMarks_[p.row * columns + c] = 1;
+            if (row[c] == cell) continue;
+            row[c] = cell;
+            noted.add(int(c), int(c));
+        }
+        std::vector<int32_t>& colours = cellColors[p.row];
+        for (std::size_t c = 0; c < colours.size(); ++c) {
+            if (colours[c] == (*p.colours)[c]) continue;
+            colours[c] = (*p.colours)[c];
+            noted.add(int(c), int(c));
+        }
+    }
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t c = 0; c < columns; ++c) {
+            const int16_t flag = patchMarks_[r * columns + c];
+            if (cellFlags[r][c] == flag) continue;
+            cellFlags[r][c] = flag;
+            rowChanges_[r].add(int(c), int(c));
+        }
+    return true;
+}
+
 bool TableModel::applyAndTell(TableUpdate update, bool notify) {
     bool ok = apply(std::move(update));
     if (ok && notify) fireTableChanged();

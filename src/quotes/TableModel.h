@@ -139,6 +139,19 @@ class TableModel : public AbstractTableModel {
     void setColumnKeys(TableRow keys);
     // Checks the whole update, then installs it; false and nothing replaced on a failure.
     bool apply(TableUpdate update);
+    // New cells and colours for one row the table has.
+    struct RowPatch {
+        std::size_t row;
+        const TableRow* cells;
+        const std::vector<int32_t>* colours;
+    };
+    // An update of some rows in place, for the frequent update of a few rows of a long list
+    // without copying the list: the rows take the new cells and colours, and the cell flags
+    // mark the cells whose text changed (letter case aside), every other flag cleared, as
+    // an update of the whole table with the other rows as they were would. False, and
+    // nothing changed, unless every row keeps its shape (the column count, its colours,
+    // flags for every row).
+    bool patchRows(const std::vector<RowPatch>& patches);
     void fireTableChanged();
 
     // The model owns the handler that fills it (the grid that owns the model thus owns it).
@@ -179,6 +192,7 @@ class TableModel : public AbstractTableModel {
     int writers = 0;
     bool shapeChanged_ = true;
     std::vector<ChangedCells> rowChanges_;
+    std::vector<uint8_t> patchMarks_;  // patchRows' changed cells, kept for their room
 };
 
 // The checks of the setters: an empty text when the rows fit the head (of headLength

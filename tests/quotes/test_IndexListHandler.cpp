@@ -68,6 +68,25 @@ TEST_F(IndexList, AnUpdateChangesItsRowsAndFlagsTheChangedCells) {
     EXPECT_EQ(row(2), "沪深300 | 3630.07 | 0.66% | 23.82 | 1.50千亿 | 000300");
 }
 
+// Rows moved or removed by the favourites commands between updates: an update finds each
+// code where it stands now, and a code whose row went comes back at the end.
+TEST_F(IndexList, AnUpdateFindsRowsWhereTheyStandAfterRowEdits) {
+    deliver(indexPacket(kThree));
+    std::vector<IndexQuote> update = {kThree[2]};
+    update[0].value = 3630070;
+    deliver(indexPacket(update, 1041));
+    ASSERT_TRUE(model->swapRows(0, 2));
+    update[0].value = 3640070;  // 沪深300, now the first row, up 19.00
+    deliver(indexPacket(update, 1041));
+    EXPECT_EQ(row(0), "沪深300 | 3640.07! | 0.94%! | 33.82! | 1.50千亿 | 000300");
+    EXPECT_EQ(row(2), "上证指数 | 3050.12 | 0.29% | 8.89 | 2.50千亿 | 000001");
+    ASSERT_TRUE(model->removeRow(0));
+    deliver(indexPacket(update, 1041));
+    ASSERT_EQ(model->getRowCount(), 3);
+    EXPECT_EQ(row(0), "深证成指 | 9876.54 | -0.32% | -31.63 | 3.12千亿 | 399001");
+    EXPECT_EQ(row(2), "沪深300 | 3640.07 | 0.94% | 33.82 | 1.50千亿 | 000300");
+}
+
 TEST_F(IndexList, MalformedPacketsLeaveTheTableAsItWas) {
     deliver(indexPacket(kThree));
     std::vector<uint8_t> longer = indexPacket(kThree);
