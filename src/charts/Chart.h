@@ -190,6 +190,15 @@ class Chart : public Item {
     // keypad lies over it; nothing when a menu does).
     void repaintChart();
     void repaintScreen();
+
+  public:
+    // The picture covers the chart's area: a key the chart used repaints it alone.
+    bool repaintAlone() override {
+        repaintChart();
+        return true;
+    }
+
+  protected:
     static int visibleHeightOf(const Screen& s);
     // The screen's content area, which the chart paints whole.
     plat::Rect contentArea() const;

@@ -100,7 +100,13 @@ bool InputRepaint::changedParts(const Screen& s, const State& before, Item* by,
         if (before.pathOffsets[i] != after.pathOffsets[i]) return false;  // a scroll
     std::vector<Item*> changed;
     if (k == was.size() && k == now.size()) {
-        changed.push_back(by ? by : now[std::min<size_t>(1, now.size() - 1)]);
+        Item* user = by ? by : now[std::min<size_t>(1, now.size() - 1)];
+        if (user != now[0] && user->repaintAlone()) {
+            if (before.leftLabel != after.leftLabel || before.rightLabel != after.rightLabel)
+                parts.push_back(s.softKeyBarRect());
+            return true;
+        }
+        changed.push_back(user);
     } else if (k < was.size() && k < now.size()) {
         if (!holds(now[k - 1], was[k])) return false;
         changed = {was[k], now[k]};

@@ -5,7 +5,8 @@
 //   focus paths part), or, with the focus where it was, the focused item that used the key
 //   (the focused child of the content, or the item a character was typed into), each where
 //   it was painted (Item::lastPaintedBounds), with the bar row above the soft keys when
-//   one of them keeps room there;
+//   one of them keeps room there; an item that used the key and repaints alone
+//   (Item::repaintAlone, a chart) does so;
 // - the soft-key bar when its labels changed;
 // - the whole screen when anything else changed: another content or header, a new layout,
 //   a scroll, the menu, a keypad, the progress strip, the bar row, or an item on the way

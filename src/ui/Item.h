@@ -145,6 +145,10 @@ class Item {
     // Paints what the item shows in the room it reserved in the bar row above the soft
     // keys (Screen::reserveInfoLineWidth); the screen calls it after the content.
     virtual void paintReservation(Graphics*) {}
+    // Repaints the item over the screen as it stands, when what it paints covers its whole
+    // area (a chart's picture), for an input it used; true when it did. Other items are
+    // repainted by the screen with what lies under them.
+    virtual bool repaintAlone() { return false; }
     // Typed characters go to a focused item that takes them as such (a text field), apart
     // from the keys; others get them as key codes.
     virtual bool acceptsCharacters() const { return false; }
