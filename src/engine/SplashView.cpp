@@ -9,14 +9,15 @@ SplashView::SplashView(SplashLook splashLook)
 
 SplashView::~SplashView() = default;
 
+// Once the first page has replaced it, the start-up's last steps change nothing shown.
 void SplashView::setProgress(int percent) {
     progress = percent;
-    repaint();
+    if (isShown()) repaint();
 }
 
 void SplashView::setStatusText(const plat::WString& text) {
     statusText = text;
-    repaint();
+    if (isShown()) repaint();
 }
 
 void splashStep(SplashView* splash, int percent, plat::WStringView status) {

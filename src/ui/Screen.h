@@ -216,6 +216,7 @@ class Screen : public Canvas, public KeypadListener {
     void paintSoftKeyBar(Graphics* g);
     plat::Rect softKeyBarRect() const;
     void measureSoftKeyEdges();
+    void rememberSoftKeyEdges();
     void repaintCommands(const plat::WString& oldLeft, const plat::WString& oldRight);
     int paintLeftLabel(Graphics* g);
     int paintRightLabel(Graphics* g);
@@ -260,6 +261,10 @@ class Screen : public Canvas, public KeypadListener {
     std::unique_ptr<CommandListener> commandAdapter;
     std::shared_ptr<CommandListener> keptCommandListener;
     std::unique_ptr<AnimationTicker> ticker;
+    // What measureSoftKeyEdges measured the edges for last.
+    bool edgesMeasured = false, edgesRemoving = false;
+    int edgesWidth = 0;
+    plat::WString edgesLeftLabel, edgesRightLabel;
     std::unique_ptr<Background> softKeyBarBackground;
     std::unique_ptr<Background> plainBackground;
     Graphics* lastGraphics = nullptr;

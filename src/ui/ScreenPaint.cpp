@@ -71,12 +71,13 @@ void Screen::paint(Graphics* g) {
     paintKeypad(g);
     if (menuOpen) paintMenu(g);
     paintStatusBar(g);
-    const bool bar = barsShown || menuOpen;
-    if (bar && meets(g, softKeyBarRect()))
+    const bool bar = barsShown || menuOpen, barMet = bar && meets(g, softKeyBarRect());
+    if (barMet)
         paintSoftKeyBar(g);
     else if (bar)
         measureSoftKeyEdges();
     if (progressActive && meets(g, softKeyBarRect())) paintProgress(g);
+    if (barMet) rememberSoftKeyEdges();
     paintTimingOverlay(g);
     if (codeKeypad && codeKeypad->getMode()) codeKeypad->paint(fullHeight, width, g, true);
     if (pressedButton && paintCounter > 0) dismissPressedButton();
@@ -214,12 +215,26 @@ void Screen::paintStatusBar(Graphics* g) {
     if (meets(g, plat::Rect{0, 0, width, titleBarHeight})) bar->paint(0, 0, 0, width, g, true);
 }
 
+// The labels and the progress state the edges stand for (measured or painted).
+void Screen::rememberSoftKeyEdges() {
+    edgesMeasured = true;
+    edgesLeftLabel = leftLabel;
+    edgesRightLabel = rightLabel;
+    edgesRemoving = progressActive && loadingState != 0;
+    edgesWidth = width;
+}
+
 plat::Rect Screen::softKeyBarRect() const {
     return plat::Rect{0, fullHeight - titleBarHeight, width, fullHeight};
 }
 
 // The label edges as paintSoftKeyBar leaves them, for a repaint that leaves the bar alone.
 void Screen::measureSoftKeyEdges() {
+    const bool removing = progressActive && loadingState != 0;
+    if (edgesMeasured && leftLabel == edgesLeftLabel && rightLabel == edgesRightLabel &&
+        removing == edgesRemoving && width == edgesWidth)
+        return;
+    rememberSoftKeyEdges();
     const int W = width;
     plat::FontPtr font = getDefaultFont();
     plat::WStringView left = leftLabelImage(leftLabel), right = rightLabelImage(rightLabel);
@@ -229,7 +244,7 @@ void Screen::measureSoftKeyEdges() {
                          : (font ? font->textExtent(leftLabel).cx : 0) + uiScaled(2);
     rightEdge = rightImage ? W - rightImage->width() - uiScaled(4)
                            : W - (font ? font->textExtent(rightLabel).cx : 0);
-    if (progressActive && loadingState != 0)
+    if (removing)
         if (ImagePtr image = softKeyImage(u"images\\remove.png"))
             rightEdge = W - image->width() - uiScaled(6);
 }
