@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <vector>
 
-#include "platform/Thread.h"
+#include "platform/MessageLoop.h"
 #include "platform/Time.h"
-#include "platform/UiThread.h"
 #include "ui/Item.h"
 #include "util/CaughtError.h"
 
 namespace {
 
-class RealTickerClock : public TickerClock {
+class LoopTickerClock : public TickerClock {
   public:
-    void sleep(uint32_t ms) override { plat::sleepMs(ms); }
+    void runAfter(uint32_t ms, std::function<void()> fn) override {
+        plat::MessageLoop::instance().runAfter(int(ms), std::move(fn));
+    }
 };
 
-TickerClock* realClock() {
-    // Never destroyed: detached workers may still sleep on it while the process exits.
-    static TickerClock* clock = new RealTickerClock;
+TickerClock* loopClock() {
+    // Never destroyed: a timer may still be pending while the process exits.
+    static TickerClock* clock = new LoopTickerClock;
     return clock;
 }
 
@@ -28,21 +28,17 @@ std::atomic<TickerClock*> testClock{nullptr};
 
 }  // namespace
 
-// Shared by the ticker, its worker and the passes the worker posts, so that each of them
-// may outlive the others. The flags are guarded by `lock`; `items` belongs to the
-// user-interface thread.
+// Shared by the ticker and the passes it scheduled, so that a pass may outlive it.
 struct AnimationTicker::State {
-    std::mutex lock;
-    bool stopped = true;       // no worker should post passes
-    bool workerAlive = false;  // a worker has been started and has not yet ended
-    bool passPending = false;  // a posted pass has not run yet
+    bool stopped = true;   // no pass should tick
+    bool pending = false;  // a pass is scheduled and has not run yet
     TickerClock* clock = nullptr;
     std::vector<Item*> items;
 };
 
 AnimationTicker::AnimationTicker(TickerClock* clock) : state_(std::make_shared<State>()) {
     TickerClock* c = clock ? clock : testClock.load();
-    state_->clock = c ? c : realClock();
+    state_->clock = c ? c : loopClock();
 }
 
 AnimationTicker::~AnimationTicker() {
@@ -59,21 +55,13 @@ void AnimationTicker::remove(Item* item) {
 
 void AnimationTicker::start() {
     State& s = *state_;
-    if (s.items.empty() || !plat::animationEnabled()) return;
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.stopped) return;
+    if (s.items.empty() || !plat::animationEnabled() || !s.stopped) return;
     s.stopped = false;
-    // A worker that has not yet noticed the last stop simply carries on.
-    if (s.workerAlive) return;
-    s.workerAlive = true;
-    if (!plat::startThread([state = state_] { runWorker(state); })) {
-        s.workerAlive = false;
-        s.stopped = true;
-    }
+    // A pass still scheduled (the ticker was stopped and started again) carries on.
+    if (!s.pending) schedule(state_, 0);
 }
 
 void AnimationTicker::stop() {
-    std::lock_guard<std::mutex> guard(state_->lock);
     state_->stopped = true;
 }
 
@@ -83,7 +71,6 @@ void AnimationTicker::clear() {
 }
 
 bool AnimationTicker::isRunning() const {
-    std::lock_guard<std::mutex> guard(state_->lock);
     return !state_->stopped;
 }
 
@@ -95,33 +82,14 @@ void AnimationTicker::setDefaultClockForTest(TickerClock* clock) {
     testClock.store(clock);
 }
 
-void AnimationTicker::runWorker(std::shared_ptr<State> state) {
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(state->lock);
-            if (state->stopped) {
-                state->workerAlive = false;
-                return;
-            }
-            if (!state->passPending) {
-                state->passPending = true;
-                plat::post([state] { runPass(state); });
-            }
-        }
-        state->clock->sleep(kPeriodMs);
-    }
+void AnimationTicker::schedule(const std::shared_ptr<State>& state, uint32_t ms) {
+    state->pending = true;
+    state->clock->runAfter(ms, [state] { runPass(state); });
 }
 
 void AnimationTicker::runPass(const std::shared_ptr<State>& state) {
-    auto stopped = [&state] {
-        std::lock_guard<std::mutex> guard(state->lock);
-        return state->stopped;
-    };
-    {
-        std::lock_guard<std::mutex> guard(state->lock);
-        state->passPending = false;
-        if (state->stopped) return;
-    }
+    state->pending = false;
+    if (state->stopped) return;
     // Ticks may add or remove items (also themselves); the index walk tolerates both.
     std::vector<Item*>& items = state->items;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -134,10 +102,16 @@ void AnimationTicker::runPass(const std::shared_ptr<State>& state) {
                 break;
             }
         }
-        if (stopped()) return;
+        if (state->stopped) return;
     }
     if (items.empty()) {
-        std::lock_guard<std::mutex> guard(state->lock);
         state->stopped = true;
+        return;
     }
+    // The next pass when the first item is due: a moving item every period, a clock at its
+    // next minute.
+    uint32_t wait = UINT32_MAX;
+    for (Item* item : items)
+        if (item) wait = std::min(wait, std::max<uint32_t>(1, item->tickDelay()));
+    schedule(state, wait == UINT32_MAX ? kPeriodMs : wait);
 }

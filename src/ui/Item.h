@@ -106,6 +106,11 @@ class Item {
     virtual int animate() { return 0; }
     // Called every 100 ms on the UI thread for items registered with the screen's ticker.
     virtual int tick() { return 0; }
+    // How long the item can wait for its next tick, in milliseconds: the ticker's period
+    // (100) for what moves by ticks; an item that waits for a point in time (the clock's
+    // next minute) gives the time until then, and its tick then does what the ticks
+    // counted till then would have. The ticker sleeps until the first item is due.
+    virtual uint32_t tickDelay() const { return 100; }
     // Returns the style to hand back to defocus; direction is the moving game action.
     virtual StyleRef focus(Style* focusedStyle, int direction);
     virtual void collectCommands(std::vector<Command*>& list);

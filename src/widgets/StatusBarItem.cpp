@@ -95,6 +95,11 @@ int StatusBarItem::pointerPressed(int x, int y) {
     return 0;
 }
 
+uint32_t StatusBarItem::tickDelay() const {
+    const int64_t now = plat::currentTime();
+    return uint32_t(60 - (now - minuteOf(now) * 60)) * 1000;
+}
+
 int StatusBarItem::tick() {
     // The host clock's minute at each minute change: counting ticks would drift, as ticks
     // come late under load.

@@ -3,6 +3,7 @@
 // the whole program, made by the screen code with the metrics. The clock shows the time of
 // the last setTime and then follows the host clock: each tick of its own ticker reads it,
 // and a new minute is shown (and the bar repainted) as soon as the host clock reaches it.
+// Between minutes its ticker sleeps (tickDelay).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class StatusBarItem : public StatusBar {
     void paintContent(int x, int y, int leftBorder, int rightBorder, Graphics* g) override;
     int pointerPressed(int x, int y) override;
     int tick() override;
+    // Until the host clock's next minute (never before it; within a second after it).
+    uint32_t tickDelay() const override;
 
     // "HH:MM" of the clock's local time ("-1:-1" when it cannot be converted).
     plat::WString clockText() const;

@@ -1,5 +1,6 @@
-// The ticker's worker sleeps on a fake clock and posts passes to the user-interface queue,
-// which the test thread runs: every tick is counted exactly.
+// The ticker's passes wait on a fake clock (the first goes to the user-interface queue,
+// which the test thread runs; later ones run when the test moves the clock on): every tick
+// is counted exactly.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -13,12 +14,14 @@ namespace {
 
 struct CountingItem : Item {
     int ticks = 0;
+    uint32_t delay = AnimationTicker::kPeriodMs;
     std::function<void()> onTick;
     int tick() override {
         ++ticks;
         if (onTick) onTick();
         return 0;
     }
+    uint32_t tickDelay() const override { return delay; }
 };
 
 class Ticker : public ::testing::Test {
@@ -27,7 +30,7 @@ class Ticker : public ::testing::Test {
         plat::initUiThread();
         plat::runPending();
     }
-    // Moves the clock one period on and runs the pass the worker posts for it.
+    // Moves the clock one period on: the pass due then runs and schedules the next.
     void nextPass() {
         int sleeps = clock.sleeps();
         clock.advance(AnimationTicker::kPeriodMs);
@@ -38,7 +41,7 @@ class Ticker : public ::testing::Test {
     testsupport::FakeTickerClock clock;  // outlives the tickers below
 };
 
-TEST_F(Ticker, StartWithoutItemsStartsNoWorker) {
+TEST_F(Ticker, StartWithoutItemsSchedulesNothing) {
     AnimationTicker ticker(&clock);
     ticker.start();
     EXPECT_FALSE(ticker.isRunning());
@@ -79,25 +82,25 @@ TEST_F(Ticker, NoTickRunsAfterStop) {
     plat::runPending();
     EXPECT_EQ(item.ticks, 0);
     clock.advance(AnimationTicker::kPeriodMs);
-    EXPECT_FALSE(clock.waitForSleeps(2, 100));  // the worker ended instead of sleeping again
+    EXPECT_FALSE(clock.waitForSleeps(2));  // the stopped pass scheduled no further one
     plat::runPending();
     EXPECT_EQ(item.ticks, 0);
 }
 
-TEST_F(Ticker, RestartBeforeTheWorkerNoticedTheStopKeepsOneWorker) {
+TEST_F(Ticker, RestartWhileAPassIsScheduledKeepsOnePassAPeriod) {
     AnimationTicker ticker(&clock);
     CountingItem item;
     ticker.add(&item);
     ticker.start();
     ASSERT_TRUE(clock.waitForSleeps(1));
-    plat::runPending();
+    plat::runPending();  // the first pass, which schedules the second
     ticker.stop();
-    ticker.start();                             // the worker is still asleep: the stop is withdrawn
-    EXPECT_FALSE(clock.waitForSleeps(2, 100));  // no second worker went to sleep
+    ticker.start();                // the second pass is still scheduled: the stop is withdrawn
+    EXPECT_EQ(clock.sleeps(), 2);  // and no other pass was scheduled
     for (int i = 2; i <= 4; ++i) {
         nextPass();
         EXPECT_EQ(item.ticks, i);  // one tick per period, never two
-        EXPECT_EQ(clock.sleeps(), i);
+        EXPECT_EQ(clock.sleeps(), i + 1);
     }
 }
 
@@ -112,9 +115,10 @@ TEST_F(Ticker, EndsWhenTheLastItemIsRemovedAndStartsAfreshLater) {
     EXPECT_EQ(first.ticks, 2);  // duplicates are not checked
     ticker.remove(&first);
     EXPECT_EQ(ticker.itemCount(), 0u);
-    nextPass();
+    int scheduled = clock.sleeps();
+    clock.advance(AnimationTicker::kPeriodMs);  // the next pass finds no item and ends
     EXPECT_FALSE(ticker.isRunning());
-    clock.advance(AnimationTicker::kPeriodMs);  // the worker wakes and ends
+    EXPECT_EQ(clock.sleeps(), scheduled);
     ticker.add(&second);
     int sleeps = clock.sleeps();
     ticker.start();
@@ -189,6 +193,33 @@ TEST_F(Ticker, TickersMadeWithoutAClockUseTheTestClock) {
     ASSERT_TRUE(clock.waitForSleeps(1));
     plat::runPending();
     EXPECT_EQ(item.ticks, 1);
+}
+
+// Nothing moves but a clock: the ticker sleeps until the first item is due instead of
+// waking every period, and wakes every period again while something moves.
+TEST_F(Ticker, TheNextPassWaitsForTheFirstItemDue) {
+    AnimationTicker ticker(&clock);
+    CountingItem minute, gif;
+    minute.delay = 60000;
+    ticker.add(&minute);
+    ticker.start();
+    plat::runPending();
+    EXPECT_EQ(minute.ticks, 1);
+    EXPECT_EQ(clock.nextDue(), clock.now() + 60000);
+    clock.advance(59999);
+    EXPECT_EQ(minute.ticks, 1);
+    clock.advance(1);
+    EXPECT_EQ(minute.ticks, 2);
+    ticker.add(&gif);
+    clock.advance(60000);  // the pass due then finds the GIF: the next one comes a period on
+    EXPECT_EQ(minute.ticks, 3);
+    EXPECT_EQ(gif.ticks, 1);
+    EXPECT_EQ(clock.nextDue(), clock.now() + AnimationTicker::kPeriodMs);
+    clock.advance(5 * AnimationTicker::kPeriodMs);
+    EXPECT_EQ(gif.ticks, 6);
+    ticker.remove(&gif);
+    clock.advance(AnimationTicker::kPeriodMs);
+    EXPECT_EQ(clock.nextDue(), clock.now() + 60000);
 }
 
 }  // namespace

@@ -110,6 +110,21 @@ TEST(StatusBarItem, ClockShowsTheHostClocksMinuteAtEveryMinuteChange) {
     }
 }
 
+// Between minutes the bar's ticker sleeps: its next tick is due when the host clock's next
+// minute has begun (at a whole second, so never before it).
+TEST(StatusBarItem, TheNextTickIsDueAtTheHostClocksNextMinute) {
+    FakeHostClock fake;
+    Bar b;
+    const struct {
+        int h, m, s;
+        uint32_t delay;
+    } cases[] = {{9, 59, 30, 30000}, {10, 0, 0, 60000}, {10, 0, 59, 1000}, {23, 59, 1, 59000}};
+    for (const auto& c : cases) {
+        hostClock = localClock(c.h, c.m, c.s);
+        EXPECT_EQ(b.bar->tickDelay(), c.delay) << c.h << ":" << c.m << ":" << c.s;
+    }
+}
+
 TEST(StatusBarItem, PaintsItsBandWithTheClockAndIconsAtTheRight) {
     Bar b;
     b.bar->setBackgroundColor(uitest::kBlue);

@@ -1,47 +1,42 @@
 #include "FakeTickerClock.h"
 
-#include <chrono>
+#include <algorithm>
+
+#include "platform/UiThread.h"
 
 namespace testsupport {
 
-FakeTickerClock::~FakeTickerClock() {
-    std::unique_lock<std::mutex> guard(lock_);
-    closed_ = true;
-    changed_.notify_all();
-    changed_.wait(guard, [this] { return sleepers_ == 0; });
-}
-
-void FakeTickerClock::sleep(uint32_t ms) {
-    std::unique_lock<std::mutex> guard(lock_);
-    uint64_t until = now_ + ms;
-    ++sleepers_;
+void FakeTickerClock::runAfter(uint32_t ms, std::function<void()> fn) {
     ++sleeps_;
-    changed_.notify_all();
-    changed_.wait(guard, [&] { return closed_ || now_ >= until; });
-    --sleepers_;
-    changed_.notify_all();
+    if (ms == 0) {
+        plat::post(std::move(fn));
+        return;
+    }
+    timers_.push_back(Timer{now_ + ms, std::move(fn)});
 }
 
 void FakeTickerClock::advance(uint32_t ms) {
-    std::lock_guard<std::mutex> guard(lock_);
-    now_ += ms;
-    changed_.notify_all();
+    const uint64_t until = now_ + ms;
+    for (;;) {
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        if (next == timers_.end() || next->due > until) break;
+        now_ = std::max(now_, next->due);
+        std::function<void()> fn = std::move(next->fn);
+        timers_.erase(next);
+        fn();
+    }
+    now_ = until;
 }
 
-bool FakeTickerClock::waitForSleeps(int count, int timeoutMs) {
-    std::unique_lock<std::mutex> guard(lock_);
-    return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
-                             [&] { return sleeps_ >= count; });
+bool FakeTickerClock::waitForSleeps(int count, int) const {
+    return sleeps_ >= count;
 }
 
-int FakeTickerClock::sleeps() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return sleeps_;
-}
-
-uint64_t FakeTickerClock::now() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return now_;
+uint64_t FakeTickerClock::nextDue() const {
+    uint64_t due = UINT64_MAX;
+    for (const Timer& t : timers_) due = std::min(due, t.due);
+    return due;
 }
 
 }  // namespace testsupport

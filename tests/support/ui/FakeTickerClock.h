@@ -1,10 +1,11 @@
-// A TickerClock whose sleeps end only when a test advances it, so ticker tests never wait
-// on the wall clock.
+// A TickerClock whose time moves only when a test advances it: a pass scheduled "at once"
+// goes to the user-interface queue (plat::runPending runs it), a later one runs when the
+// test's advance reaches it. Ticker tests never wait on the wall clock.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <functional>
+#include <vector>
 
 #include "ui/AnimationTicker.h"
 
@@ -12,26 +13,27 @@ namespace testsupport {
 
 class FakeTickerClock : public TickerClock {
   public:
-    // Releases every sleeper and waits until none is inside sleep().
-    ~FakeTickerClock() override;
-
-    void sleep(uint32_t ms) override;
-    // Moves the clock on; sleepers whose time has come wake up.
+    void runAfter(uint32_t ms, std::function<void()> fn) override;
+    // Moves the clock on and runs, in time order, what was scheduled up to then (and
+    // what those schedule meanwhile for that span).
     void advance(uint32_t ms);
-    // Waits until sleep() has been entered `count` times since the clock was made: a
-    // ticker's worker posts its pass before it sleeps, so after the n-th sleep the n-th
-    // pass is queued. False when that does not happen within the time-out.
-    bool waitForSleeps(int count, int timeoutMs = 10000);
-    int sleeps() const;
-    uint64_t now() const;
+    // How often a pass was scheduled since the clock was made (the ticker waits for its
+    // next pass after each one). True when that count has been reached; kept in the shape
+    // of a wait for the tests that check a count.
+    bool waitForSleeps(int count, int timeoutMs = 0) const;
+    int sleeps() const { return sleeps_; }
+    // When the next scheduled pass is due (UINT64_MAX: none).
+    uint64_t nextDue() const;
+    uint64_t now() const { return now_; }
 
   private:
-    mutable std::mutex lock_;
-    std::condition_variable changed_;
+    struct Timer {
+        uint64_t due;
+        std::function<void()> fn;
+    };
     uint64_t now_ = 0;
-    int sleepers_ = 0;
     int sleeps_ = 0;
-    bool closed_ = false;
+    std::vector<Timer> timers_;
 };
 
 }  // namespace testsupport
