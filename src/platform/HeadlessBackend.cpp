@@ -34,8 +34,9 @@ using Op = ScriptCommand::Op;
 // before the loop is ended for it.
 constexpr int kQuitGraceMs = 5000;
 constexpr int kUntilStepMs = 20;
-// How long to wait for the reader's next line before looking again (it wakes the loop).
-constexpr int kLineWaitMs = 50;
+// How long to wait for the reader's next line, or with nothing left to do, before looking
+// again: the reader wakes the loop, so this only bounds a missed wake-up.
+constexpr int kLineWaitMs = 60000;
 
 enum class BoxDefault { Affirmative, Negative, Leave };
 
@@ -182,7 +183,7 @@ class HeadlessBackend : public Backend {
     }
 
     int atEnd(std::deque<InputEvent>& out) {
-        if (!script_ || !exitAtEnd_) return 100;
+        if (!script_ || !exitAtEnd_) return kLineWaitMs;
         if (!closeSent_) {
             closeProgram(out);
             return 0;

@@ -55,7 +55,10 @@ MessageLoop& MessageLoop::instance() {
 int MessageLoop::run() {
     backend();  // a backend that cannot start says so before the program's first paint
     WindowManager::instance().requestRecompose();
-    while (!quitting_) pass(100, true);
+    // Idle, the loop sleeps until input, posted work or its next timer (the tickers'); the
+    // longest sleep only bounds what a forgotten wake-up could delay.
+    constexpr int kIdleWaitMs = 60000;
+    while (!quitting_) pass(kIdleWaitMs, true);
     closeAllMessageBoxes();
     MessageBoxes::instance().update();
     return exitCode_;

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/Backend.h"
 #include "platform/MessageLoop.h"
 #include "platform/Messages.h"
+#include "platform/UiThread.h"
 
 namespace plat {
 
@@ -28,7 +30,8 @@ namespace {
     X(SDL_GetDesktopDisplayMode) X(SDL_GetDisplayUsableBounds) X(SDL_GetError)                 \
     X(SDL_GetMouseState) X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_QuitSubSystem)            \
     X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_SetHint)                   \
-    X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout)
+    X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_PushEvent)      \
+    X(SDL_RegisterEvents)
 // clang-format on
 
 struct SdlLibrary {
@@ -86,6 +89,20 @@ bool loadSdl(std::string* error) {
 #define SDL_StartTextInput QD_SDL_REDIRECT(SDL_StartTextInput)
 #define SDL_UpdateTexture QD_SDL_REDIRECT(SDL_UpdateTexture)
 #define SDL_WaitEventTimeout QD_SDL_REDIRECT(SDL_WaitEventTimeout)
+#define SDL_PushEvent QD_SDL_REDIRECT(SDL_PushEvent)
+#define SDL_RegisterEvents QD_SDL_REDIRECT(SDL_RegisterEvents)
+
+// The event that work posted to the user-interface thread puts into SDL's queue, so that
+// the loop's wait for input also ends for the work (0: not registered yet).
+std::atomic<uint32_t> wakeEvent{0};
+
+void pushWakeEvent() {
+    if (const uint32_t type = wakeEvent.load()) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+}
 
 using Kind = InputEvent::Kind;
 
@@ -178,6 +195,7 @@ class SdlBackend : public Backend {
   public:
     SdlBackend(Size screen, int zoom) : screen_(screen), zoom_(zoom) {}
     ~SdlBackend() override {
+        setWakeHook(nullptr);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -240,6 +258,11 @@ bool SdlBackend::open(std::string* error) {
                                  screen_.cx, screen_.cy);
     if (!texture_) return fail("SDL_CreateTexture");
     SDL_StartTextInput();
+    const uint32_t type = SDL_RegisterEvents(1);
+    if (type != uint32_t(-1)) {
+        wakeEvent.store(type);
+        setWakeHook(pushWakeEvent);
+    }
     return true;
 }
 
@@ -248,8 +271,9 @@ void SdlBackend::poll(int waitMs, bool /*wakeOnWork*/, std::deque<InputEvent>& o
     const size_t before = out.size();
     while (SDL_PollEvent(&e)) translate(e, out);
     if (out.size() > before || waitMs <= 0) return;
-    // SDL cannot be woken by posted work; short slices keep its latency low.
-    if (SDL_WaitEventTimeout(&e, std::min(waitMs, 10))) {
+    // Posted work pushes its wake event, so the wait may last until the next timer. Without
+    // the event (none could be registered) short slices keep the latency low.
+    if (SDL_WaitEventTimeout(&e, wakeEvent.load() ? waitMs : std::min(waitMs, 10))) {
         translate(e, out);
         while (SDL_PollEvent(&e)) translate(e, out);
     }

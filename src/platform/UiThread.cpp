@@ -92,6 +92,20 @@ void assertMayBlock([[maybe_unused]] const char* what) {
 #endif
 }
 
+namespace {
+
+std::atomic<WakeHook> wakeHook{nullptr};
+
+void callWakeHook() {
+    if (WakeHook hook = wakeHook.load()) hook();
+}
+
+}  // namespace
+
+void setWakeHook(WakeHook hook) {
+    wakeHook.store(hook);
+}
+
 void post(std::function<void()> fn) {
     if (!fn) return;
     WorkQueue& q = workQueue();
@@ -100,6 +114,7 @@ void post(std::function<void()> fn) {
         q.items.push_back(std::move(fn));
     }
     q.changed.notify_all();
+    callWakeHook();
 }
 
 void call(const std::function<void()>& fn) {
@@ -170,6 +185,7 @@ void wakeUi() {
         q.woken = true;
     }
     q.changed.notify_all();
+    callWakeHook();
 }
 
 }  // namespace plat

@@ -27,6 +27,10 @@ int runPending();
 bool waitForWork(int timeoutMs);
 // Wakes a waitForWork (the backends call it when input arrives).
 void wakeUi();
+// Also called, from any thread, whenever work is posted or wakeUi is called: a backend
+// whose loop waits elsewhere (SDL's event queue) wakes it there. Null removes it.
+using WakeHook = void (*)();
+void setWakeHook(WakeHook hook);
 
 // Marks a modal wait of the user-interface thread (a nested loop that paints and takes
 // input) for as long as it lives; made on that thread.
