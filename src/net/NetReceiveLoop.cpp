@@ -1,12 +1,14 @@
 // The receive thread of a direct-mode NetConnection: reads answer frames and watches the
 // outstanding requests for their time-out.
 
+#include <algorithm>
+#include <chrono>
+
 #include "net/NetConnection.h"
 #include "net/NetConnectionCore.h"
 #include "net/NetGlobals.h"
 #include "net/RequestTable.h"
 #include "platform/Time.h"
-#include "platform/Wait.h"
 
 namespace {
 
@@ -28,8 +30,20 @@ void giveUp(NetListener* listener, int32_t requestId) {
     pendingRequests().erase(requestId);
 }
 
+// How long one wait may last: up to the frame-start time-out, and no longer than until the
+// first outstanding request times out, so that its time-out is handled on time.
+int receiveWaitMs() {
+    int wait = transportTimeouts().frameStartMs;
+    if (std::optional<int32_t> left =
+            pendingRequests().untilFirstTimeout(plat::tickCount(), requestTimeoutMs.load()))
+        wait = std::min(wait, std::max(1, int(*left)));
+    return wait;
+}
+
 }  // namespace
 
+// The thread sleeps in the socket's wait for a frame (or, without a connected socket, until
+// one is connected); it wakes for a frame, the first time-out or the frame-start time-out.
 void NetConnection::receiveLoop(const std::shared_ptr<Core>& core) {
     Core& c = *core;
     for (;;) {
@@ -41,15 +55,18 @@ void NetConnection::receiveLoop(const std::shared_ptr<Core>& core) {
                 return;
             }
         }
+        const int wait = receiveWaitMs();
         SessionSocket::Frame frame;
-        if (c.socket.receiveFrame(frame) == SessionSocket::Receive::Frame) {
+        if (c.socket.receiveFrame(frame, wait) == SessionSocket::Receive::Frame) {
             deliver(c, frame);
-            continue;  // frames back to back are read without sleeping
+            continue;  // frames back to back are read without waiting
         }
         scanTimeouts(c);
+        if (c.socket.isConnected() && !c.socket.isClosed()) continue;  // the wait was in the poll
         std::unique_lock lock(c.threadMutex);
-        plat::waitFor(c.threadChanged, lock, transportTimeouts().idleSleepMs,
-                      [&c] { return c.stopRequested; });
+        c.threadChanged.wait_for(lock, std::chrono::milliseconds(wait), [&c] {
+            return c.stopRequested || (c.socket.isConnected() && !c.socket.isClosed());
+        });
     }
 }
 

@@ -114,7 +114,11 @@ bool NetConnection::connectTo(Core& c, const plat::WString& url) {
 
 void NetConnection::ensureReceiveThread(const std::shared_ptr<Core>& core) {
     std::lock_guard lock(core->threadMutex);
-    if (!core->receiveStopped) return;  // at most one receive thread per connection
+    if (!core->receiveStopped) {
+        // At most one receive thread per connection; one waiting for a socket has it now.
+        core->threadChanged.notify_all();
+        return;
+    }
     core->stopRequested = false;
     core->receiveStopped = false;
     if (!plat::startThread([core] { receiveLoop(core); })) core->receiveStopped = true;

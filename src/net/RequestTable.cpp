@@ -1,5 +1,8 @@
 #include "net/RequestTable.h"
 
+#include <algorithm>
+#include <climits>
+
 plat::CriticalSection& requestTableLock() {
     static plat::CriticalSection lock;
     return lock;
@@ -61,6 +64,18 @@ std::optional<NetRequest> RequestTable::firstTimedOut(uint32_t now, int32_t time
         if (age > timeoutMs) return request;
     }
     return std::nullopt;
+}
+
+std::optional<int32_t> RequestTable::untilFirstTimeout(uint32_t now, int32_t timeoutMs) const {
+    plat::CriticalSectionLock lock(requestTableLock());
+    std::optional<int32_t> soonest;
+    for (const auto& [id, request] : requests_) {
+        // Timed out once the age passes the time-out, one tick after it reaches it.
+        auto left = int64_t(timeoutMs) + 1 - static_cast<int32_t>(now - request.sendTick);
+        left = std::max<int64_t>(0, std::min<int64_t>(left, INT32_MAX));
+        if (!soonest || left < *soonest) soonest = int32_t(left);
+    }
+    return soonest;
 }
 
 std::optional<int32_t> RequestTable::firstId() const {

@@ -31,6 +31,9 @@ class RequestTable {
     // The first entry, in ascending id order, whose age (now - sendTick, as a signed
     // difference) is greater than timeoutMs.
     std::optional<NetRequest> firstTimedOut(uint32_t now, int32_t timeoutMs) const;
+    // Milliseconds until the first entry times out (0 when one already has); nothing when
+    // the table is empty.
+    std::optional<int32_t> untilFirstTimeout(uint32_t now, int32_t timeoutMs) const;
     std::optional<int32_t> firstId() const;
     // Marks an entry that is still there as re-sent and restamps it; false when it is
     // gone or already marked.

@@ -112,11 +112,15 @@ bool SessionSocket::sendFrame(std::string_view body) {
 }
 
 SessionSocket::Receive SessionSocket::receiveFrame(Frame& out) {
+    return receiveFrame(out, transportTimeouts().frameStartMs);
+}
+
+SessionSocket::Receive SessionSocket::receiveFrame(Frame& out, int startWaitMs) {
     std::shared_ptr<plat::Socket> s = connectedSocket();
     if (!s || closed_.load()) return Receive::Idle;
     TransportTimeouts t = transportTimeouts();
     SocketSource source(*s, closed_);
-    switch (FrameReader::read(source, t.frameStartMs, t.framePieceMs, out)) {
+    switch (FrameReader::read(source, startWaitMs, t.framePieceMs, out)) {
         case FrameReader::Result::Frame:
             return Receive::Frame;
         case FrameReader::Result::Discarded:

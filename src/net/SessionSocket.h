@@ -51,6 +51,8 @@ class SessionSocket {
     bool sendFrame(std::string_view body);
     // Reads one frame (waits for its start as long as the frame-start time-out).
     Receive receiveFrame(Frame& out);
+    // The same, waiting at most startWaitMs for the frame's start.
+    Receive receiveFrame(Frame& out, int startWaitMs);
     // Marks the socket closed: reads fail at once and a waiting reader wakes. The socket
     // stays until the next create() or close().
     void markClosed();

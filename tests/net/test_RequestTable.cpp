@@ -76,6 +76,28 @@ TEST(RequestTable, FirstTimedOutTakesTheLowestIdOlderThanTheLimit) {
     }
 }
 
+// The receive thread sleeps until the first outstanding request times out: the time left
+// is the shortest over the table, reaching 0 when a request is late, across the tick wrap.
+TEST(RequestTable, TheTimeUntilTheFirstTimeOutIsTheShortestLeft) {
+    struct Case {
+        uint32_t now;
+        int32_t left;
+    };
+    RequestTable t;
+    EXPECT_FALSE(t.untilFirstTimeout(0, 1000));  // nothing outstanding: no time-out to wait for
+    t.insert(request(3, 1500));
+    t.insert(request(7, 1000));
+    for (Case c :
+         {Case{1000, 1001}, Case{1500, 501}, Case{2000, 1}, Case{2001, 0}, Case{9000, 0}}) {
+        EXPECT_EQ(t.untilFirstTimeout(c.now, 1000), c.left) << "now " << c.now;
+        // When it reaches 0 the request counts as timed out, not before.
+        EXPECT_EQ(bool(t.firstTimedOut(c.now, 1000)), c.left == 0) << "now " << c.now;
+    }
+    RequestTable wrapped;
+    wrapped.insert(request(1, 0xFFFFFF00u));
+    EXPECT_EQ(wrapped.untilFirstTimeout(0x00000010u, 1000), 1000 - 0x110 + 1);
+}
+
 TEST(RequestTable, AgeIsTakenAcrossTheTickWrap) {
     RequestTable t;
     t.insert(request(1, 0xFFFFFF00u));
