@@ -9,7 +9,8 @@ and the frames the receive thread hands over, and leaves out the script's pollin
 with N actions and one without them, divided by N, so start-up and exit cancel out.
 
 Idle wake-ups are counted with strace on a client that waits: every return from a call that
-blocks (futex, poll, the sleeps) is a wake-up of a thread.
+blocks (futex, poll, the sleeps) is a wake-up of a thread; the non-blocking reads after a
+wait are not counted.
 """
 
 from __future__ import annotations
@@ -273,7 +274,7 @@ class WideFeed:
 # -- idle wake-ups -----------------------------------------------------------------------
 
 BLOCKING = ("futex", "poll", "ppoll", "select", "pselect6", "epoll_wait", "epoll_pwait",
-            "nanosleep", "clock_nanosleep", "read", "recvfrom", "wait4")
+            "nanosleep", "clock_nanosleep", "wait4")
 
 
 def _cpu_ticks(pid: int) -> int:
@@ -342,6 +343,9 @@ def idle(build: Path, scenario: Scenario, seconds: float = 10.0,
                 ticks1 = _thread_ticks(proc.pid)
                 tracer.terminate()
                 tracer.wait(10)
+                if proc.poll() is not None:
+                    raise RuntimeError("the client ended while it was measured:\n"
+                                       + proc.stderr.read().decode(errors="replace")[-2000:])
                 calls = _blocking_calls(trace.read_text() if trace.exists() else "")
                 hz = os.sysconf("SC_CLK_TCK")
                 return calls / seconds, 100.0 * (ticks1 - ticks0) / hz / seconds
