@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
+#include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -140,37 +141,53 @@ bool FreeTypeFont::setUp() {
     return true;
 }
 
-void FreeTypeFont::load(char32_t cp, Glyph& g) const {
+// Light hinting keeps the outline's advance and rounds it to whole pixels, so the advance
+// the metrics give, rounded, is the one a loaded glyph has.
+void FreeTypeFont::loadAdvance(char32_t cp, Glyph& g) const {
     g = Glyph{};
     g.loaded = true;
-    if (cp < 0x20 || cp == 0x7F) return;  // control characters: no width, no ink
-    if (!face_) {
-        g.advance = tm_.aveCharWidth;
+    if (cp < 0x20 || cp == 0x7F) {  // control characters: no width, no ink
+        g.rendered = true;
         return;
     }
+    FT_Fixed linear = 0;  // 16.16
+    bool known = false;
+    if (face_) {
+        std::lock_guard<std::mutex> faceLock(shared_->lock);
+        FT_Activate_Size(size_);
+        known = FT_Get_Advance(face_, FT_Get_Char_Index(face_, cp),
+                               FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP, &linear) == 0;
+    }
+    if (!known) {
+        g.advance = tm_.aveCharWidth;
+        g.rendered = true;
+        return;
+    }
+    long advance = linear >> 10;  // 26.6
+    if (boldSynth_) advance += boldStrength_;
+    g.advance = int((advance + 32) >> 6);
+    if (scale_ > 1) {
+        // Text keeps the advances of the base resolution, scaled: a line laid out on a
+        // high-resolution screen breaks where it breaks on the 240-pixel one.
+        long base = (linear >> 10) / scale_;
+        if (boldSynth_) base += std::max(64L, emSize64_ / (16L * scale_));
+        g.advance = scale_ * int((base + 32) >> 6);
+    }
+}
+
+void FreeTypeFont::render(char32_t cp, Glyph& g) const {
+    g.rendered = true;
+    if (!face_) return;
     FT_Face f = face_;
     std::lock_guard<std::mutex> faceLock(shared_->lock);
     FT_Activate_Size(size_);
     FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
     FT_Set_Transform(f, italicShear_ ? &shear : nullptr, nullptr);
-    if (FT_Load_Char(f, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) {
-        g.advance = tm_.aveCharWidth;
+    if (FT_Load_Char(f, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
         return;
-    }
     FT_GlyphSlot slot = f->glyph;
-    long advance = slot->advance.x;
-    if (boldSynth_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (boldSynth_ && slot->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_Outline_Embolden(&slot->outline, boldStrength_);
-        advance += boldStrength_;
-    }
-    g.advance = int((advance + 32) >> 6);
-    if (scale_ > 1) {
-        // Text keeps the advances of the base resolution, scaled: a line laid out on a
-        // high-resolution screen breaks where it breaks on the 240-pixel one.
-        long base = (slot->linearHoriAdvance >> 10) / scale_;
-        if (boldSynth_) base += std::max(64L, emSize64_ / (16L * scale_));
-        g.advance = scale_ * int((base + 32) >> 6);
-    }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
@@ -186,21 +203,30 @@ void FreeTypeFont::load(char32_t cp, Glyph& g) const {
     }
 }
 
-const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
-    if (cp < 256) {
-        Glyph& g = low_[cp];
-        if (!g.loaded) {
-            load(cp, g);
-            noteAdvance(cp, g.advance);
-        }
-        return g;
-    }
+FreeTypeFont::Glyph& FreeTypeFont::entry(char32_t cp) const {
+    if (cp < 256) return low_[cp];
     auto it = cache_.find(cp);
     if (it != cache_.end()) return it->second;
     if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
-    Glyph& g = cache_[cp];
-    load(cp, g);
-    noteAdvance(cp, g.advance);
+    return cache_[cp];
+}
+
+const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
+    Glyph& g = entry(cp);
+    if (!g.loaded) {
+        loadAdvance(cp, g);
+        noteAdvance(cp, g.advance);
+    }
+    return g;
+}
+
+const FreeTypeFont::Glyph& FreeTypeFont::drawnGlyph(char32_t cp) const {
+    Glyph& g = entry(cp);
+    if (!g.loaded) {
+        loadAdvance(cp, g);
+        noteAdvance(cp, g.advance);
+    }
+    if (!g.rendered) render(cp, g);
     return g;
 }
 
@@ -257,13 +283,20 @@ void FreeTypeFont::paintLine(Bitmap& target, const Rect& clip, int x, int y, WSt
                              COLORREF color) const {
     const uint32_t px = Bitmap::toPixel(color);
     const int baseline = y + tm_.ascent;
+    // Ink stays within a cell's height of its place (bearings, shear): a glyph farther
+    // from the clip is only measured, so glyphs never shown are never rendered.
+    const int reach = tm_.height;
+    const bool rows = y + 2 * reach > clip.top && y - reach < clip.bottom;
     int pen = x;
     {
         std::lock_guard<std::mutex> lock(mu_);
         forEachCodePoint(text, [&](char32_t cp) {
-            const Glyph& g = glyph(cp);
-            if (!g.coverage.empty()) blit(target, clip, pen, baseline, g, px);
-            pen += g.advance;
+            const int advance = glyph(cp).advance;
+            if (rows && pen + advance + reach > clip.left && pen - reach < clip.right) {
+                const Glyph& g = drawnGlyph(cp);
+                if (!g.coverage.empty()) blit(target, clip, pen, baseline, g, px);
+            }
+            pen += advance;
         });
     }
     if (lf_.underline && pen > x) {

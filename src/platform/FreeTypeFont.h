@@ -65,7 +65,8 @@ class FreeTypeFont final : public Font {
 
   private:
     struct Glyph {
-        bool loaded = false;
+        bool loaded = false;    // the advance is known
+        bool rendered = false;  // the coverage too (made when the glyph is first drawn)
         int advance = 0;
         int left = 0, top = 0;  // bitmap origin relative to the pen on the baseline
         int width = 0, height = 0;
@@ -77,9 +78,15 @@ class FreeTypeFont final : public Font {
 
     explicit FreeTypeFont(const LogFont& lf) : lf_(lf) {}
     bool setUp();
-    // Glyph of a code point; call with mu_ held. The reference is valid until the next call.
+    // Glyph of a code point, with its advance (measuring), or with its coverage too
+    // (drawing); call with mu_ held. The reference is valid until the next call.
     const Glyph& glyph(char32_t cp) const;
-    void load(char32_t cp, Glyph& g) const;
+    const Glyph& drawnGlyph(char32_t cp) const;
+    Glyph& entry(char32_t cp) const;
+    // The advance from the font's metrics: most glyphs of a page are measured, few drawn.
+    void loadAdvance(char32_t cp, Glyph& g) const;
+    // The outline rendered into the coverage; the advance stays the one measured.
+    void render(char32_t cp, Glyph& g) const;
     // The advance of a BMP character measured before, else -1; needs no lock.
     int knownAdvance(char16_t c) const;
     void noteAdvance(char32_t cp, int advance) const;  // with mu_ held
