@@ -69,7 +69,7 @@ void PageBuilder::loadItemImage(Item* item, const plat::WString& source) {
             if (std::optional<std::string> bytes = browser->loadContent(url)) {
                 auto image = plat::Image::createFromBuffer(
                     reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-                if (image) it->second = screenPicture(image->bitmap());
+                if (image) it->second = screenPicture(image->takeBitmap());
             }
         }
         picture = it->second;

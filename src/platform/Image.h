@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Dc.h"
 #include "platform/Gdi.h"
@@ -32,6 +33,8 @@ class Image {
     int width() const { return bitmap_.width(); }
     int height() const { return bitmap_.height(); }
     const Bitmap& bitmap() const { return bitmap_; }
+    // Hands the pixels over (the image is empty afterwards).
+    Bitmap takeBitmap() { return std::move(bitmap_); }
     // True when some pixel is not fully opaque.
     bool hasAlpha() const { return hasAlpha_; }
 

@@ -46,6 +46,11 @@ bool readHeader(PngState& s, png_uint_32& width, png_uint_32& height) {
     png_set_read_fn(s.png, &s, readBytes);
     png_set_user_limits(s.png, Image::kMaxSide, Image::kMaxSide);
     png_set_chunk_malloc_max(s.png, 8u << 20);
+#if defined(PNG_IGNORE_ADLER32)
+    // Every chunk's CRC already guards the compressed data: its second checksum is not
+    // computed again for each picture.
+    png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(s.png, s.info);
     png_set_expand(s.png);
     png_set_strip_16(s.png);

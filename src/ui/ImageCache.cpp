@@ -72,12 +72,17 @@ ImagePtr screenPicture(const plat::Bitmap& decoded) {
     return out;
 }
 
+ImagePtr screenPicture(plat::Bitmap&& decoded) {
+    if (uiMetrics().pixelScale <= 1) return std::make_shared<plat::Bitmap>(std::move(decoded));
+    return screenPicture(static_cast<const plat::Bitmap&>(decoded));
+}
+
 ImagePtr loadImage(plat::WStringView path) {
     std::string host = resourceHostPath(path);
     if (host.empty()) return nullptr;
     std::unique_ptr<plat::Image> image = plat::Image::createFromFile(host);
     if (!image) return nullptr;
-    return screenPicture(image->bitmap());
+    return screenPicture(image->takeBitmap());
 }
 
 ImagePtr getImage(const plat::WString& path, bool checkFile) {

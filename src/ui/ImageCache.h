@@ -14,6 +14,8 @@ std::string resourceHostPath(plat::WStringView path);
 // repeated (pictures are made for the 240-pixel screen). Pictures that would grow past
 // 4096 pixels on a side keep their size.
 ImagePtr screenPicture(const plat::Bitmap& decoded);
+// The same for a picture no longer needed as decoded: at a scale of 1 it is taken as it is.
+ImagePtr screenPicture(plat::Bitmap&& decoded);
 // Decodes a picture file into a new picture (a screen picture); null when the path is empty or
 // refused, or the file is missing or cannot be decoded.
 ImagePtr loadImage(plat::WStringView path);

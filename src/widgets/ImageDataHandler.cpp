@@ -12,5 +12,5 @@ void ImageDataHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t lengt
     std::unique_ptr<plat::Image> image = plat::Image::createFromBuffer(data.get(), length);
     data.reset();
     if (!image) return;
-    target_->imageLoaded(screenPicture(image->bitmap()));
+    target_->imageLoaded(screenPicture(image->takeBitmap()));
 }
