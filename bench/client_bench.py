@@ -5,7 +5,7 @@ script of keys and taps, with quote updates pushed while it runs.
 Only the client's own work is counted: callgrind collects inside the message loop's
 dispatch of input, its timers, the work posted to the user-interface thread, its painting
 and the frames the receive thread hands over, and leaves out the script's polling (its
-`until` reads the screen dump every 20 ms). A figure is the difference of two runs, one
+`until` reads the screen dump every 20 ms) and the exit. A figure is the difference of two runs, one
 with N actions and one without them, divided by N, so start-up and exit cancel out.
 
 Idle wake-ups are counted with strace on a client that waits: every return from a call that
@@ -32,9 +32,11 @@ TOOLS = ROOT / "tools"
 DATA = ROOT / "bench" / "data"
 
 # The functions whose run callgrind counts (each switches collection on for its own run).
+# The exit at the script's end (its saving and the deletion of every page held) is left out
+# again: a run that visits more pages would pay more for it.
 COUNTED = ["plat::MessageLoop::dispatch(*", "plat::MessageLoop::runTimers(*",
            "plat::runPending(*", "plat::MessageLoop::paintAndPresent(*",
-           "PageBrowser::onData(*"]
+           "PageBrowser::onData(*", "CMainFrame::onClose(*"]
 
 FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 
