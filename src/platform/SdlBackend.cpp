@@ -266,11 +266,12 @@ bool SdlBackend::open(std::string* error) {
     return true;
 }
 
-void SdlBackend::poll(int waitMs, bool /*wakeOnWork*/, std::deque<InputEvent>& out) {
+void SdlBackend::poll(int waitMs, bool wakeOnWork, std::deque<InputEvent>& out) {
     SDL_Event e;
     const size_t before = out.size();
     while (SDL_PollEvent(&e)) translate(e, out);
-    if (out.size() > before || waitMs <= 0) return;
+    // Work posted before the wake event existed (at start-up) pushed none: it is not waited for.
+    if (out.size() > before || waitMs <= 0 || (wakeOnWork && workPending())) return;
     // Posted work pushes its wake event, so the wait may last until the next timer. Without
     // the event (none could be registered) short slices keep the latency low.
     if (SDL_WaitEventTimeout(&e, wakeEvent.load() ? waitMs : std::min(waitMs, 10))) {

@@ -178,6 +178,12 @@ bool waitForWork(int timeoutMs) {
     return !q.items.empty();
 }
 
+bool workPending() {
+    WorkQueue& q = workQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return !q.items.empty();
+}
+
 void wakeUi() {
     WorkQueue& q = workQueue();
     {

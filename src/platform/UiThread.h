@@ -27,6 +27,9 @@ int runPending();
 bool waitForWork(int timeoutMs);
 // Wakes a waitForWork (the backends call it when input arrives).
 void wakeUi();
+// Whether posted work waits to be run (any thread; a backend that waits elsewhere looks
+// before it waits).
+bool workPending();
 // Also called, from any thread, whenever work is posted or wakeUi is called: a backend
 // whose loop waits elsewhere (SDL's event queue) wakes it there. Null removes it.
 using WakeHook = void (*)();
