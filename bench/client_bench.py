@@ -70,6 +70,7 @@ class Scenario:
     resources: Path | None = None  # a folder copied into the resource folder
     feed: Callable[[object], None] | None = None  # replaces the server's index feed
     settle: list[str] = field(default_factory=list)  # after the actions, before the end
+    requests: int = 2  # what the server has answered once the screen is there (SDL runs)
 
 
 def _settings(server, page: str) -> dict[str, str]:
@@ -327,7 +328,12 @@ def idle(build: Path, scenario: Scenario, seconds: float = 10.0,
                                     stderr=subprocess.PIPE)
             try:
                 if sdl:
-                    time.sleep(8.0)  # start-up and the first page
+                    # No dump to wait for: the page is shown once its data was asked for.
+                    end = time.monotonic() + 60
+                    while server.service.requests < scenario.requests and proc.poll() is None:
+                        if time.monotonic() > end:
+                            raise RuntimeError("the page never asked for its data")
+                        time.sleep(0.05)
                 else:
                     end = time.monotonic() + 60
                     while not ready.exists() and time.monotonic() < end:
