@@ -256,7 +256,10 @@ TEST_F(NetConnectionTest, AFrameThatCouldNotBeWrittenWaitsForItsTimeOut) {
     // The send thread converts 5 MB first, slowly in the sanitizer builds.
     ASSERT_TRUE(listener.waitForCalls(1, 10000));
     EXPECT_EQ(listener.calls()[0], (Call{'t', 3, {}}));
-    EXPECT_TRUE(conn.socketErrors().messages().count(8));
+    // The time-out is handled when it falls due, which under load can come before the
+    // write's own time-out ends; the write's failure is recorded in any case.
+    EXPECT_TRUE(
+        nettest::waitFor([&] { return conn.socketErrors().messages().count(8) > 0; }, 10000));
     done.store(true);
 }
 
