@@ -160,6 +160,9 @@ void Screen::layout(int x, int y, int w, int h) {
     while (!layoutPass(x, y, w, h)) {
     }
     relayoutNeeded = false;
+    // The first interactive item a page focuses by itself can lie below the view: Enter
+    // must not follow what the user has not seen.
+    if (content) content->loseFocusOutOfView();
 }
 
 bool Screen::layoutPass(int x, int y, int w, int h) {

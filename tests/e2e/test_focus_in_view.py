@@ -40,10 +40,15 @@ PAST = {
     "rich": ('<richtext id="story"><a href="/hit/first.qdml">首条链接</a>'
              f"<text>{LONG}</text></richtext>"),
 }
-OPENS = {"link": "top", "rich": "first"}
+# The only link stands below text far taller than the view: the page opens with it out of
+# view.
+PAST["below"] = ("".join(f"<text>第{i}行说明文字</text>" for i in range(1, 31)) +
+                 '<a href="/hit/bottom.qdml">底部链接</a>')
+OPENS = {"link": "top", "rich": "first", "below": "bottom"}
 # The dump line of the link while it has the focus: the link itself, or the rich text's
 # focus line under it.
-LINK_FOCUSED = {"link": r'HyperlinkItem @.* focused text="顶部链接"', "rich": r"^ *focus @"}
+LINK_FOCUSED = {"link": r'HyperlinkItem @.* focused text="顶部链接"', "rich": r"^ *focus @",
+                "below": r'HyperlinkItem @.* focused text="底部链接"'}
 # Down twice takes the link out of view (the first 30-pixel step already does, 60 from a
 # short side of 480); the action key then does nothing; up twice shows it again at the
 # top, unfocused: a step that scrolls moves no focus.
@@ -152,7 +157,7 @@ class ScrolledOffFocusTest(unittest.TestCase):
             has = re.search(LINK_FOCUSED[page], dump, re.M) is not None
             self.assertEqual(has, want, f"{step}\n{dump}")
             # The link's command leaves the soft keys with its focus.
-            if page == "link":
+            if page in ("link", "below"):
                 self.assertIn('softkeys "确定选择"' if want else 'softkeys ""', dump)
 
     def test_keys_that_only_scroll_take_the_focus_off_a_link_out_of_view(self):
@@ -171,6 +176,20 @@ class ScrolledOffFocusTest(unittest.TestCase):
                                                    ["key enter", "until 页面不存在 10000"])
                     self.check_steps(page, size, steps, focused, dumps)
                     self.assertEqual(opened, [f"/hit/{OPENS[page]}.qdml"])
+
+    def test_a_page_whose_first_link_lies_below_the_view_opens_without_focus(self):
+        # Thirty lines above the link: it has no focus when the page opens, so the action
+        # key opens nothing; down, in 30-pixel steps, brings it into the view and focuses
+        # it, and the action key then opens it.
+        for size in SIZES:
+            with self.subTest(size=size):
+                steps = ["wait 0", "key enter"] + ["key down"] * 28
+                dumps, opened = self.run_steps("below", size, steps,
+                                               ["key down", "key enter",
+                                                "until 页面不存在 10000"])
+                self.check_steps("below", size, steps[:2], [False, False], dumps[:2])
+                self.assertEqual(opened, ["/hit/bottom.qdml"])
+                self.assertNotRegex(dumps[1], LINK_FOCUSED["below"])
 
     def test_a_tap_still_opens_the_link_after_scrolling_took_its_focus(self):
         # The link is tapped where it stood at first, once the steps brought it back there:
