@@ -14,6 +14,7 @@
 // KLinePaint.cpp (layout and picture), KLinePanel.cpp (indicator pane, panel values, bar).
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "charts/Chart.h"
@@ -99,7 +100,7 @@ class KLine : public Chart {
     int reserveBar();
     // input (KLineInput.cpp)
     int capacity() const;
-    int pitch() const { return candleWidth + px(1); }
+    int pitch() const { return std::max(1, candleWidth + px(1)); }
     int baseWidth() const;
     void setBaseWidth(int base);
     void zoom(int delta);
