@@ -35,7 +35,7 @@ class QuoteTableBench {
     QuoteTableBench() {
         display_.createBackBuffer(240, 320);
         setTheDisplay(&display_);
-        Screen::initMetrics(240, 320);
+        initScreenMetrics(240, 320);
         displayRect() = plat::Rect{0, 0, 240, 320};
     }
     // Shows the table (owned by the form from here on) with its head locked.

@@ -18,7 +18,7 @@ struct FormBench {
     FormBench() {
         display.createBackBuffer(480, 640);
         setTheDisplay(&display);
-        Screen::initMetrics(480, 640);
+        initScreenMetrics(480, 640);
         displayRect() = plat::Rect{0, 0, 480, 640};
         form = std::make_unique<Form>(u"bench", createFormStyle().get());
         for (int i = 0; i < 200; ++i) {

@@ -101,7 +101,7 @@ BENCHMARK(BM_MarkupRepair);
 
 // UTF-8 to code page 936 to wide, variables, repair, parse and the tag walk of the builder.
 void BM_PageBuild(benchmark::State& state) {
-    Screen::initMetrics(240, 320);
+    initScreenMetrics(240, 320);
     const std::string utf8 = plat::toUtf8(page());
     bench::QuietContext engine;
     for (auto _ : state) {

@@ -20,7 +20,7 @@ struct RichTextForm {
     RichTextForm() {
         display.createBackBuffer(240, 320);
         setTheDisplay(&display);
-        Screen::initMetrics(240, 320);
+        initScreenMetrics(240, 320);
         displayRect() = plat::Rect{0, 0, 240, 320};
         form = std::make_unique<Form>(u"bench", createFormStyle().get());
         auto* flow = new InlineItemContainer(false, nullptr);

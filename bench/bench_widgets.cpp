@@ -103,7 +103,7 @@ struct WidgetForm {
     explicit WidgetForm(bool grid) {
         display.createBackBuffer(240, 320);
         setTheDisplay(&display);
-        Screen::initMetrics(240, 320);
+        initScreenMetrics(240, 320);
         displayRect() = plat::Rect{0, 0, 240, 320};
         form = std::make_unique<Form>(u"bench", createFormStyle().get());
         if (grid) {

@@ -102,7 +102,7 @@ int countRepaints(const std::string& kind, bool whole) {
     Display display;
     display.createBackBuffer(240, 320);
     setTheDisplay(&display);
-    Screen::initMetrics(240, 320);
+    initScreenMetrics(240, 320);
     displayRect() = plat::Rect{0, 0, 240, 320};
     auto form = std::make_unique<Form>(u"chart", new Style());
     Chart* chart;

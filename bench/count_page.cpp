@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     Display display;
     display.createBackBuffer(240, 320);
     setTheDisplay(&display);
-    Screen::initMetrics(240, 320);
+    initScreenMetrics(240, 320);
     displayRect() = plat::Rect{0, 0, 240, 320};
 
     std::unique_ptr<Screen> first = buildAndShow(display, page);

@@ -47,7 +47,7 @@ void Chart::calcContentSize(int, int lineWidth) {
 int Chart::visibleHeightOf(const Screen& s) {
     int bw = s.border ? s.border->insets() : 0;
     return s.availableHeight - s.marginTop - s.marginBottom - 2 * bw - s.headerHeight -
-           s.getInfoLineHeight();
+           s.infoLine.getInfoLineHeight();
 }
 
 plat::Rect Chart::contentArea() const {
@@ -108,7 +108,7 @@ void Chart::repaintChart() {
     Screen* s = getScreen();
     Display* d = theDisplay();
     if (!s || !d || !s->isShown() || !isOnScreen) return;
-    const int overlays = s->getOverlayFlags();
+    const int overlays = s->keypads.getOverlayFlags();
     if (overlays & 1) return;  // a menu or keypad covers the page
     if (overlays) {
         s->repaint();

@@ -29,7 +29,7 @@ int32_t changeOf(int32_t close, int32_t previous) {
 KLine::KLine() = default;
 
 KLine::~KLine() {
-    if (Screen* s = getScreen()) s->reserveInfoLineWidth(this, 0);
+    if (Screen* s = getScreen()) s->infoLine.reserveInfoLineWidth(this, 0);
 }
 
 void KLine::showNotify() {
@@ -52,7 +52,7 @@ void KLine::showNotify() {
 void KLine::hideNotify() {
     Chart::hideNotify();
     unregisterHandlers();
-    if (Screen* s = getScreen()) s->reserveInfoLineWidth(this, 0);
+    if (Screen* s = getScreen()) s->infoLine.reserveInfoLineWidth(this, 0);
 }
 
 plat::WString KLine::pagedUrl() const {

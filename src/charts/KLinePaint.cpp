@@ -26,9 +26,9 @@ int KLine::reserveBar() {
     if (!s) return 0;
     const int fh = uiMetrics().fontHeight;
     buttonWidth = fh + px(2);
-    int before = s->getInfoLineHeight();
-    barRect = s->reserveInfoLineWidth(this, 6 * fh + px(19));
-    int grown = s->getInfoLineHeight() - before;
+    int before = s->infoLine.getInfoLineHeight();
+    barRect = s->infoLine.reserveInfoLineWidth(this, 6 * fh + px(19));
+    int grown = s->infoLine.getInfoLineHeight() - before;
     if (grown != 0) s->relayoutNeeded = true;
     return grown;
 }

@@ -5,6 +5,7 @@
 #include "engine/SplashView.h"
 #include "page/StyleSheet.h"
 #include "platform/UiThread.h"
+#include "ui/AnimationTicker.h"
 #include "ui/DataHandler.h"
 #include "ui/Display.h"
 #include "ui/Screen.h"
@@ -42,7 +43,7 @@ void PageBrowser::saveAndExit() {
     userStore.saveRecentList(recentPath);
     if (currentPage) {
         if (currentPage->screen) {
-            currentPage->screen->stopAnimation();
+            currentPage->screen->getTicker()->stop();
             leaveDisplay(currentPage->screen.get());
         }
         pages.deleteAll();

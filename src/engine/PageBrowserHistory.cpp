@@ -40,7 +40,7 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     if (!built) {
         parseFailed = true;
         errorCollector.setError(3, u"接收数据内容异常，请稍后重试。");
-        if (Screen* s = currentScreen()) s->endProgress(-2);
+        if (Screen* s = currentScreen()) s->progressStrip.endProgress(-2);
         return nullptr;
     }
     if (!builder->redirectUrls.empty()) {
@@ -51,7 +51,7 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     }
     std::unique_ptr<Screen> screen = builder->takeScreen();
     if (!screen) {
-        if (Screen* s = currentScreen()) s->endProgress(-2);
+        if (Screen* s = currentScreen()) s->progressStrip.endProgress(-2);
         return nullptr;
     }
     auto record = std::make_unique<PageRecord>();
@@ -80,7 +80,7 @@ void PageBrowser::showPage(PageRecord* page, int screenId, int mode, const Cance
     std::unique_ptr<PageRecord> owned(page);
     if (!page || !page->screen || (cell && cell->load() == 1)) return;
     Screen* shown = currentScreen();
-    if (mode == 1 && shown && shown->getOverlayFlags() != 0) {
+    if (mode == 1 && shown && shown->keypads.getOverlayFlags() != 0) {
         // A page that replaces this one waits until its menu or keypad is closed.
         showPageWhenMenuCloses(std::move(owned), screenId, cell);
         return;
@@ -90,8 +90,8 @@ void PageBrowser::showPage(PageRecord* page, int screenId, int mode, const Cance
     int index =
         mode != 0 ? pages.replace(std::move(owned), keep) : pages.push(std::move(owned), keep);
     const bool first = index <= 0 && !page->returnPage;
-    page->screen->placeCommand(first ? exitCommand.get() : backCommand.get(), nullptr, false);
-    if (shown) shown->advanceProgress(10, -2);
+    page->screen->menu.placeCommand(first ? exitCommand.get() : backCommand.get(), nullptr, false);
+    if (shown) shown->progressStrip.advanceProgress(10, -2);
     switchPage(page);
 }
 

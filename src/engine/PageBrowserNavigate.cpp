@@ -111,7 +111,7 @@ int PageBrowser::currentScreenId() const {
 }
 
 void PageBrowser::showProgress(int delta, int32_t requestId) {
-    if (Screen* s = currentScreen()) s->advanceProgress(delta, requestId);
+    if (Screen* s = currentScreen()) s->progressStrip.advanceProgress(delta, requestId);
 }
 
 void PageBrowser::navigate(const plat::WString& url, int screenId, int mode, bool showBusy,
@@ -169,7 +169,7 @@ void PageBrowser::sendRequest(const plat::WString& requestUrl, int screenId, int
     pageTimings().requestTick.store(request.sendTick);
     if (transport && !transport->send(request)) {
         Screen* s = currentScreen();
-        if (s && s->endProgress(request.requestId))
+        if (s && s->progressStrip.endProgress(request.requestId))
             QDException::showLatchedError(false, true, 0, u"");
     }
 }
@@ -265,14 +265,15 @@ void PageBrowser::openTemplateFile(const plat::WString& url, int screenId, int m
 
 bool PageBrowser::beginLoading(int blocking, int32_t requestId) {
     Screen* s = currentScreen();
-    if (s && s->isCancellableLoad()) return false;  // a blocking load is shown already
+    if (s && s->progressStrip.isCancellableLoad())
+        return false;  // a blocking load is shown already
     if (!loadingTask) {
         loadingTask = std::make_unique<FinishLoading>([this] {
-            if (Screen* shown = currentScreen()) shown->endProgress(-2);
+            if (Screen* shown = currentScreen()) shown->progressStrip.endProgress(-2);
             loadState = 0;
         });
     }
-    if (s) s->beginProgress(loadingTask.get(), blocking, requestId);
+    if (s) s->progressStrip.beginProgress(loadingTask.get(), blocking, requestId);
     loadState = 2;
     return true;
 }

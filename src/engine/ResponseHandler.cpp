@@ -40,7 +40,7 @@ void ResponseHandler::deliverFrame(RoutedFrame& frame) {
                 break;
             case RoutedFrame::Route::PageAnswer:
                 if (Screen* s = browser.currentScreen())
-                    s->advanceProgress(30, frame.request.requestId);
+                    s->progressStrip.advanceProgress(30, frame.request.requestId);
                 browser.networkPage = true;
                 onPageData(frame.request.url, std::move(frame.data), frame.request.screenId,
                            frame.request.mode, frame.cancelCell, frame.request.requestId);
@@ -63,7 +63,7 @@ void ResponseHandler::deliverFrame(RoutedFrame& frame) {
 void ResponseHandler::deliverDataFrame(RoutedFrame& frame) {
     const ResponseFrameHeader& h = frame.header;
     int32_t id = h.requestId;
-    if (Screen* s = browser.currentScreen()) s->setProgress(30, id);
+    if (Screen* s = browser.currentScreen()) s->progressStrip.setProgress(30, id);
     if (frame.markup && h.contentKind == 2) {
         // Markup for the shown page's screen, built into it.
         if (PageRecord* currentPage = browser.getCurrentPage()) {
@@ -83,12 +83,12 @@ void ResponseHandler::deliverDataFrame(RoutedFrame& frame) {
     frame.markup = {};
     std::shared_ptr<DataHandler> handler = dataHandlerFor(h);
     if (!handler || !frame.data) return;  // nobody listens: the block is released
-    if (Screen* s = browser.currentScreen()) s->setProgress(50, id);
+    if (Screen* s = browser.currentScreen()) s->progressStrip.setProgress(50, id);
     handler->handle(std::move(frame.data.bytes), static_cast<size_t>(frame.data.length));
     if (Screen* s = browser.currentScreen()) {
-        s->setProgress(100, id);
-        s->setProgress(0, id);
-        s->endProgress(id);
+        s->progressStrip.setProgress(100, id);
+        s->progressStrip.setProgress(0, id);
+        s->progressStrip.endProgress(id);
     }
 }
 
@@ -99,11 +99,11 @@ void ResponseHandler::onPageData(const plat::WString& url, DataBlock bytes, int 
                (screenId != -1 && screenId != browser.currentScreenId());
     };
     if (stale()) {
-        if (Screen* s = browser.currentScreen()) s->endProgress(-2);
+        if (Screen* s = browser.currentScreen()) s->progressStrip.endProgress(-2);
         browser.requestTables().removeCancelCell(requestId);
         return;
     }
-    if (Screen* s = browser.currentScreen()) s->advanceProgress(15, -2);
+    if (Screen* s = browser.currentScreen()) s->progressStrip.advanceProgress(15, -2);
     const uint8_t* p = bytes.bytes.get();
     PageBrowser::Bytes text(p, p + bytes.length);
     bytes = {};
@@ -114,7 +114,7 @@ void ResponseHandler::onPageData(const plat::WString& url, DataBlock bytes, int 
         browser.requestTables().removeCancelCell(requestId);
         return;
     }
-    if (Screen* s = browser.currentScreen()) s->advanceProgress(30, -2);
+    if (Screen* s = browser.currentScreen()) s->progressStrip.advanceProgress(30, -2);
     if (page)
         browser.showPage(page, screenId, mode, cell);
     else
@@ -136,7 +136,7 @@ int ResponseHandler::onRequestTimeout(int32_t requestId) {
 
 void ResponseHandler::showTimeout(int32_t requestId) {
     Screen* s = browser.currentScreen();
-    if (s && s->endProgress(requestId))
+    if (s && s->progressStrip.endProgress(requestId))
         host.messageBox(u"网络超时，请稍后重试！", u"信息提示", plat::MB_OK);
 }
 
@@ -153,7 +153,8 @@ void ResponseHandler::onSendFailed(const NetRequest& request) {
 // The connection's latched error, when the current screen was showing this request's load.
 void ResponseHandler::showSendFailure(int32_t requestId) {
     Screen* s = browser.currentScreen();
-    if (s && s->endProgress(requestId)) QDException::showLatchedError(false, true, 0, u"");
+    if (s && s->progressStrip.endProgress(requestId))
+        QDException::showLatchedError(false, true, 0, u"");
 }
 
 int ResponseHandler::onResend(const NetRequest& request) {
@@ -175,11 +176,11 @@ void ResponseHandler::resendRequest(const NetRequest& late) {
     request.requestId = id;
     request.resent = true;
     request.sendTick = plat::tickCount();
-    if (Screen* s = browser.currentScreen()) s->renameProgressId(late.requestId, id);
+    if (Screen* s = browser.currentScreen()) s->progressStrip.renameProgressId(late.requestId, id);
     transport->close();
     if (!transport->send(request)) {
         QDException::showLatchedError(false, true, 0, u"");
-        if (Screen* s = browser.currentScreen()) s->endProgress(id);
+        if (Screen* s = browser.currentScreen()) s->progressStrip.endProgress(id);
         browser.errors().clearMessages();
     }
 }

@@ -46,22 +46,22 @@ int PageBuilder::parseCommandFile(const char* text, PageContext* engine, PageRec
     if (commandMenu && commandMenu->isUsable()) {
         // Pages are built on the user-interface thread, so no menu is in use right now; an
         // open one is closed before its commands go.
-        if (screen->isMenuOpen()) screen->openMenu(false);
-        screen->removeAllCommands();
+        if (screen->menu.isMenuOpen()) screen->menu.openMenu(false);
+        screen->menu.removeAllCommands();
         std::map<plat::WString, plat::WString>* actions =
             record ? &record->commandActions() : nullptr;
         if (actions) actions->clear();
         if (extraCommand && extraCommand->isUsable() && extraCommand->getCommand()) {
             if (actions)
                 actions->emplace(extraCommand->getCommand()->getLabel(), extraCommand->action);
-            screen->addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
-                                   createMenuCommandStyle().get(), false);
+            screen->menu.addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
+                                        createMenuCommandStyle().get(), false);
         }
         installCommandMenu(screen, commandMenu.get(), nullptr);
         if (actions) collectCommandActions(commandMenu.get(), *actions);
         if (browser) {
             screen->eventListener = browser->eventListener();
-            screen->setCommandListener(browser->commandListener());
+            screen->menu.setCommandListener(browser->commandListener());
         }
     }
     commandMenu.reset();

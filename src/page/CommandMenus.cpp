@@ -88,7 +88,8 @@ void PageBuilder::installCommandMenu(Screen* target, MenuNode* node, Command* pa
         StyleSheet::applyRule(style.get(), u"commanditem");
         applyStyleClass(style.get(), node->styleClass);
         // The screen owns the page's menu commands from here on.
-        target->addMenuCommand(node->releaseCommand().release(), parentCommand, style.get(), false);
+        target->menu.addMenuCommand(node->releaseCommand().release(), parentCommand, style.get(),
+                                    false);
     }
     for (const auto& child : node->children) installCommandMenu(target, child.get(), command);
 }
@@ -102,8 +103,8 @@ void PageBuilder::buildCommandListener() {
     menuNodes.clear();
     if (screen) {
         // Kept by the screen; a command file for the screen replaces it.
-        screen->setCommandListener(std::shared_ptr<CommandListener>(std::move(listener)));
-        screen->rebuildMenu(std::move(commandItems));
+        screen->menu.setCommandListener(std::shared_ptr<CommandListener>(std::move(listener)));
+        screen->softKeys.rebuildMenu(std::move(commandItems));
     } else {
         for (Item* item : commandItems) delete item;
     }

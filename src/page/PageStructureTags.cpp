@@ -24,7 +24,7 @@ Item* PageBuilder::bodyTag(XmlDocument& doc, bool) {
 
     std::unique_ptr<MarqueeBand> marquee;
     readScreenChildren(doc, marquee, nullptr);
-    if (marquee) page->setMarqueeItem(marquee.release());
+    if (marquee) page->infoLine.setMarqueeItem(marquee.release());
     finishScreen(page, u"body", styleClass, true);
     return nullptr;
 }
@@ -75,15 +75,15 @@ void PageBuilder::finishScreen(Form* page, plat::WStringView rule, const plat::W
     items.clear();
 
     if (extraCommand && extraCommand->isUsable() && extraCommand->getCommand())
-        page->addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
-                             createMenuCommandStyle().get(), false);
+        page->menu.addMenuCommand(extraCommand->releaseCommand().release(), nullptr,
+                                  createMenuCommandStyle().get(), false);
     installCommandMenu(page, commandMenu.get(), nullptr);
     if (bindKeys)
-        for (const auto& [key, action] : keyMap) page->bindKey(key, action);
+        for (const auto& [key, action] : keyMap) page->keyBindings.bindKey(key, action);
 
     if (browser) {
         page->eventListener = browser->eventListener();
-        page->setCommandListener(browser->commandListener());
+        page->menu.setCommandListener(browser->commandListener());
     }
     buildCommandListener();
     if (browser) page->cancelListener = browser->cancelListener();

@@ -123,7 +123,7 @@ void FixTableItem::revealRow(int gameAction) {
     int covered = headLocked ? px((caption.empty() ? 0 : h + 2) + (hasHead ? h + 2 : 0) - 2) : 0;
     int visibleTop = s->contentY + std::max(0, covered);
     int visibleBottom = s->contentY + s->visibleHeight;
-    int offset = s->getScrollOffset();
+    int offset = s->column.getScrollOffset();
     if (!up && bottom + margin > visibleBottom)
         offset -= bottom + margin - visibleBottom;
     else if (up && top - margin < visibleTop)
@@ -131,7 +131,7 @@ void FixTableItem::revealRow(int gameAction) {
     else
         return;
     offset = std::min(0, std::max(offset, s->visibleHeight - content->itemHeight));
-    s->setScrollOffset(offset, false);
+    s->column.setScrollOffset(offset, false);
 }
 
 int FixTableItem::keyReleased(int keyCode, int gameAction) {

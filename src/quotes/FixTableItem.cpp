@@ -101,7 +101,7 @@ void FixTableItem::defocus(Style* restoreStyle) {
 }
 
 void FixTableItem::hideNotify() {
-    if (Screen* s = getScreen()) s->reserveInfoLineWidth(this, 0);
+    if (Screen* s = getScreen()) s->infoLine.reserveInfoLineWidth(this, 0);
     stripShown = false;
     Item::hideNotify();
 }
@@ -165,10 +165,11 @@ void FixTableItem::calcContentSize(int firstLineWidth, int lineWidth) {
 void FixTableItem::reserveStrip() {
     Screen* s = getScreen();
     if (!s) return;
-    int before = s->getInfoLineHeight();
-    stripRect = s->reserveInfoLineWidth(this, stripShown ? px(4 * (baseFontHeight() + 1) + 3) : 0);
+    int before = s->infoLine.getInfoLineHeight();
+    stripRect =
+        s->infoLine.reserveInfoLineWidth(this, stripShown ? px(4 * (baseFontHeight() + 1) + 3) : 0);
     // The bar row appearing or going changes the content's room: measure the page again.
-    if (s->getInfoLineHeight() != before) s->relayoutNeeded = true;
+    if (s->infoLine.getInfoLineHeight() != before) s->relayoutNeeded = true;
 }
 
 void FixTableItem::showNotify() {
@@ -197,7 +198,7 @@ void FixTableItem::repaintAfterUpdate(bool layoutKept) {
         requestInit();
         if (!s) return;
         s->invalidateLayout();
-        if (newPage) s->setScrollOffset(0, false);
+        if (newPage) s->column.setScrollOffset(0, false);
         if (s->isShown()) s->repaint();
         return;
     }

@@ -54,7 +54,7 @@ int CChildView::onCreate() {
                            ? plat::WString(u"\\windows\\")
                            : module.substr(0, slash + 1) + u"QD Resource\\";
     installWidgetFactory();
-    Screen::initMetrics(width, height);
+    initScreenMetrics(width, height);
     createBrowser();
     return 0;
 }

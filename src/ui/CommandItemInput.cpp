@@ -98,7 +98,7 @@ int CommandItem::keyReleased(int keyCode, int gameAction) {
         }
         if (!hasChildren && isFire(keyCode, gameAction)) {
             endPress();
-            if (Screen* s = getScreen()) s->fireCommand(command);
+            if (Screen* s = getScreen()) s->menu.fireCommand(command);
             return 1;
         }
     }
@@ -128,7 +128,7 @@ int CommandItem::beginPress() {
     Screen* s = getScreen();
     // The pressed look only when it differs from a plain menu entry's text colour.
     plat::COLORREF plain = hostThemeColour(u"sys-menu-fc", 0xFFFFFF);
-    if (s && s->getMenu() && pressedStyle && pressedStyle->getColor() != plain) {
+    if (s && s->menu.getMenu() && pressedStyle && pressedStyle->getColor() != plain) {
         if (!restoreStyle_) {
             // Made once per entry, not on every press.
             restoreStyle_ = createCommandItemStyle();

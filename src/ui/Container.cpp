@@ -143,7 +143,7 @@ void Container::dropChildCommands(Item* child) {
     // The screen shows the commands of the focused chain: when this container is on it, the
     // child's subtree may hold them even though the child itself has none.
     if (!child->hasCommands() && !isFocused && parent) return;
-    if (Screen* s = getScreen()) s->removeItemCommands(child);
+    if (Screen* s = getScreen()) s->menu.removeItemCommands(child);
 }
 
 std::vector<Item*> Container::releaseItems() {

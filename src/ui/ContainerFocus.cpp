@@ -183,7 +183,7 @@ void Container::defocus(Style* restoreStyle) {
         isLayoutValid = false;
     }
     if (focusedItem && !focusedItem->hasCommands() && hasCommands())
-        if (Screen* sc = getScreen()) sc->removeItemCommands(this);
+        if (Screen* sc = getScreen()) sc->menu.removeItemCommands(this);
     if (!fired) fireLoseFocusEvent();
 }
 

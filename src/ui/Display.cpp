@@ -258,7 +258,7 @@ void Display::repaintItemWithin(int x, int y, int leftBorder, int rightBorder, I
 void Display::flushProgress(Screen* s) {
     plat::call([&] {
         if (!backGraphics || !s) return;
-        s->paintProgress(backGraphics.get());
+        s->progressStrip.paintProgress(backGraphics.get());
         copyToWindow(getClientRect());
     });
 }

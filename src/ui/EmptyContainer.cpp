@@ -48,7 +48,7 @@ int EmptyContainer::remove(int index) {
     if (child == focusedItem) {
         focusedItem = nullptr;
         focusedIndex = -1;
-        if (s) s->removeItemCommands(child);
+        if (s) s->menu.removeItemCommands(child);
     } else if (focusedIndex > index) {
         --focusedIndex;
     }
@@ -101,7 +101,7 @@ void EmptyContainer::clear() {
         if (Item* old = focusedItem) {
             if (focusedChildRestoreStyle) old->defocus(focusedChildRestoreStyle.get());
             if (old->hasCommands())
-                if (Screen* s = getScreen()) s->removeItemCommands(old);
+                if (Screen* s = getScreen()) s->menu.removeItemCommands(old);
         }
         focusedItem = nullptr;
     }
@@ -131,7 +131,7 @@ void EmptyContainer::defocusKeepingFocusedChild() {
     isFocused = false;
     if (focusedItem) focusedItem->defocus(focusedChildRestoreStyle.get());
     if (focusedItem && !focusedItem->hasCommands() && hasCommands())
-        if (Screen* s = getScreen()) s->removeItemCommands(this);
+        if (Screen* s = getScreen()) s->menu.removeItemCommands(this);
     fireLoseFocusEvent();
 }
 

@@ -7,7 +7,6 @@
 #include "ui/EmptyContainer.h"
 #include "ui/InlineContainer.h"
 #include "ui/Screen.h"
-#include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
 
 namespace {
@@ -31,12 +30,6 @@ bool holds(Item* parent, const Item* child) {
         const auto& items = e->getItems();
         return std::find(items.begin(), items.end(), child) != items.end();
     }
-    return false;
-}
-
-bool within(const Item* item, const Item* ancestor) {
-    for (const Item* i = item; i; i = i->parent)
-        if (i == ancestor) return true;
     return false;
 }
 
@@ -71,17 +64,18 @@ InputRepaint::State InputRepaint::capture(const Screen& s) {
     st.headerValid = !header || header->isLayoutValid;
     st.laidOut = s.laidOut;
     st.relayout = s.relayoutNeeded;
-    st.leftLabel = s.getLeftLabel();
-    st.rightLabel = s.getRightLabel();
+    st.leftLabel = s.softKeys.getLeftLabel();
+    st.rightLabel = s.softKeys.getRightLabel();
     st.title = s.getTitle();
-    st.menuOpen = s.isMenuOpen();
-    st.progress = s.progressActive;
-    st.infoLine = s.infoLineShown;
-    st.infoLineTotal = s.infoLineTotal;
-    st.stripPressed = s.stripPressed;
-    st.overlays = s.getOverlayFlags();
-    st.charKeypad = s.getCharKeypad() ? s.getCharKeypad()->getMode() : 0;
-    st.codeKeypad = s.getCodeKeypad() ? s.getCodeKeypad()->getMode() : 0;
+    st.menuOpen = s.menu.isMenuOpen();
+    st.progress = s.progressStrip.isActive();
+    st.infoLine = s.infoLine.isShown();
+    st.infoLineTotal = s.infoLine.getTotal();
+    st.stripPressed = s.softKeys.isStripPressed();
+    const KeypadHost& keypads = s.keypads;
+    st.overlays = keypads.getOverlayFlags();
+    st.charKeypad = keypads.getCharKeypad() ? keypads.getCharKeypad()->getMode() : 0;
+    st.codeKeypad = keypads.getCodeKeypad() ? keypads.getCodeKeypad()->getMode() : 0;
     return st;
 }
 
@@ -103,7 +97,7 @@ bool InputRepaint::changedParts(const Screen& s, const State& before, Item* by,
         Item* user = by ? by : now[std::min<size_t>(1, now.size() - 1)];
         if (user != now[0] && user->repaintAlone()) {
             if (before.leftLabel != after.leftLabel || before.rightLabel != after.rightLabel)
-                parts.push_back(s.softKeyBarRect());
+                parts.push_back(s.softKeys.softKeyBarRect());
             return true;
         }
         changed.push_back(user);
@@ -114,16 +108,15 @@ bool InputRepaint::changedParts(const Screen& s, const State& before, Item* by,
         changed.push_back(now[k - 1]);  // the focus went into or out of a child of it
     }
     const plat::Rect screen{0, 0, s.width, s.fullHeight};
-    const int T = s.titleBarHeight, L = uiMetrics().lineHeight;
     for (Item* item : changed) {
         if (item->paintedArea.isEmpty()) return false;  // never painted: its place is unknown
         parts.push_back(item->lastPaintedBounds().intersect(screen));
-        for (const auto& reservation : s.infoLineReservations)
-            if (within(reservation.first, item))
-                parts.push_back(plat::Rect{0, s.fullHeight - T - L, s.width, s.fullHeight - T});
+        // The bar row, once for each room an item inside it keeps there.
+        for (int n = s.infoLine.reservationsWithin(item); n > 0; --n)
+            parts.push_back(s.infoLine.rowRect());
     }
     if (before.leftLabel != after.leftLabel || before.rightLabel != after.rightLabel)
-        parts.push_back(s.softKeyBarRect());
+        parts.push_back(s.softKeys.softKeyBarRect());
     return true;
 }
 

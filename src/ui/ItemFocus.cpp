@@ -13,7 +13,7 @@
 
 StyleRef Item::focus(Style* focused, int direction) {
     (void)direction;
-    if (Screen* s = getScreen()) s->setInfoText(infoText);
+    if (Screen* s = getScreen()) s->infoLine.setInfoText(infoText);
     StyleRef previous = style;
     if (style && !isStyleApplied) setStyle(style.get());
     Style* next = focusedStyle ? focusedStyle.get() : focused ? focused : getFocusedStyle();
@@ -26,7 +26,7 @@ StyleRef Item::focus(Style* focused, int direction) {
 
 void Item::defocus(Style* restoreStyle) {
     Screen* s = getScreen();
-    if (s) s->setInfoText(u"");
+    if (s) s->infoLine.setInfoText(u"");
     endPress();
     if (restoreStyle) {
         setStyle(restoreStyle);
@@ -36,7 +36,7 @@ void Item::defocus(Style* restoreStyle) {
         style = nullptr;
     }
     isFocused = false;
-    if (hasCommands() && s) s->removeItemCommands(this);
+    if (hasCommands() && s) s->menu.removeItemCommands(this);
     fireLoseFocusEvent();
 }
 
@@ -67,7 +67,7 @@ void Item::fireCommandOf(Command* command) {
     if (itemCommandListener)
         itemCommandListener->commandAction(command, this);
     else if (Screen* s = getScreen())
-        s->fireCommand(command);
+        s->menu.fireCommand(command);
 }
 
 int Item::keyReleased(int keyCode, int gameAction) {
@@ -147,9 +147,9 @@ void Item::collectCommands(std::vector<Command*>& list) {
     if (parent)
         parent->collectCommands(list);
     else if (s)
-        s->setItemCommands(&list, this);
+        s->menu.setItemCommands(&list, this);
     if (!s) return;
-    for (auto& [cmd, parentCmd] : subCommands) s->addSubCommand(cmd, parentCmd, false);
+    for (auto& [cmd, parentCmd] : subCommands) s->menu.addSubCommand(cmd, parentCmd, false);
 }
 
 void Item::showCommands() {
@@ -201,7 +201,7 @@ void Item::hideInContainer() {
     const auto& items = c->getItems();
     int index = int(std::find(items.begin(), items.end(), this) - items.begin());
     if (c->getFocusedItem() == this) {
-        if (Screen* s = getScreen()) s->removeItemCommands(this);
+        if (Screen* s = getScreen()) s->menu.removeItemCommands(this);
         if (c->focusClosestBefore(index) && c->getFocusedIndex() > index) {
             c->setScrollYOffsetNow(
                 std::min(0, c->getScrollYOffset() + c->paddingVertical + itemHeight));

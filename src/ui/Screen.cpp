@@ -1,9 +1,7 @@
-// Screen structure: construction, metrics, sizing and layout, notifications, the info line
-// and the progress strip. Painting is in ScreenPaint.cpp, input in ScreenInput.cpp,
-// commands, menu and keypads in ScreenCommands.cpp.
+// Screen structure: construction, metrics, sizing and layout, notifications and the
+// references an item's removal drops. Painting is in ScreenPaint.cpp, input in
+// ScreenInput.cpp; the parts it is made of each have their own files.
 #include "ui/Screen.h"
-
-#include <algorithm>
 
 #include "platform/ShellServices.h"
 #include "platform/Time.h"
@@ -11,13 +9,10 @@
 #include "ui/AnimationTicker.h"
 #include "ui/Background.h"
 #include "ui/Border.h"
-#include "ui/Command.h"
 #include "ui/Container.h"
 #include "ui/Display.h"
 #include "ui/Fonts.h"
-#include "ui/InlineContainer.h"
 #include "ui/ScreenHost.h"
-#include "ui/ScrollBar.h"
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
@@ -27,14 +22,6 @@ namespace {
 
 int gScreenCounter = 1;
 
-// Hands a command back to the screen that fired it.
-class ScreenCommandAdapter : public CommandListener {
-  public:
-    void commandAction(Command* cmd, Displayable* source) override {
-        if (source) source->commandAction(cmd, source);
-    }
-};
-
 }  // namespace
 
 Screen*& currentPopupScreen() {
@@ -42,54 +29,46 @@ Screen*& currentPopupScreen() {
     return popup;
 }
 
-Screen::Screen(const plat::WString& title, Style* s, bool withContent) {
-    this->title = title;
-    init(s, withContent);
+bool isWithinItem(const Item* item, const Item* root) {
+    for (; item; item = item->parent)
+        if (item == root) return true;
+    return false;
 }
 
-Screen::Screen(const plat::WString& title, bool withContent) {
+Screen::Screen(const plat::WString& title, Style* s, bool withContent)
+    : ticker(std::make_unique<AnimationTicker>()),
+      column(*this),
+      infoLine(*this),
+      menu(*this),
+      softKeys(*this),
+      progressStrip(*this),
+      keypads(*this),
+      keyBindings(*this),
+      plainBackground(std::make_unique<Background>()) {
     this->title = title;
-    init(nullptr, withContent);
-}
-
-void Screen::init(Style* s, bool withContent) {
     titleBarHeight = uiMetrics().titleBarHeight;
-    progressStripHeight = uiScaled(3);
     screenId = ++gScreenCounter;
-    plainBackground = std::make_unique<Background>();
     background = plainBackground.get();
-    ticker = std::make_unique<AnimationTicker>();
-    scrollBar = std::make_unique<ScrollBar>();
-    scrollBar->screen = this;
-    if (widgetFactory().createCharKeypad) charKeypad = widgetFactory().createCharKeypad(this);
     if (withContent) {
-        content = new Container(true);
+        ownContent = std::make_unique<Container>(true);
+        content = ownContent.get();
         content->screen = this;
     }
     style = s;
-    commandAdapter = std::make_unique<ScreenCommandAdapter>();
 }
+
+Screen::Screen(const plat::WString& title, bool withContent)
+    : Screen(title, nullptr, withContent) {}
 
 Screen::~Screen() {
     ticker->clear();
-    scrollBar->screen = nullptr;
-    scrollBar.reset();
-    charKeypad.reset();
-    codeKeypad.reset();
     if (currentPopupScreen() == this) currentPopupScreen() = nullptr;
-    delete content;
     content = nullptr;
-    menu.reset();
-    strip.reset();
-    previousStrip.reset();
-    delete header;
-    header = nullptr;
-    if (marquee) marquee->hideNotify();
-    delete marquee;
-    marquee = nullptr;
+    ownContent.reset();
+    header.reset();
 }
 
-void Screen::initMetrics(int width, int height) {
+void initScreenMetrics(int width, int height) {
     int fontHeight = stringHeight(u"GetFont", getDefaultFont());
     if (fontHeight <= 0) fontHeight = getDefaultFont()->textExtent(u"GetFont").cy;
     uiMetrics().compute(width, height, fontHeight);
@@ -131,14 +110,12 @@ void Screen::setSize(int w, int h) {
     width = w;
     fullHeight = availableHeight = lastHeight = h;
     if (style) applyStyle(style.get());
-    updateSoftKeyLabels();
+    softKeys.updateSoftKeyLabels();
     setBarsShown(true);
-    if (strip) strip->layout(width, width);
+    softKeys.layoutStrip();
     layout(0, 0, width, availableHeight);
     laidOut = true;
-    if (marquee)
-        marquee->setBand(0, fullHeight - titleBarHeight - uiMetrics().lineHeight, 0,
-                         width - infoLineTotal);
+    infoLine.placeMarquee();
     if (StatusBar* bar = statusBarItem()) bar->layout(width, width);
 }
 
@@ -148,7 +125,7 @@ void Screen::sizeChanged(int w, int h) {
     width = w;
     availableHeight = h;
     if (content) content->requestFullInit();
-    scrollBar->isLayoutValid = false;
+    column.invalidateScrollBar();
     if (header) header->requestFullInit();
     ticker->stop();
     setSize(w, h);
@@ -157,46 +134,12 @@ void Screen::sizeChanged(int w, int h) {
 void Screen::layout(int x, int y, int w, int h) {
     if (w < 1 || h < 1) return;
     // A content that overflows is measured once more without the scroll bar's width.
-    while (!layoutPass(x, y, w, h)) {
+    while (!column.layoutPass(x, y, w, h)) {
     }
     relayoutNeeded = false;
     // The first interactive item a page focuses by itself can lie below the view: Enter
     // must not follow what the user has not seen.
     if (content) content->loseFocusOutOfView();
-}
-
-bool Screen::layoutPass(int x, int y, int w, int h) {
-    int bw = border ? border->insets() : 0;
-    int T = titleBarHeight;
-    headerHeight = 0;
-    if (header) {
-        header->relativeX = marginLeft;
-        header->relativeY = 0;
-        int hw = width - marginLeft - marginRight - 2 * bw;
-        headerHeight = header->getItemHeight(hw, hw);
-    }
-    int cw = w - marginLeft - marginRight - 2 * bw;
-    contentX = x + marginLeft + bw;
-    contentY = y + marginTop + bw + T + headerHeight;
-    int vh = h - marginTop - marginBottom - 2 * bw - headerHeight - getInfoLineHeight();
-    contentWidth = cw;
-    visibleHeight = vh;  // known to items that fit themselves to it while measured
-    if (content) {
-        scrollBar->setVisibleHeight(vh);
-        int sb = scrollBar->fullWidth ? 0 : scrollBar->barWidth;
-        if (content->getItemHeight(cw - sb, cw - sb) > vh) {
-            contentWidth = cw - sb;
-            if (scrollBar->fullWidth) {
-                scrollBar->fullWidth = false;
-                content->requestFullInit();
-                return false;
-            }
-            scrollBar->fullWidth = true;
-        }
-    }
-    visibleHeight = vh;
-    if (content) content->setScrollHeight(vh);
-    return true;
 }
 
 void Screen::setTitle(const plat::WString& text) {
@@ -205,32 +148,9 @@ void Screen::setTitle(const plat::WString& text) {
 }
 
 void Screen::setHeaderItem(Item* item) {
-    if (item != header) delete header;
-    header = item;
+    if (item != header.get()) header.reset(item);
     if (header) header->screen = this;
     if (laidOut) layout(0, 0, width, availableHeight);
-}
-
-void Screen::setMarqueeItem(MarqueeBand* item) {
-    delete exchangeMarqueeItem(item);
-}
-
-MarqueeBand* Screen::exchangeMarqueeItem(MarqueeBand* item) {
-    if (item == marquee) return nullptr;
-    MarqueeBand* old = marquee;
-    bool shown = isShown();
-    if (old && shown) old->hideNotify();
-    marquee = item;
-    if (marquee) {
-        marquee->screen = this;
-        if (laidOut)
-            marquee->setBand(0, fullHeight - titleBarHeight - uiMetrics().lineHeight, 0,
-                             width - infoLineTotal);
-        if (shown) marquee->showNotify();
-    }
-    // The band's line comes or goes: the content's height changes.
-    if (laidOut && !old != !item) relayoutNeeded = true;
-    return old;
 }
 
 Item* Screen::getFocusedItem() const {
@@ -239,14 +159,6 @@ Item* Screen::getFocusedItem() const {
 
 Item* Screen::findItemById(plat::WStringView id) const {
     return content ? content->findById(id) : nullptr;
-}
-
-int Screen::getScrollOffset() const {
-    return content ? content->getScrollYOffset() : 0;
-}
-
-void Screen::setScrollOffset(int offset, bool smooth) {
-    if (content) content->setScrollYOffset(offset, smooth);
 }
 
 void Screen::invalidateLayout() {
@@ -259,37 +171,9 @@ void Screen::noteContentResized() {
     if (autoWidth || autoHeight) relayoutNeeded = true;
 }
 
-plat::Rect Screen::reserveInfoLineWidth(Item* item, int w) {
-    auto it = std::find_if(infoLineReservations.begin(), infoLineReservations.end(),
-                           [item](const auto& r) { return r.first == item; });
-    if (it != infoLineReservations.end()) {
-        infoLineTotal -= it->second;
-        infoLineReservations.erase(it);
-    }
-    int before = infoLineTotal;
-    if (w > 0) infoLineReservations.emplace_back(item, w);
-    infoLineTotal += std::max(0, w);
-    infoLineShown = infoLineTotal > 0;
-    int T = titleBarHeight, L = uiMetrics().lineHeight;
-    // Each reservation lies left of the ones made before it.
-    return plat::Rect{width - before - w, fullHeight - T - L, width - before, fullHeight - T};
-}
-
-int Screen::getInfoLineHeight() const {
-    return marquee || infoLineShown ? uiMetrics().lineHeight : 0;
-}
-
 void Screen::startAnimation() {
     if (!ticker) ticker = std::make_unique<AnimationTicker>();
     ticker->start();
-}
-
-void Screen::stopAnimation() {
-    if (ticker) ticker->stop();
-}
-
-void Screen::setInfoText(const plat::WString& text) {
-    if (!plat::equalsNoCase(text, infoText)) infoText = text;
 }
 
 void Screen::showNotify() {
@@ -312,15 +196,16 @@ void Screen::showNotify() {
         ScreenHost* host = screenHost();
         if (host && host->isCurrentPageScreen(this) && isShown() && itemsNotified) return;
         itemsNotified = true;
-        clearProgress();
-        infoLineShown = false;
-        stripPressed = false;
-        if (marquee) marquee->showNotify();
+        progressStrip.clearProgress();
+        infoLine.hide();
+        softKeys.clearStripPress();
+        if (MarqueeBand* marquee = infoLine.getMarquee()) marquee->showNotify();
         const plat::Rect& r = displayRect();
         if (!laidOut) setSize(r.width(), r.height());
         if (content) content->showNotify();
         if (laidOut) {
-            Container* target = menuOpen && menu ? menu.get() : content;
+            Container* shownMenu = menu.shownMenu();
+            Container* target = shownMenu ? shownMenu : content;
             int w = r.width() - marginLeft - marginRight;
             if (target && !target->isLayoutValid) target->layout(w, w);
         }
@@ -333,87 +218,18 @@ void Screen::showNotify() {
 void Screen::hideNotify(Displayable*, bool) {
     itemsNotified = false;
     if (ScreenHost* host = screenHost()) host->screenHidden(this);
-    if (marquee) marquee->hideNotify();
+    if (MarqueeBand* marquee = infoLine.getMarquee()) marquee->hideNotify();
     if (content) content->hideNotify();
     ticker->stop();
-    clearProgress();
-    stripPressed = false;
+    progressStrip.clearProgress();
+    softKeys.clearStripPress();
 }
 
 void Screen::tick() {}
 
-namespace {
-
-bool isWithin(const Item* i, const Item* root) {
-    for (; i; i = i->parent)
-        if (i == root) return true;
-    return false;
-}
-
-}  // namespace
-
 void Screen::forgetItem(Item* item) {
-    if (isWithin(pressedButton, item)) pressedButton = nullptr;
-    if (isWithin(keypadTargetItem, item)) {
-        keypadTargetItem = nullptr;
-        keypadTarget = nullptr;
-    }
-    if (isWithin(itemCommandsOwner, item)) itemCommandsOwner = nullptr;
-    std::erase_if(infoLineReservations, [item](const auto& r) { return isWithin(r.first, item); });
-}
-
-// --- progress strip ---
-
-void Screen::clearProgress() {
-    progressActive = false;
-    loadingTask = nullptr;
-    loadingState = 0;
-    progressPercent = 0;
-}
-
-void Screen::flushProgressIfShown() {
-    if (display && overlayFlags == 0) display->flushProgress(this);
-}
-
-void Screen::beginProgress(LoadingTask* task, int state, int id) {
-    progressActive = true;
-    progressRequestId = id;
-    loadingTask = task;
-    loadingState = state;
-    progressPercent = 0;
-    advanceProgress(2, id);
-}
-
-void Screen::advanceProgress(int delta, int id) {
-    if (!progressActive || (id != -1 && id != progressRequestId)) return;
-    int p = progressPercent + delta;
-    if (p < 0) return;
-    progressPercent = std::min(p, 100);
-    flushProgressIfShown();
-}
-
-void Screen::setProgress(int percent, int id) {
-    if (!progressActive || (id != -2 && id != progressRequestId)) return;
-    if (percent < 0 || percent > 100) return;
-    progressPercent = percent;
-    flushProgressIfShown();
-}
-
-bool Screen::endProgress(int id) {
-    if (!progressActive) {
-        loadingTask = nullptr;
-        loadingState = 0;
-        return false;
-    }
-    if (id != -2 && id != progressRequestId) return false;
-    clearProgress();
-    if (display && display->getBackBufferGraphics()) {
-        paintSoftKeyBar(display->getBackBufferGraphics());
-        display->flushProgress(this);
-    }
-    return true;
-}
-
-void Screen::renameProgressId(int oldId, int newId) {
-    if (oldId == progressRequestId) progressRequestId = newId;
+    column.forgetItem(item);
+    keypads.forgetItem(item);
+    menu.forgetItem(item);
+    infoLine.forgetItem(item);
 }

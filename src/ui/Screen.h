@@ -1,46 +1,41 @@
 // A full-screen page: status bar, optional header, the content Container with its scroll
 // bar, an optional info line or marquee, and the soft-key bar with its progress strip;
-// menus and keypads pop up over it. Input goes to the menu, keypads, scroll bar, soft keys
-// and content in that order.
+// menus and keypads pop up over it. The screen lays itself out, walks its parts to paint
+// them and dispatches input to the menu, keypads, scroll bar, soft keys and content in
+// that order; each part paints and handles its own area.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <vector>
 
 #include "platform/Gdi.h"
 #include "platform/Str.h"
+#include "ui/ContentColumn.h"
 #include "ui/DataHandler.h"
 #include "ui/Displayable.h"
 #include "ui/Event.h"
+#include "ui/InfoLine.h"
+#include "ui/KeyBindings.h"
+#include "ui/KeypadHost.h"
 #include "ui/LoadingTask.h"
+#include "ui/ProgressStrip.h"
+#include "ui/SoftKeyBar.h"
+#include "ui/SoftKeyMenu.h"
 #include "ui/StyleRef.h"
 
 class AnimationTicker;
 class Background;
 class Border;
-class CommandItem;
 class Container;
-class InlineContainer;
-class KeypadPopup;
-class KeypadTarget;
-class MarqueeBand;
-class ScrollBar;
-class StockCodeKeypadPopup;
 class Style;
 
 enum : int { VK_SOFT_LEFT = 112, VK_SOFT_RIGHT = 113 };
 
-class Screen : public Canvas, public KeypadListener {
+class Screen : public Canvas {
   public:
     Screen(const plat::WString& title, Style* style, bool withContent);
     Screen(const plat::WString& title, bool withContent);
     ~Screen() override;
-
-    // Computes the UI metrics (and makes the status bar) for a screen of that size.
-    static void initMetrics(int width, int height);
-    static int getGameAction(int vk);
 
     // --- Displayable / Canvas operations ---
     void paint(Graphics* g) override;
@@ -68,93 +63,22 @@ class Screen : public Canvas, public KeypadListener {
     virtual int dispatchPointerDragged(int x, int y);
     virtual int dispatchKeyReleased(int vk, int action);
 
-    // --- KeypadListener ---
-    void onKeypadText(const plat::WString& text) override;
-    void onKeypadClosed() override;
-    void setOverlayFlag(int bit, bool on) override;
-
     // --- structure ---
     void setSize(int w, int h);
     void applyStyle(Style* s);
     void setTitle(const plat::WString& text);
     const plat::WString& getTitle() const { return titleText; }
     void setHeaderItem(Item* item);
-    Item* getHeaderItem() const { return header; }
-    void setMarqueeItem(MarqueeBand* item);
+    Item* getHeaderItem() const { return header.get(); }
     Container* getContent() const { return content; }
     Item* getFocusedItem() const;
     Item* findItemById(plat::WStringView id) const;
-    int getScrollOffset() const;
-    void setScrollOffset(int offset, bool smooth);
     void invalidateLayout();
     void noteContentResized();
-    plat::Rect reserveInfoLineWidth(Item* item, int width);
-    int getInfoLineHeight() const;
-    void stopAnimation();
     AnimationTicker* getTicker() const { return ticker.get(); }
-    int getTopBarHeight() const { return titleBarHeight; }
-    void setInfoText(const plat::WString& text);
-    const plat::WString& getInfoText() const { return infoText; }
-
-    // --- progress strip ---
-    void beginProgress(LoadingTask* task, int state, int id);
-    void advanceProgress(int delta, int id);
-    void setProgress(int percent, int id);
-    bool endProgress(int id);
-    void renameProgressId(int oldId, int newId);
-    void paintProgress(Graphics* g);
-    bool isCancellableLoad() const { return progressActive && loadingTask && loadingState != 0; }
-    // The strip's percentage while a load shows it, else -1.
-    int shownProgress() const { return progressActive ? progressPercent : -1; }
-
-    // --- commands and menu ---
-    void setCommandListener(CommandListener* l) { commandListener = l; }
-    // The same, and the screen keeps the listener (a page's adapter) until another listener
-    // it keeps replaces it.
-    void setCommandListener(std::shared_ptr<CommandListener> l) {
-        commandListener = l.get();
-        keptCommandListener = std::move(l);
-    }
-    CommandListener* getCommandListener() const { return commandListener; }
-    void addCommand(Command* cmd, Style* style = nullptr, bool repaintNow = true);
-    void placeCommand(Command* cmd, Style* style, bool repaintNow);
-    // Page menu commands (priority 4 and more, made with new) become the screen's own.
-    void addMenuCommand(Command* cmd, Command* parentCmd, Style* style, bool repaintNow);
-    // An item's sub-command under its parent in the menu; the command stays its owner's.
-    void addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow);
-    // Takes every command out of the menu. The page commands among them are deleted when the
-    // next call replaces them, so that a handler still running for one finds it.
-    void removeAllCommands();
-    void setItemCommands(std::vector<Command*>* list, Item* item);
-    void removeItemCommands(Item* item = nullptr);
-    // Installs the command items of the middle strip of the soft-key bar (the strip owns them).
-    void rebuildMenu(std::vector<Item*> stripItems);
-    void fireCommand(Command* cmd);
-    void openMenu(bool open);
-    void updateSoftKeyLabels();
-    bool isMenuOpen() const { return menuOpen; }
-    Container* getMenu() const { return menu.get(); }
-    const std::vector<Command*>& getMenuCommands() const { return menuCommands; }
-    Command* getLeftCommand() const { return leftCommand; }
-    Command* getRightCommand() const { return rightCommand; }
-    const plat::WString& getLeftLabel() const { return leftLabel; }
-    const plat::WString& getRightLabel() const { return rightLabel; }
-    void scrollContentBy(int delta);
-    // The key map: key name ("up", "all", a character) to an action script.
-    void bindKey(const plat::WString& keyName, const plat::WString& script);
-
-    // --- keypads ---
-    void showKeypad(bool open, KeypadTarget* target, int mode);
-    void showCodeKeypad(EventListener* browser, const plat::WString& text, int mode);
-    int getOverlayFlags() const { return overlayFlags; }
-    KeypadPopup* getCharKeypad() const { return charKeypad.get(); }
-    KeypadPopup* getCodeKeypad() const;
 
     // An item of this screen (and its subtree) is being deleted: forget every reference.
     void forgetItem(Item* item);
-
-    // A button pressed by the stylus keeps its pressed look for one full paint.
-    void setPressedButton(Item* button);
 
     // --- fields ---
     int screenId = 0;
@@ -172,7 +96,6 @@ class Screen : public Canvas, public KeypadListener {
     plat::COLORREF menuForeground = 0;
     int softKeyBarSwitch = 0xC0C0C0;  // -1 switches the bar background off
     int contentX = 0, contentY = 0, contentWidth = 0, visibleHeight = 0, headerHeight = 0;
-    int leftEdge = 0, rightEdge = 0;
     plat::WString showScript;
     EventListener* eventListener = nullptr;
     CancelListener* cancelListener = nullptr;
@@ -181,97 +104,44 @@ class Screen : public Canvas, public KeypadListener {
     // "controlid" its item requests the picture with (registered under data channel 3).
     std::shared_ptr<DataHandlerList> imageReceivers = std::make_shared<DataHandlerList>();
 
-  protected:
-    // Puts the marquee into the band slot without deleting the one there, which is returned
-    // (hidden when the screen is shown; null when the slot held the same item).
-    MarqueeBand* exchangeMarqueeItem(MarqueeBand* item);
+  private:
+    // Declared before the parts so that it outlives them: their items leave it when
+    // they are destroyed.
+    std::unique_ptr<AnimationTicker> ticker;
 
-    Container* content = nullptr;    // owned
-    Item* header = nullptr;          // owned
-    MarqueeBand* marquee = nullptr;  // owned
-    std::unique_ptr<ScrollBar> scrollBar;
+  public:
+    // --- the parts: each paints and takes input for its own area ---
+    ContentColumn column;         // background, header, content, scroll bar, border
+    InfoLine infoLine;            // the bar row above the soft keys (or the marquee)
+    SoftKeyMenu menu;             // where commands show, the menu popup, command delivery
+    SoftKeyBar softKeys;          // the labels and the middle strip
+    ProgressStrip progressStrip;  // a load's progress on the bar's upper edge
+    KeypadHost keypads;           // the on-screen keypads
+    KeyBindings keyBindings;      // key names bound to action scripts
+
+  protected:
+    // The content shown: the container the screen made, or one a derived screen shows in
+    // its place (a page of a tabbed form, owned there).
+    Container* content = nullptr;
 
   private:
-    friend class InputRepaint;
-    void init(Style* s, bool withContent);
-    bool layoutPass(int x, int y, int w, int h);
-    void placeIntoMenu(Command* cmd, Style* style, int position);
-    void showMenuCommand(Command* cmd, Command* parentCmd, Style* style, bool repaintNow);
-    void ensureMenu();
-    int menuIndexOf(const Command* cmd) const;
-    void dismissPressedButton();
-    bool leftSoftKeyReleased(int& action);
-    void pressInSoftKeyBar(int x);
-    void dispatchBoundKey(int vk);
-    void flushProgressIfShown();
-    void clearProgress();
-    void cancelLoad();
-    // painting
-    void paintColumn(Graphics* g);
-    void paintScrollBar(Graphics* g, int x, int d);
-    void paintInfoLine(Graphics* g);
-    void paintKeypad(Graphics* g);
-    void paintMenu(Graphics* g);
-    void paintStatusBar(Graphics* g);
-    void paintSoftKeyBar(Graphics* g);
-    plat::Rect softKeyBarRect() const;
-    void measureSoftKeyEdges();
-    void rememberSoftKeyEdges();
-    void repaintCommands(const plat::WString& oldLeft, const plat::WString& oldRight);
-    int paintLeftLabel(Graphics* g);
-    int paintRightLabel(Graphics* g);
-    void paintTimingOverlay(Graphics* g);
-    bool pointerReleasedInStrip(int x, int y);
-    void routeToBarThenContent(int (Item::*op)(int, int), int x, int y);
-
     plat::WString titleText;
-    plat::WString infoText;
-    Command* leftCommand = nullptr;   // not owned
-    Command* rightCommand = nullptr;  // not owned
-    plat::WString leftLabel, rightLabel;
-    std::vector<Command*> menuCommands;
-    std::vector<std::unique_ptr<Command>> ownedMenuCommands;
-    // The page commands the last removeAllCommands took out of the menu.
-    std::vector<std::unique_ptr<Command>> retiredMenuCommands;
-    std::unique_ptr<Container> menu;
-    bool menuOpen = false;
-    std::unique_ptr<InlineContainer> strip, previousStrip;
-    std::vector<Item*> stripItems;
-    bool stripPressed = false;
-    std::vector<Command*> itemCommands;
-    Item* itemCommandsOwner = nullptr;
-    std::map<plat::WString, plat::WString> keyMap;
-    bool fireWithLeftCommand = false;
-    KeypadTarget* keypadTarget = nullptr;
-    Item* keypadTargetItem = nullptr;
-    std::unique_ptr<KeypadPopup> charKeypad;
-    std::unique_ptr<StockCodeKeypadPopup> codeKeypad;
-    int overlayFlags = 0;
-    bool progressActive = false;
-    bool itemsNotified = false;  // the content was told it is shown, and not hidden since
-    LoadingTask* loadingTask = nullptr;
-    int loadingState = 0;
-    int progressRequestId = -1;
-    int progressPercent = 0;
-    int progressStripHeight = 3;
-    std::vector<std::pair<Item*, int>> infoLineReservations;
-    int infoLineTotal = 0;
-    bool infoLineShown = false;
-    CommandListener* commandListener = nullptr;
-    std::unique_ptr<CommandListener> commandAdapter;
-    std::shared_ptr<CommandListener> keptCommandListener;
-    std::unique_ptr<AnimationTicker> ticker;
-    // What measureSoftKeyEdges measured the edges for last.
-    bool edgesMeasured = false, edgesRemoving = false;
-    int edgesWidth = 0;
-    plat::WString edgesLeftLabel, edgesRightLabel;
-    std::unique_ptr<Background> softKeyBarBackground;
+    std::unique_ptr<Container> ownContent;
+    std::unique_ptr<Item> header;
     std::unique_ptr<Background> plainBackground;
+    bool fireWithLeftCommand = false;
+    bool itemsNotified = false;  // the content was told it is shown, and not hidden since
     Graphics* lastGraphics = nullptr;
-    Item* pressedButton = nullptr;
-    int paintCounter = 0;
     int64_t lastKeyTime = 0;
 };
+
+// Computes the UI metrics (and makes the status bar) for a screen of that size.
+void initScreenMetrics(int width, int height);
+// The game action of a virtual key (UP, LEFT, RIGHT, DOWN, FIRE; NONE for any other).
+int gameAction(int vk);
+
+// Whether `item` is `root` or lies inside it.
+bool isWithinItem(const Item* item, const Item* root);
 
 // The screen most recently made current as an alert or list popup (set and cleared by
 // those widgets); items report state changes to it before their own screen.

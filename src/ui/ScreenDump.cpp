@@ -103,18 +103,19 @@ std::string dumpScreen(const Displayable* d) {
     if (!s) return out + "\n";
     out = "screen " + className(*d) + " " + quoted(s->getTitle()) +
           " id=" + std::to_string(s->screenId) + "\n";
-    out += "softkeys " + quoted(s->getLeftLabel()) + " " + quoted(s->getRightLabel()) + "\n";
-    if (s->isMenuOpen()) out += "menu open\n";
-    if (int percent = s->shownProgress(); percent >= 0)
+    out += "softkeys " + quoted(s->softKeys.getLeftLabel()) + " " +
+           quoted(s->softKeys.getRightLabel()) + "\n";
+    if (s->menu.isMenuOpen()) out += "menu open\n";
+    if (int percent = s->progressStrip.shownProgress(); percent >= 0)
         out += "progress " + std::to_string(percent) + "%\n";
     if (Item* h = s->getHeaderItem()) dumpItem(out, h, h->relativeX, h->relativeY, 0);
     if (Container* c = s->getContent()) dumpItem(out, c, c->relativeX, c->relativeY, 0);
-    if (s->isMenuOpen() && s->getMenu()) {
-        Container* m = s->getMenu();
+    if (s->menu.isMenuOpen() && s->menu.getMenu()) {
+        Container* m = s->menu.getMenu();
         dumpItem(out, m, m->lastPaintX, m->lastPaintY, 0);
     }
-    dumpKeypad(out, "keypad", s->getCharKeypad());
-    dumpKeypad(out, "codekeypad", s->getCodeKeypad());
+    dumpKeypad(out, "keypad", s->keypads.getCharKeypad());
+    dumpKeypad(out, "codekeypad", s->keypads.getCodeKeypad());
     return out;
 }
 

@@ -1,22 +1,15 @@
 // Screen input: keys to the menu or the content (then the key map), soft keys, and the
 // stylus to keypads, status bar, scroll bar, strip, menu, header, content and soft keys.
-#include <algorithm>
-
 #include "platform/Time.h"
 #include "ui/Command.h"
-#include "ui/CommandItem.h"
 #include "ui/Container.h"
 #include "ui/EmptyContainer.h"
-#include "ui/InlineContainer.h"
 #include "ui/InputRepaint.h"
 #include "ui/Screen.h"
-#include "ui/ScrollBar.h"
-#include "ui/UiMetrics.h"
 #include "ui/WidgetInterfaces.h"
 #include "util/CaughtError.h"
-#include "util/TextUtils.h"
 
-int Screen::getGameAction(int vk) {
+int gameAction(int vk) {
     switch (vk) {
         case 0x26:
             return UP;
@@ -33,35 +26,22 @@ int Screen::getGameAction(int vk) {
     }
 }
 
-void Screen::bindKey(const plat::WString& keyName, const plat::WString& script) {
-    keyMap[keyName] = script;
-}
-
-void Screen::dispatchBoundKey(int vk) {
-    plat::WString name = keyName(vk);
-    auto it = keyMap.find(name);
-    if (it == keyMap.end()) it = keyMap.find(u"all");
-    if (it == keyMap.end() || !eventListener) return;
-    KeyEvent e(name, it->second);
-    eventListener->handleEvent(&e);
-    repaint();
-}
-
 void Screen::keyPressed(int vk, int, unsigned) {
     lastKeyTime = plat::tickCount();
-    int action = getGameAction(vk);
-    if (isCancellableLoad()) return;
+    int action = gameAction(vk);
+    if (progressStrip.isCancellableLoad()) return;
     InputRepaint changes(*this);
-    fireWithLeftCommand = leftCommand && action == FIRE;
-    int taken = menuOpen && menu ? menu->keyPressed(vk, action) : dispatchKeyPressed(vk, action);
+    fireWithLeftCommand = menu.getLeftCommand() && action == FIRE;
+    Container* shownMenu = menu.shownMenu();
+    int taken = shownMenu ? shownMenu->keyPressed(vk, action) : dispatchKeyPressed(vk, action);
     if (taken)
         changes.taken();
     else
-        dispatchBoundKey(vk);
+        keyBindings.dispatchBoundKey(vk);
 }
 
 void Screen::charTyped(char16_t ch, int repeatCount) {
-    Item* leaf = menuOpen ? nullptr : getFocusedItem();
+    Item* leaf = menu.isMenuOpen() ? nullptr : getFocusedItem();
     while (leaf) {
         Item* next = nullptr;
         if (auto* c = dynamic_cast<Container*>(leaf))
@@ -73,7 +53,7 @@ void Screen::charTyped(char16_t ch, int repeatCount) {
     }
     // Backspace, return and the blank arrive as key codes too.
     if (!leaf || !leaf->acceptsCharacters() || ch == 8 || ch == 13 || ch == 32 ||
-        isCancellableLoad()) {
+        progressStrip.isCancellableLoad()) {
         Canvas::charTyped(ch, repeatCount);
         return;
     }
@@ -83,67 +63,33 @@ void Screen::charTyped(char16_t ch, int repeatCount) {
 }
 
 void Screen::keyRepeated(int vk, int, unsigned) {
-    if (isCancellableLoad()) return;
+    if (progressStrip.isCancellableLoad()) return;
     InputRepaint changes(*this);
-    int action = getGameAction(vk);
-    int taken = menuOpen && menu ? menu->keyRepeated(vk, action) : dispatchKeyRepeated(vk, action);
+    int action = gameAction(vk);
+    Container* shownMenu = menu.shownMenu();
+    int taken = shownMenu ? shownMenu->keyRepeated(vk, action) : dispatchKeyRepeated(vk, action);
     if (taken) changes.taken();
 }
 
-void Screen::cancelLoad() {
-    if (cancelListener) cancelListener->cancel();
-    setProgress(0, -2);
-    endProgress(-2);
-}
-
-// The left soft key: fires the left command, opens the menu, or chooses the menu's entry.
-// Returns true when the key was used; otherwise it goes on as FIRE.
-bool Screen::leftSoftKeyReleased(int& action) {
-    if (leftCommand) {
-        fireCommand(leftCommand);
-        repaint();
-        return true;
-    }
-    if (!menuOpen && menu && menu->size() > 0) {
-        openMenu(true);
-        repaint();
-        return true;
-    }
-    if (menuOpen && menu) {
-        menu->keyPressed(VK_SOFT_LEFT, FIRE);
-        menu->keyReleased(VK_SOFT_LEFT, FIRE);
-        auto* entry = dynamic_cast<CommandItem*>(menu->getFocusedItem());
-        if (menuOpen && entry && !entry->hasChildren) openMenu(false);
-        repaint();
-        return true;
-    }
-    action = FIRE;
-    return false;
-}
-
 void Screen::keyReleased(int vk, int, unsigned) {
-    int action = getGameAction(vk);
-    if (isCancellableLoad()) {
-        if (vk == VK_SOFT_RIGHT) cancelLoad();
+    int action = gameAction(vk);
+    if (progressStrip.isCancellableLoad()) {
+        if (vk == VK_SOFT_RIGHT) progressStrip.cancelLoad();
         return;
     }
     InputRepaint changes(*this);
-    if (vk == VK_SOFT_LEFT && leftSoftKeyReleased(action)) return;
-    if (vk == VK_SOFT_RIGHT && !menuOpen && rightCommand) {
-        fireCommand(rightCommand);
-        repaint();
-        return;
-    }
+    if (vk == VK_SOFT_LEFT && softKeys.leftSoftKeyReleased(action)) return;
+    if (vk == VK_SOFT_RIGHT && softKeys.rightSoftKeyReleased()) return;
     int taken = 0;
-    if (menuOpen && menu) {
+    if (Container* shownMenu = menu.shownMenu()) {
         if (vk == VK_SOFT_RIGHT) {
-            openMenu(false);
+            menu.openMenu(false);
             repaint();
         }
-        taken = menu->keyReleased(vk, action);
-    } else if (leftCommand && action == FIRE && fireWithLeftCommand) {
+        taken = shownMenu->keyReleased(vk, action);
+    } else if (menu.getLeftCommand() && action == FIRE && fireWithLeftCommand) {
         fireWithLeftCommand = false;
-        fireCommand(leftCommand);
+        menu.fireCommand(menu.getLeftCommand());
         repaint();
         return;
     } else {
@@ -155,17 +101,7 @@ void Screen::keyReleased(int vk, int, unsigned) {
 int Screen::dispatchKeyPressed(int vk, int action) {
     if (!content) return 0;
     int taken = content->keyPressed(vk, action);
-    if (!taken && (action == LEFT || action == RIGHT) && content->itemHeight > visibleHeight) {
-        int offset = content->getScrollYOffset();
-        int page = visibleHeight - uiScaled(40);
-        if (action == RIGHT)
-            offset = std::max(offset - page, visibleHeight - content->itemHeight);
-        else
-            offset = std::min(offset + page, 0);
-        content->setScrollYOffsetNow(offset);
-        content->loseFocusOutOfView();
-        repaint();
-    }
+    if (!taken) column.pageContent(action);
     return taken;
 }
 
@@ -192,8 +128,9 @@ int Screen::dispatchPointerDragged(int x, int y) {
 int Screen::commandAction(Command* cmd, Displayable*) {
     try {
         if (content && content->handleCommand(cmd)) return 1;
-        if (!commandListener) return 0;
-        commandListener->commandAction(cmd, this);
+        CommandListener* listener = menu.getCommandListener();
+        if (!listener) return 0;
+        listener->commandAction(cmd, this);
         return 1;
     } catch (...) {
         logCaughtError("a command's handler failed; the command counts as not handled");
@@ -202,112 +139,59 @@ int Screen::commandAction(Command* cmd, Displayable*) {
     }
 }
 
-// --- stylus ---
-
-void Screen::pressInSoftKeyBar(int x) {
-    if (x >= rightEdge) {
-        if (menuOpen)
-            openMenu(false);
-        else if (rightCommand)
-            fireCommand(rightCommand);
-    } else if (x > leftEdge) {
-        if (menuOpen) openMenu(false);
-    } else if (menuOpen) {
-        if (menu) menu->keyPressed(0, FIRE);
-        openMenu(false);
-    } else if (leftCommand) {
-        fireCommand(leftCommand);
-    } else if (menu && menu->size() > 0) {
-        openMenu(true);
-    }
-    repaint();
+void Screen::removeCommand(Command* cmd) {
+    menu.removeCommand(cmd);
 }
 
+// --- stylus ---
+
 void Screen::pointerPressed(int x, int y) {
-    int H = fullHeight, T = titleBarHeight;
-    if (isCancellableLoad()) {
-        if (x > rightEdge && y >= H - T) cancelLoad();
+    const int H = fullHeight, T = titleBarHeight;
+    if (progressStrip.isCancellableLoad()) {
+        if (x > softKeys.getRightEdge() && y >= H - T) progressStrip.cancelLoad();
         return;
     }
-    if (codeKeypad && codeKeypad->getMode() && codeKeypad->hitTest(x, y)) {
-        codeKeypad->pointerPressed(x, y);
-        return;
-    }
+    if (keypads.pointerPressedOnCodeKeypad(x, y)) return;
     if (StatusBar* bar = statusBarItem()) bar->pointerPressed(x, y);
-    scrollBar->grab(x, y);
-    if (strip && !menuOpen && x > leftEdge && x < rightEdge) {
-        if (strip->pointerPressed(x - leftEdge, y - (H - T))) {
-            stripPressed = true;
-            repaintItem(leftEdge, H - T, leftEdge, rightEdge, strip.get());
-        }
-    }
-    if (charKeypad && charKeypad->getMode() && !menuOpen && charKeypad->hitTest(x, y)) {
-        if (charKeypad->pointerPressed(x, y)) repaint();
-        return;
-    }
-    if (menuOpen && menu && y <= availableHeight + T) {
-        if (menu->pointerPressed(x - menu->relativeX, y - menu->relativeY)) repaint();
+    column.grabScrollBar(x, y);
+    softKeys.pointerPressedInStrip(x, y);
+    if (!menu.isMenuOpen() && keypads.pointerPressedOnCharKeypad(x, y)) return;
+    if (Container* shownMenu = menu.shownMenu(); shownMenu && y <= availableHeight + T) {
+        if (shownMenu->pointerPressed(x - shownMenu->relativeX, y - shownMenu->relativeY))
+            repaint();
         return;
     }
     if (header && header->pointerPressed(x - header->lastPaintX, y - header->lastPaintY)) return;
     if (y >= H - T) {
-        pressInSoftKeyBar(x);
+        softKeys.pressInSoftKeyBar(x);
         return;
     }
-    routeToBarThenContent(&Item::pointerPressed, x, y);
-}
-
-// Above the soft-key bar a stylus event goes to the scroll bar first, then to the content.
-void Screen::routeToBarThenContent(int (Item::*op)(int, int), int x, int y) {
-    if (scrollBar->scrollable && (scrollBar.get()->*op)(x - scrollBar->barX, y - scrollBar->barY))
-        return;
-    if (content && (content->*op)(x - content->relativeX, y - content->relativeY)) repaint();
-}
-
-bool Screen::pointerReleasedInStrip(int x, int y) {
-    int H = fullHeight, T = titleBarHeight;
-    if (!strip || menuOpen) return false;
-    bool taken = x > leftEdge && x < rightEdge && strip->pointerReleased(x - leftEdge, y - (H - T));
-    if (stripPressed || taken) {
-        for (Item* i : strip->getItems()) i->endPress();
-        bool wasPressed = stripPressed;
-        stripPressed = false;
-        if (wasPressed) repaint();
-    }
-    return taken;
+    column.routeToBarThenContent(&Item::pointerPressed, x, y);
 }
 
 void Screen::pointerReleased(int x, int y) {
-    int H = fullHeight, T = titleBarHeight;
-    if (pressedButton) dismissPressedButton();
-    if (codeKeypad && codeKeypad->getMode()) {
-        codeKeypad->pointerReleased();
-        return;
-    }
-    if (charKeypad && charKeypad->getMode()) {
-        charKeypad->pointerReleased();
-        if (charKeypad->hitTest(x, y)) return;
-    }
-    if (isCancellableLoad()) return;
-    if (scrollBar->endDrag()) return;
-    pointerReleasedInStrip(x, y);
-    if (y >= H - T) return;
-    if (menuOpen && menu) {
-        if (!menu->pointerReleased(x - menu->relativeX, y - menu->relativeY)) openMenu(false);
+    column.dismissPressedButton();
+    if (keypads.pointerReleasedOnKeypads(x, y)) return;
+    if (progressStrip.isCancellableLoad()) return;
+    if (column.endScrollBarDrag()) return;
+    softKeys.pointerReleasedInStrip(x, y);
+    if (y >= fullHeight - titleBarHeight) return;
+    if (Container* shownMenu = menu.shownMenu()) {
+        if (!shownMenu->pointerReleased(x - shownMenu->relativeX, y - shownMenu->relativeY))
+            menu.openMenu(false);
         repaint();
         return;
     }
-    routeToBarThenContent(&Item::pointerReleased, x, y);
+    column.routeToBarThenContent(&Item::pointerReleased, x, y);
 }
 
 void Screen::pointerDragged(int x, int y) {
-    if (codeKeypad && codeKeypad->getMode()) return;
-    if (isCancellableLoad()) return;
-    if (scrollBar->scrollable &&
-        scrollBar->pointerDragged(x - scrollBar->barX, y - scrollBar->barY)) {
+    if (keypads.isCodeKeypadOpen()) return;
+    if (progressStrip.isCancellableLoad()) return;
+    if (column.dragScrollBar(x, y)) {
         repaint();
         return;
     }
-    if (menuOpen) return;
+    if (menu.isMenuOpen()) return;
     if (dispatchPointerDragged(x, y)) repaint();
 }

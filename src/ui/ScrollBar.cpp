@@ -121,9 +121,9 @@ int ScrollBar::pointerPressed(int x, int y) {
     if (!isInItemArea(x, y) || !scrollable) return 0;
     Screen* s = getScreen();
     if (s && y < buttonHeight + thumbPosition)
-        s->scrollContentBy(uiScaled(40));
+        s->column.scrollContentBy(uiScaled(40));
     else if (s && y > buttonHeight + thumbPosition + thumbLength)
-        s->scrollContentBy(-uiScaled(40));
+        s->column.scrollContentBy(-uiScaled(40));
     beginPress();
     return 1;
 }
@@ -132,7 +132,7 @@ int ScrollBar::pointerDragged(int, int y) {
     if (!dragging) return 0;
     int delta = grabOffset + thumbPosition + buttonHeight - y;
     if (delta != 0)
-        if (Screen* s = getScreen()) s->scrollContentBy(delta);
+        if (Screen* s = getScreen()) s->column.scrollContentBy(delta);
     return 0;
 }
 

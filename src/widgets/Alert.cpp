@@ -16,7 +16,7 @@ Alert::Alert(const plat::WString& title, const plat::WString& text, ImagePtr pic
         setText(text, std::move(picture), textStyle ? textStyle : own.get());
     }
     addCommand(okCommand());
-    setCommandListener(&dismisser);
+    menu.setCommandListener(&dismisser);
 }
 
 void Alert::setText(const plat::WString& text, ImagePtr picture, Style* style) {
@@ -28,13 +28,13 @@ void Alert::setText(const plat::WString& text, ImagePtr picture, Style* style) {
 
 void Alert::addCommand(Command* command) {
     Screen::removeCommand(okCommand());
-    Screen::addCommand(command, nullptr, true);
+    Screen::menu.addCommand(command, nullptr, true);
     if (++commandCount > 1) timeout = FOREVER;
 }
 
 void Alert::removeCommand(Command* command) {
     Screen::removeCommand(command);
-    if (--commandCount == 0) Screen::addCommand(okCommand(), nullptr, true);
+    if (--commandCount == 0) Screen::menu.addCommand(okCommand(), nullptr, true);
 }
 
 void Alert::setCurrent(Display* display, Alert* alert, Displayable* next) {

@@ -15,14 +15,14 @@ void BulletList::focusChanged() {
     Screen* s = getScreen();
     Item* child = focusedItem;
     if (!s || !child) return;
-    int offset = s->getScrollOffset();
+    int offset = s->column.getScrollOffset();
     int top = getAbsoluteY() + child->relativeY - paddingVertical + offset;
     int bottom = getAbsoluteY() + child->relativeY + child->itemHeight + offset;
     int viewTop = s->contentY, viewBottom = s->contentY + s->visibleHeight;
     if (bottom > viewBottom)
-        s->setScrollOffset(std::min(0, offset - (bottom - viewBottom)), false);
+        s->column.setScrollOffset(std::min(0, offset - (bottom - viewBottom)), false);
     else if (top < viewTop)
-        s->setScrollOffset(std::min(0, offset + (viewTop - top)), false);
+        s->column.setScrollOffset(std::min(0, offset + (viewTop - top)), false);
 }
 
 StyleRef BulletList::focus(Style* given, int direction) {

@@ -139,7 +139,7 @@ int ButtonItem::keyReleased(int keyCode, int gameAction) {
 
 void ButtonItem::pressLook() {
     pressedLook = true;
-    if (Screen* s = getScreen()) s->setPressedButton(this);
+    if (Screen* s = getScreen()) s->column.setPressedButton(this);
     repaintButton();
 }
 

@@ -49,7 +49,7 @@ void CaptchaItem::imageLoaded(ImagePtr picture) {
     Screen* s = getScreen();
     if (!s) return;
     s->invalidateLayout();
-    s->setScrollOffset(0, false);
+    s->column.setScrollOffset(0, false);
     if (s->isShown()) s->repaint();
 }
 

@@ -239,7 +239,7 @@ int ChoiceContainer<Base>::pressOption(int keyCode, int gameAction) {
     if (n < 1 || n > 9 || n > size() || getItem(n - 1)->appearanceMode == PLAIN) return 0;
     setSelectedIndex(n - 1, true);
     if (selectsFocused) {
-        if (Screen* s = this->getScreen()) s->fireCommand(choiceSelectCommand());
+        if (Screen* s = this->getScreen()) s->menu.fireCommand(choiceSelectCommand());
     } else {
         this->notifyStateChanged();
     }
@@ -263,7 +263,7 @@ int ChoiceContainer<Base>::releaseOption() {
     }
     if (choiceType != IMPLICIT) this->notifyStateChanged();
     if (selectsFocused)
-        if (Screen* s = this->getScreen()) s->fireCommand(choiceSelectCommand());
+        if (Screen* s = this->getScreen()) s->menu.fireCommand(choiceSelectCommand());
     return 1;
 }
 

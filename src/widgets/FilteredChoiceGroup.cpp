@@ -138,9 +138,9 @@ void FilteredChoiceGroup::openList(Display* display) {
     if (!listForm) {
         listForm = std::make_unique<Form>(getLabel(), createFormStyle().get());
         listForm->setTitle(getLabel());
-        listForm->addCommand(okCommand(), nullptr, true);
-        listForm->addCommand(backCommand(), nullptr, true);
-        listForm->setCommandListener(this);
+        listForm->menu.addCommand(okCommand(), nullptr, true);
+        listForm->menu.addCommand(backCommand(), nullptr, true);
+        listForm->menu.setCommandListener(this);
         if (style)
             if (Style* screenStyle = style->getStyleProperty(StylePropertyId::PopupListScreenStyle))
                 listForm->applyStyle(screenStyle);

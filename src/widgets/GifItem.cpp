@@ -39,7 +39,7 @@ void GifItem::repaintFrame() {
     Screen* s = getScreen();
     Display* d = theDisplay();
     if (!s || !d || !s->isShown() || !painted || !isOnScreen) return;
-    const int overlays = s->getOverlayFlags();
+    const int overlays = s->keypads.getOverlayFlags();
     if (overlays & 1) return;  // a menu or keypad covers the page
     const plat::Rect area{s->contentX, s->contentY, s->contentX + s->contentWidth,
                           s->contentY + s->visibleHeight};

@@ -17,7 +17,7 @@ int InlineItem::keyReleased(int keyCode, int gameAction) {
     if (gameAction == FIRE && keyCode != KEY_NUM5 && actionable != 0 && pressed) {
         release();
         if (defaultCommand) {
-            if (Screen* s = getOwnerScreen()) s->fireCommand(defaultCommand);
+            if (Screen* s = getOwnerScreen()) s->menu.fireCommand(defaultCommand);
             return 1;
         }
         return 0;
@@ -27,7 +27,7 @@ int InlineItem::keyReleased(int keyCode, int gameAction) {
         for (Command* c : commands)
             if (c->type == Command::CANCEL && (!best || c->priority < best->priority)) best = c;
         if (best)
-            if (Screen* s = getOwnerScreen()) s->fireCommand(best);
+            if (Screen* s = getOwnerScreen()) s->menu.fireCommand(best);
     }
     return 0;
 }
@@ -70,7 +70,7 @@ void InlineItem::fireFocusEvent(const plat::WString& action) {
 }
 
 StyleRef InlineItem::focusGained(Style* given, int) {
-    if (Screen* s = getOwnerScreen()) s->setInfoText(infoText);
+    if (Screen* s = getOwnerScreen()) s->infoLine.setInfoText(infoText);
     StyleRef previous = style;
     if (style && !styleApplied) setStyle(style.get());
     setStyle(focusStyle ? focusStyle.get() : given ? given : getFocusStyle());
@@ -81,7 +81,7 @@ StyleRef InlineItem::focusGained(Style* given, int) {
 }
 
 void InlineItem::focusLost(Style* previousStyle) {
-    if (Screen* s = getOwnerScreen()) s->setInfoText(u"");
+    if (Screen* s = getOwnerScreen()) s->infoLine.setInfoText(u"");
     release();
     if (previousStyle) {
         setStyle(previousStyle);

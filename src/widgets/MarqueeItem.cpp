@@ -79,12 +79,12 @@ int MarqueeItem::tick() {
     Display* display = theDisplay();
     Screen* s = getScreen();
     if (!display || !bandSet() || tickCount < ticksPerStep || !s) return 0;
-    if (display->getCurrent() != s || (s->getOverlayFlags() & kOverlayMenu)) return 0;
+    if (display->getCurrent() != s || (s->keypads.getOverlayFlags() & kOverlayMenu)) return 0;
     int w = textFont()->textExtent(text).cx;
     scrollPos -= uiScaled(kStep);
     if (-scrollPos >= w + uiScaled(kGap)) scrollPos = 0;
     // The code keypad lies over the band: the whole screen keeps it on top.
-    if (s->getOverlayFlags() & kOverlayCode)
+    if (s->keypads.getOverlayFlags() & kOverlayCode)
         s->repaint();
     else
         display->repaintItem(bandX, bandY, 0, bandRight, this);

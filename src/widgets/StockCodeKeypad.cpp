@@ -35,7 +35,7 @@ void StockCodeKeypad::open(EventListener* listener, const plat::WString& templat
 void StockCodeKeypad::setVisible(bool on) {
     visible = on;
     if (!ownerScreen) return;
-    ownerScreen->setOverlayFlag(2, on);
+    ownerScreen->keypads.setOverlayFlag(2, on);
     ownerScreen->repaint();
 }
 

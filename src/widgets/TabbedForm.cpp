@@ -16,9 +16,9 @@ TabbedForm::~TabbedForm() {
     getTicker()->clear();
     for (Container* page : pages) {
         if (page == content) content = nullptr;
-        delete page;
+        if (page != pages.front()) delete page;  // page 0 is the screen's own content
     }
-    MarqueeBand* shown = exchangeMarqueeItem(nullptr);
+    MarqueeBand* shown = infoLine.exchangeMarqueeItem(nullptr);
     for (MarqueeBand* m : pageMarquees) {
         if (m == shown) shown = nullptr;
         delete m;
@@ -78,7 +78,7 @@ void TabbedForm::setMarquee(MarqueeBand* m) {
     defaultMarquee = m;
     if (m) m->screen = this;
     if (!previous) return;
-    exchangeMarqueeItem(marqueeOf(selectedPage));
+    infoLine.exchangeMarqueeItem(marqueeOf(selectedPage));
     delete previous;
 }
 
@@ -91,7 +91,7 @@ void TabbedForm::setPageMarquee(int pageIndex, MarqueeBand* m) {
     if (previous == m) return;
     pageMarquees[size_t(pageIndex)] = m;
     if (m) m->screen = this;
-    if (pageIndex == selectedPage) exchangeMarqueeItem(m);
+    if (pageIndex == selectedPage) infoLine.exchangeMarqueeItem(m);
     delete previous;
 }
 
@@ -117,12 +117,12 @@ void TabbedForm::selectPage(int index) {
     page->background = nullptr;
     page->border = nullptr;
     page->borderWidth = 0;
-    exchangeMarqueeItem(marqueeOf(index));
+    infoLine.exchangeMarqueeItem(marqueeOf(index));
     page->requestFullInit();
     relayoutNeeded = true;
     if (isShown()) {
         page->showNotify();
-        setScrollOffset(0, false);
+        column.setScrollOffset(0, false);
         repaint();
     }
     if (pageListener) pageListener->pageChanged(old, index);

@@ -114,8 +114,8 @@ void TextField::commandAction(Command* command, Item*) {
     } else if (command == clearCommand()) {
         setString(u"");
         notifyStateChanged();
-    } else if (Screen* s = getScreen(); s && s->getCommandListener()) {
-        s->getCommandListener()->commandAction(command, s);
+    } else if (Screen* s = getScreen(); s && s->menu.getCommandListener()) {
+        s->menu.getCommandListener()->commandAction(command, s);
     }
 }
 

@@ -282,7 +282,7 @@ void TextField::openInputPanel() {
         }
         const plat::SipInfo info = plat::sipGetInfo();
         savedSipRect = info.inputRect;
-        const int T = s ? s->getTopBarHeight() : uiMetrics().titleBarHeight;
+        const int T = s ? s->titleBarHeight : uiMetrics().titleBarHeight;
         const int h = info.inputRect.height();
         plat::Rect r = info.inputRect;
         if (getCaretLineMiddle() > uiMetrics().screenHeight / 2) {
@@ -295,7 +295,7 @@ void TextField::openInputPanel() {
         plat::sipSetCurrentIm(plat::sipCurrentIm());
         plat::sipShowIm(true);
     } else if (widthMode != 2 && commandsEnabled && s) {
-        s->showKeypad(true, this, inputMode == MODE_DIGITS ? 1 : 15);
+        s->keypads.showKeypad(true, this, inputMode == MODE_DIGITS ? 1 : 15);
     }
 }
 
@@ -310,7 +310,7 @@ void TextField::closeInputPanel() {
                 button->show(plat::SW_HIDE);
         }
     } else if (widthMode != 2 && commandsEnabled) {
-        if (Screen* s = getScreen()) s->showKeypad(false, this, -1);
+        if (Screen* s = getScreen()) s->keypads.showKeypad(false, this, -1);
     }
 }
 
@@ -366,7 +366,8 @@ int TextField::pointerPressed(int x, int y) {
             plat::sipPreference(button, plat::SIP_UP);
         }
     } else if (widthMode != 2 && commandsEnabled) {
-        if (Screen* s = getScreen()) s->showKeypad(true, this, inputMode == MODE_DIGITS ? 1 : 15);
+        if (Screen* s = getScreen())
+            s->keypads.showKeypad(true, this, inputMode == MODE_DIGITS ? 1 : 15);
     }
     return 1;
 }

@@ -17,7 +17,7 @@ int PageWindow::onCreate() {
     const int height = plat::getSystemMetrics(plat::SM_CYSCREEN);
     display_ = std::make_unique<Display>();
     if (!display_->createIn(this, plat::Rect{0, 0, width, height})) return -1;
-    Screen::initMetrics(width, height);
+    initScreenMetrics(width, height);
     return 0;
 }
 

@@ -34,7 +34,7 @@ TEST_F(AlertAction, ShowsTheMessageOverThePageUntilBack) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getTitle(), u"警告");
     EXPECT_EQ(a->getTextItem()->getText(), u"再见");
-    EXPECT_EQ(a->getRightLabel(), u"返");
+    EXPECT_EQ(a->softKeys.getRightLabel(), u"返");
     feedKey(plat::VK_F2);
     pump(3);
     EXPECT_EQ(window->display()->getCurrent(), page);

@@ -67,14 +67,14 @@ TEST_F(BrowserPages, UpdatePageIsFetchedAgainWhenTheHistoryReturns) {
 TEST_F(BrowserPages, ReplacingPageWaitsForAnOpenMenu) {
     ASSERT_TRUE(showPageFrame("A"));
     Screen* a = shownScreen();
-    a->openMenu(true);
-    ASSERT_NE(a->getOverlayFlags(), 0);
+    a->menu.openMenu(true);
+    ASSERT_NE(a->keypads.getOverlayFlags(), 0);
     std::string text = page("R");
     browser->showPage(browser->parsePage(PageBrowser::Bytes(text.begin(), text.end()), u""), -1, 1,
                       nullptr);
     pump(3);
     EXPECT_EQ(shownTitle(), "A");
-    a->openMenu(false);
+    a->menu.openMenu(false);
     ASSERT_TRUE(waitForTitle("R"));
     EXPECT_EQ(browser->history().count(), 1);  // in the place of A
 }

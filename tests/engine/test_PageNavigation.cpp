@@ -24,7 +24,7 @@ using shelltest::BrowserPages;
 using shelltest::SentRequest;
 
 int softKeyOf(Screen* s, Command* c) {
-    return s->getRightCommand() == c ? VK_SOFT_RIGHT : VK_SOFT_LEFT;
+    return s->menu.getRightCommand() == c ? VK_SOFT_RIGHT : VK_SOFT_LEFT;
 }
 
 TEST_F(BrowserPages, FrameShowsAPageALinkFetchesTheNextAndBackReturns) {
@@ -36,8 +36,8 @@ TEST_F(BrowserPages, FrameShowsAPageALinkFetchesTheNextAndBackReturns) {
     EXPECT_EQ(feedFrame(0, page("第一页", "<a href=\"http://h:80/b.qdml\">下一页</a>"), 6), 1);
     ASSERT_TRUE(waitForTitle("第一页"));
     Screen* first = shownScreen();
-    EXPECT_TRUE(first->getLeftCommand() == browser->getExitCommand() ||
-                first->getRightCommand() == browser->getExitCommand());
+    EXPECT_TRUE(first->menu.getLeftCommand() == browser->getExitCommand() ||
+                first->menu.getRightCommand() == browser->getExitCommand());
 
     feedKey(13);  // the action key on the focused link
     ASSERT_TRUE(waitForTitle("第二页"));
@@ -46,7 +46,7 @@ TEST_F(BrowserPages, FrameShowsAPageALinkFetchesTheNextAndBackReturns) {
               "http://h:80/b.qdml?pageid=1&screenid=" + std::to_string(first->screenId));
     Screen* second = shownScreen();
     Command* back = browser->getBackCommand();
-    ASSERT_TRUE(second->getLeftCommand() == back || second->getRightCommand() == back);
+    ASSERT_TRUE(second->menu.getLeftCommand() == back || second->menu.getRightCommand() == back);
 
     feedKey(unsigned(softKeyOf(second, back)));
     ASSERT_TRUE(waitForTitle("第一页"));
@@ -154,7 +154,7 @@ TEST_F(BrowserPages, AFailedSendEndsTheLoadWithTheLatchedError) {
     ASSERT_TRUE(pumpUntil([&] { return !backend->closed.empty(); }));
     EXPECT_EQ(plat::toUtf8(backend->closed.back().first.text), "由于网络原因，暂时无法完成连接");
     EXPECT_EQ(plat::toUtf8(backend->closed.back().first.caption), "错误号 : 10");
-    EXPECT_FALSE(shownScreen()->isCancellableLoad());
+    EXPECT_FALSE(shownScreen()->progressStrip.isCancellableLoad());
     EXPECT_EQ(shownTitle(), "A");
     EXPECT_TRUE(pendingRequests().empty());
     // A synchronous fetch whose send failed does not wait for its time-out.
@@ -218,7 +218,7 @@ TEST_F(BrowserPages, SynchronousFetchOnTheUiThreadTakesInputAndEndsOnCancel) {
     // A page load the user may cancel is shown while a page part is fetched here, on the
     // user-interface thread (as the page builder does).
     browser->runAction(u"forward(http://h:80/slow.qdml)");
-    ASSERT_TRUE(shownScreen()->isCancellableLoad());
+    ASSERT_TRUE(shownScreen()->progressStrip.isCancellableLoad());
     feedKey(VK_SOFT_RIGHT);  // the loading page's cancel, taken during the wait
     const int presents = backend->presents;
     plat::WString url = u"http://h:80/menu.qdml";
@@ -226,7 +226,7 @@ TEST_F(BrowserPages, SynchronousFetchOnTheUiThreadTakesInputAndEndsOnCancel) {
     std::optional<PageBrowser::Bytes> answer = browser->fetchSync(url);
     EXPECT_FALSE(answer);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_FALSE(shownScreen()->isCancellableLoad());
+    EXPECT_FALSE(shownScreen()->progressStrip.isCancellableLoad());
     EXPECT_GT(backend->presents, presents);  // the strip went away on the screen meanwhile
     EXPECT_EQ(shownTitle(), "A");
     int fetched = services.sent().back().requestId;
@@ -306,7 +306,7 @@ TEST_F(BrowserPages, MarkupForTheShownScreenAgainAndAgainDoesNotGrow) {
     }
     // The command file did replace the menu.
     std::vector<std::string> labels;
-    for (const Command* c : shownScreen()->getMenuCommands())
+    for (const Command* c : shownScreen()->menu.getMenuCommands())
         labels.push_back(plat::toUtf8(c->getLabel()));
     EXPECT_EQ(labels, (std::vector<std::string>{"甲", "乙"}));
 }

@@ -112,14 +112,14 @@ TEST_F(SpeedTestPage, ItsBackKeyLeadsToThePageItCameFrom) {
         ASSERT_EQ(feedFrame(0, markup, 6), 1);
         ASSERT_TRUE(waitForTitle(title));
         Screen* from = shownScreen();
-        const plat::WString fromKey = from->getRightLabel();
+        const plat::WString fromKey = from->softKeys.getRightLabel();
         ASSERT_TRUE(open(site(u"甲"), site(u"甲")));
-        EXPECT_EQ(plat::toUtf8(shownScreen()->getRightLabel()), "返");
+        EXPECT_EQ(plat::toUtf8(shownScreen()->softKeys.getRightLabel()), "返");
         // By the soft key as by the back key.
-        browser->commandAction(shownScreen()->getRightCommand(), shownScreen());
+        browser->commandAction(shownScreen()->menu.getRightCommand(), shownScreen());
         pump(3);
         EXPECT_EQ(shownScreen(), from);
-        EXPECT_EQ(shownScreen()->getRightLabel(), fromKey);
+        EXPECT_EQ(shownScreen()->softKeys.getRightLabel(), fromKey);
     }
 }
 

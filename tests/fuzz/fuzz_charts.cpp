@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* display = new Display();
         display->createBackBuffer(240, 320);
         setTheDisplay(display);
-        Screen::initMetrics(240, 320);
+        initScreenMetrics(240, 320);
         displayRect() = plat::Rect{0, 0, 240, 320};
         return true;
     }();
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (form)
                     form->keyPressed(key);
                 else
-                    chart->keyPressed(key, Screen::getGameAction(key));
+                    chart->keyPressed(key, gameAction(key));
             }
             continue;
         }

@@ -51,7 +51,7 @@ class FuzzContext : public PageContext, public PageRecordView {
 
 // The styles alive with no page: the shared ones, made here rather than on first use.
 size_t sharedStylesOnly() {
-    Screen::initMetrics(240, 320);
+    initScreenMetrics(240, 320);
     for (Style* s : {defaultItemStyle(), defaultFocusedStyle(), defaultLabelStyle(),
                      softKeyBarStyle(), comboPopupScreenStyle(), tabPageStyle(), tabBarStyle(0),
                      gifItemStyle(), defaultInlineStyle()})

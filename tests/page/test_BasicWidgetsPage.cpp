@@ -118,7 +118,7 @@ TEST_F(BasicWidgetsPage, ShownPageMatchesItsDumpAndIsWrittenAsAScreenshot) {
     EXPECT_EQ(screen->getTicker()->itemCount(), 2u);  // the GIF and the marquee
 
     // The end of the page: the list, the one-line group, the captcha and the rule.
-    screen->setScrollOffset(screen->visibleHeight - screen->getContent()->itemHeight, false);
+    screen->column.setScrollOffset(screen->visibleHeight - screen->getContent()->itemHeight, false);
     env.display.repaintNow();
     EXPECT_TRUE(plat::writePng(*env.display.getBackBuffer(), "basic_widgets_bottom.png"));
     screen->hideNotify(nullptr, true);

@@ -18,13 +18,13 @@ using CommandMenuTest = PageTest;
 
 std::vector<std::string> menuLabels(const Screen& s) {
     std::vector<std::string> out;
-    for (const Command* c : s.getMenuCommands()) out.push_back(plat::toUtf8(c->getLabel()));
+    for (const Command* c : s.menu.getMenuCommands()) out.push_back(plat::toUtf8(c->getLabel()));
     return out;
 }
 
 const std::map<plat::WString, plat::WString>& screenActions(const Screen& s) {
     static const std::map<plat::WString, plat::WString> none;
-    auto* l = dynamic_cast<CommandActionListener*>(s.getCommandListener());
+    auto* l = dynamic_cast<CommandActionListener*>(s.menu.getCommandListener());
     return l ? l->actions : none;
 }
 
@@ -86,7 +86,7 @@ TEST_F(CommandMenuTest, SubMenusHoldTheirEntries) {
         "<qdml><body><cmd><ci cp='刷新' a='r()'/><ci cp='更多'><ci cp='x' a='x()'/>"
         "<ci cp='y' a='y()'/></ci></cmd></body></qdml>");
     ASSERT_EQ(menuLabels(*screen), (std::vector<std::string>{"刷新", "更多"}));
-    auto* more = dynamic_cast<CommandItem*>(screen->getMenu()->get(1));
+    auto* more = dynamic_cast<CommandItem*>(screen->menu.getMenu()->get(1));
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(more->childCount(), 2);
 }
@@ -119,8 +119,8 @@ TEST_F(CommandMenuTest, TheMenuStyleTakesTheRuleAndTheClass) {
     auto screen = build(
         "<qdml><style>hot { bc: #00ff00 }</style><body><cmd><ci cp='a' cl='hot'/>"
         "<ci cp='b'/></cmd></body></qdml>");
-    auto* a = dynamic_cast<CommandItem*>(screen->getMenu()->get(0));
-    auto* b = dynamic_cast<CommandItem*>(screen->getMenu()->get(1));
+    auto* a = dynamic_cast<CommandItem*>(screen->menu.getMenu()->get(0));
+    auto* b = dynamic_cast<CommandItem*>(screen->menu.getMenu()->get(1));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->style->fontColor, 0x0000FFu);
     ASSERT_TRUE(a->style->background);
@@ -213,9 +213,9 @@ TEST_F(CommandFileTest, ReplacesTheMenuOfTheScreenItWasSentFor) {
     EXPECT_EQ(menuLabels(*shown), (std::vector<std::string>{"首页", "退出"}));
     EXPECT_EQ(record->actions, (std::map<plat::WString, plat::WString>{{u"首页", u"gohome"},
                                                                        {u"退出", u"exitapp"}}));
-    EXPECT_EQ(shown->getCommandListener() != nullptr, true);
+    EXPECT_EQ(shown->menu.getCommandListener() != nullptr, true);
     builder.reset();  // the screen keeps the adapters
-    EXPECT_NE(dynamic_cast<CommandActionListener*>(shown->getCommandListener()), nullptr);
+    EXPECT_NE(dynamic_cast<CommandActionListener*>(shown->menu.getCommandListener()), nullptr);
 }
 
 TEST_F(CommandFileTest, ChangesNothingForAnotherScreenOrAMissingFile) {
@@ -258,7 +258,7 @@ TEST_F(CommandMenuTest, AScriptThatReplacesItsOwnMenuRunsToItsEnd) {
     engine.record = &record;
     Command button(u"o", Command::SCREEN, 4);
     // The listener running the script is replaced under it.
-    screen->getCommandListener()->commandAction(&button, screen.get());
+    screen->menu.getCommandListener()->commandAction(&button, screen.get());
     EXPECT_EQ(engine.scripts, std::vector<std::string>{"old()"});
     EXPECT_EQ(menuLabels(*screen), std::vector<std::string>{"新"});
 }

@@ -164,7 +164,7 @@ TEST_F(DataTags, TheFavouritesSoftKeyAddsOrDeletesTheCode) {
         EXPECT_EQ(builder->extraCommand->getCommand()->getLabel(), c.label) << c.tag;
         EXPECT_EQ(builder->extraCommand->action, c.action) << c.tag;
         // The body shows it in the soft-key menu.
-        const auto& menu = screen->getMenuCommands();
+        const auto& menu = screen->menu.getMenuCommands();
         EXPECT_NE(std::find(menu.begin(), menu.end(), builder->extraCommand->getCommand()),
                   menu.end());
     }

@@ -157,7 +157,7 @@ TEST_F(PageBuilderTest, TheBodyConnectsTheFormToTheEngine) {
     EXPECT_EQ(builder->unonload, u"b()");
     EXPECT_EQ(screen->eventListener, &ctx.events);
     EXPECT_EQ(screen->cancelListener, &ctx.cancel);
-    auto* listener = dynamic_cast<CommandActionListener*>(screen->getCommandListener());
+    auto* listener = dynamic_cast<CommandActionListener*>(screen->menu.getCommandListener());
     ASSERT_NE(listener, nullptr);
     EXPECT_EQ(listener->next, &ctx.commands);
     EXPECT_EQ(ctx.bodies, 1);

@@ -59,7 +59,7 @@ std::string readResource(const std::string& name) {
 
 std::vector<std::string> menuLabels(const Screen& s) {
     std::vector<std::string> out;
-    for (const Command* c : s.getMenuCommands()) out.push_back(plat::toUtf8(c->getLabel()));
+    for (const Command* c : s.menu.getMenuCommands()) out.push_back(plat::toUtf8(c->getLabel()));
     return out;
 }
 

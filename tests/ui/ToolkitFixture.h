@@ -81,7 +81,7 @@ class ToolkitEnv {
     explicit ToolkitEnv(int w = 240, int h = 320) {
         display.createBackBuffer(w, h);
         setTheDisplay(&display);
-        Screen::initMetrics(w, h);
+        initScreenMetrics(w, h);
         displayRect() = plat::Rect{0, 0, w, h};
     }
     ~ToolkitEnv() {

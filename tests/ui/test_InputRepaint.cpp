@@ -89,7 +89,7 @@ TEST(InputRepaint, AScrollOrALayoutChangeRepaintsTheScreen) {
     int screens = b.paints().first;
     b.key(VK_DOWN);
     b.key(VK_DOWN);
-    ASSERT_NE(b.form->getScrollOffset(), 0);
+    ASSERT_NE(b.form->column.getScrollOffset(), 0);
     EXPECT_GT(b.paints().first, screens);
     b.expectWholeRepaintLooksTheSame();
     // A key that makes the focused item taller changes the layout.
@@ -107,12 +107,12 @@ TEST(InputRepaint, ALabelThatChangesRepaintsTheSoftKeys) {
     b.boxes[1]->addCommand(&back);  // the right soft key while the second box has the focus
     const int screens = b.paints().first;
     b.key(VK_DOWN);
-    EXPECT_EQ(plat::toUtf8(b.form->getRightLabel()), "返回");
+    EXPECT_EQ(plat::toUtf8(b.form->softKeys.getRightLabel()), "返回");
     EXPECT_EQ(b.paints().first, screens);
     b.expectWholeRepaintLooksTheSame();
     const int afterCheck = b.paints().first;  // the check's own whole repaint
     b.key(VK_UP);
-    EXPECT_EQ(plat::toUtf8(b.form->getRightLabel()), "");
+    EXPECT_EQ(plat::toUtf8(b.form->softKeys.getRightLabel()), "");
     EXPECT_EQ(b.paints().first, afterCheck);
     b.expectWholeRepaintLooksTheSame();
 }

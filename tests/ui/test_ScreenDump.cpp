@@ -29,7 +29,7 @@ TEST(ScreenDump, ListsTheScreenSoftKeysAndTheItemTree) {
     form.append(first);
     form.append(text);
     Command back(u"返", Command::BACK, 1);
-    form.addCommand(&back);
+    form.menu.addCommand(&back);
     env.show(&form);
     int T = uiMetrics().titleBarHeight;
     std::string dump = dumpCurrentScreen();
@@ -56,11 +56,11 @@ TEST(ScreenDump, AShownProgressStripHasItsLineAfterTheSoftKeys) {
     env.show(&form);
     const std::string head = "id=" + std::to_string(form.screenId) + "\nsoftkeys \"\" \"\"\n";
     EXPECT_EQ(dumpCurrentScreen().find("progress"), std::string::npos);
-    form.beginProgress(nullptr, 1, 7);
-    form.setProgress(30, 7);
+    form.progressStrip.beginProgress(nullptr, 1, 7);
+    form.progressStrip.setProgress(30, 7);
     EXPECT_NE(dumpCurrentScreen().find(head + "progress 30%\n"), std::string::npos)
         << dumpCurrentScreen();
-    form.endProgress(7);
+    form.progressStrip.endProgress(7);
     EXPECT_EQ(dumpCurrentScreen().find("progress"), std::string::npos);
 }
 
@@ -116,9 +116,9 @@ TEST(ScreenShot, AFormWithTitleItemsScrollBarAndSoftKeys) {
         }
         Command back(u"返回", Command::BACK, 1), refresh(u"刷新", Command::SCREEN, 4),
             search(u"搜索", Command::SCREEN, 5);
-        form.addCommand(&back);
-        form.addCommand(&refresh);
-        form.addCommand(&search);
+        form.menu.addCommand(&back);
+        form.menu.addCommand(&refresh);
+        form.menu.addCommand(&search);
         env.show(&form);
         form.keyPressed(0x28);
         form.keyReleased(0x28);

@@ -27,7 +27,7 @@ struct FormFixture {
             form->append(b);
             boxes.push_back(b);
         }
-        form->setCommandListener(&commands);
+        form->menu.setCommandListener(&commands);
         env.show(form.get());
     }
     void key(int vk) {
@@ -36,7 +36,7 @@ struct FormFixture {
     }
     std::vector<std::string> menuLabels() const {
         std::vector<std::string> out;
-        for (Command* c : form->getMenuCommands()) out.push_back(plat::toUtf8(c->label));
+        for (Command* c : form->menu.getMenuCommands()) out.push_back(plat::toUtf8(c->label));
         return out;
     }
 
@@ -50,30 +50,30 @@ TEST(ScreenCommands, BackGoesRightAndTheOthersIntoTheMenuByPriority) {
     FormFixture f({20});
     Command ok(u"OK", Command::OK, 3), back(u"返", Command::BACK, 1),
         cancel(u"Cancel", Command::CANCEL, 2);
-    f.form->addCommand(&ok);
-    f.form->addCommand(&back);
-    f.form->addCommand(&cancel);
-    EXPECT_EQ(f.form->getRightCommand(), &back);
+    f.form->menu.addCommand(&ok);
+    f.form->menu.addCommand(&back);
+    f.form->menu.addCommand(&cancel);
+    EXPECT_EQ(f.form->menu.getRightCommand(), &back);
     EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Cancel", "OK"}));
-    EXPECT_EQ(f.form->getLeftLabel(), u"菜单");
-    EXPECT_EQ(f.form->getRightLabel(), u"返");
-    EXPECT_EQ(f.form->getMenu()->size(), 2);
+    EXPECT_EQ(f.form->softKeys.getLeftLabel(), u"菜单");
+    EXPECT_EQ(f.form->softKeys.getRightLabel(), u"返");
+    EXPECT_EQ(f.form->menu.getMenu()->size(), 2);
     // A more important BACK takes the right key and moves the old one into the menu.
     Command back0(u"Back0", Command::BACK, 0);
-    f.form->addCommand(&back0);
-    EXPECT_EQ(f.form->getRightCommand(), &back0);
+    f.form->menu.addCommand(&back0);
+    EXPECT_EQ(f.form->menu.getRightCommand(), &back0);
     EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Cancel", "OK", "返"}));
     // Removing the right command promotes the first BACK or CANCEL of the menu.
     f.form->removeCommand(&back0);
-    EXPECT_EQ(f.form->getRightCommand(), &cancel);
+    EXPECT_EQ(f.form->menu.getRightCommand(), &cancel);
 }
 
 TEST(ScreenCommands, ASingleSelectCommandBecomesTheLeftSoftKey) {
     FormFixture f({20});
     Command select(u"确定选择", Command::ITEM, 3);
-    f.form->addCommand(&select);
-    EXPECT_EQ(f.form->getLeftCommand(), &select);
-    EXPECT_EQ(f.form->getLeftLabel(), u"确定选择");
+    f.form->menu.addCommand(&select);
+    EXPECT_EQ(f.form->menu.getLeftCommand(), &select);
+    EXPECT_EQ(f.form->softKeys.getLeftLabel(), u"确定选择");
     f.key(VK_SOFT_LEFT);
     ASSERT_EQ(f.commands.commands.size(), 1u);
     EXPECT_EQ(f.commands.commands[0], &select);
@@ -88,13 +88,13 @@ TEST(ScreenCommands, AnErrorThrownByTheListenerEndsOnlyThatCommand) {
     } throwing;
     FormFixture f({20});
     Command ok(u"OK", Command::OK, 3);
-    f.form->setCommandListener(&throwing);
+    f.form->menu.setCommandListener(&throwing);
     testing::internal::CaptureStderr();
     EXPECT_EQ(f.form->commandAction(&ok, nullptr), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "qdpilot: a command's handler failed; the command counts as not handled: "
               "URL is Empty\n");
-    f.form->setCommandListener(&f.commands);
+    f.form->menu.setCommandListener(&f.commands);
     EXPECT_EQ(f.form->commandAction(&ok, nullptr), 1);
     EXPECT_EQ(f.commands.commands.size(), 1u);
 }
@@ -102,21 +102,21 @@ TEST(ScreenCommands, AnErrorThrownByTheListenerEndsOnlyThatCommand) {
 TEST(ScreenSoftKeys, LeftOpensAndChoosesTheMenuAndRightCancelsIt) {
     FormFixture f({20});
     f.key(VK_SOFT_LEFT);  // no menu, no command: nothing happens
-    EXPECT_FALSE(f.form->isMenuOpen());
+    EXPECT_FALSE(f.form->menu.isMenuOpen());
     Command a(u"A", Command::SCREEN, 4), b(u"B", Command::SCREEN, 5);
-    f.form->addCommand(&a);
-    f.form->addCommand(&b);
+    f.form->menu.addCommand(&a);
+    f.form->menu.addCommand(&b);
     f.key(VK_SOFT_LEFT);
-    ASSERT_TRUE(f.form->isMenuOpen());
-    EXPECT_EQ(f.form->getRightLabel(), u"取消");
+    ASSERT_TRUE(f.form->menu.isMenuOpen());
+    EXPECT_EQ(f.form->softKeys.getRightLabel(), u"取消");
     f.key(VK_DOWN);
     f.key(VK_SOFT_LEFT);  // chooses the focused entry
-    EXPECT_FALSE(f.form->isMenuOpen());
+    EXPECT_FALSE(f.form->menu.isMenuOpen());
     ASSERT_EQ(f.commands.commands.size(), 1u);
     EXPECT_EQ(f.commands.commands[0], &b);
     f.key(VK_SOFT_LEFT);
     f.key(VK_SOFT_RIGHT);
-    EXPECT_FALSE(f.form->isMenuOpen());
+    EXPECT_FALSE(f.form->menu.isMenuOpen());
     EXPECT_EQ(f.commands.commands.size(), 1u);
 }
 
@@ -125,13 +125,13 @@ TEST(ScreenSoftKeys, TheMenuHasItsWidthAtItsFirstOpening) {
     // before (none, at the first opening: one glyph per line).
     FormFixture f({20});
     Command speed(u"站点测速", Command::SCREEN, 4), quit(u"退出", Command::SCREEN, 5);
-    f.form->addCommand(&speed);
-    f.form->addCommand(&quit);
+    f.form->menu.addCommand(&speed);
+    f.form->menu.addCommand(&quit);
     std::vector<std::pair<int, int>> openings;  // (menu width, first entry height)
     for (int i = 0; i < 2; ++i) {
         f.key(VK_SOFT_LEFT);
-        ASSERT_TRUE(f.form->isMenuOpen());
-        Container* menu = f.form->getMenu();
+        ASSERT_TRUE(f.form->menu.isMenuOpen());
+        Container* menu = f.form->menu.getMenu();
         openings.emplace_back(menu->itemWidth, menu->get(0)->itemHeight);
         f.key(VK_SOFT_RIGHT);
     }
@@ -144,7 +144,7 @@ TEST(ScreenSoftKeys, FireWithALeftCommandFiresItAndNotTheFocusedItem) {
     FormFixture f({20});
     Command select(u"确定选择", Command::ITEM, 3), item(u"item", Command::ITEM, 3);
     f.boxes[0]->defaultCommand = &item;
-    f.form->addCommand(&select);
+    f.form->menu.addCommand(&select);
     f.key(VK_RETURN);
     ASSERT_EQ(f.commands.commands.size(), 1u);
     EXPECT_EQ(f.commands.commands[0], &select);
@@ -169,7 +169,7 @@ TEST(ScreenCommands, ItemCommandsComeAndGoWithTheFocusAndAreNeverDeleted) {
     EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Mark"}));
     f.key(VK_UP);
     EXPECT_TRUE(f.menuLabels().empty());
-    f.form->setItemCommands(nullptr, f.boxes[1]);  // drops the list only
+    f.form->menu.setItemCommands(nullptr, f.boxes[1]);  // drops the list only
     f.key(VK_DOWN);
     EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"Mark"}));
     EXPECT_EQ(mark.label, u"Mark");
@@ -178,7 +178,7 @@ TEST(ScreenCommands, ItemCommandsComeAndGoWithTheFocusAndAreNeverDeleted) {
 TEST(ScreenCommands, SubCommandsOfAnItemAreShownOnceUnderTheirParent) {
     FormFixture f({20, 20});
     Command more(u"More", Command::SCREEN, 4), sub(u"Sub", Command::ITEM, 3);
-    f.form->addCommand(&more);
+    f.form->menu.addCommand(&more);
     f.boxes[1]->addSubCommand(&sub, &more);
     f.boxes[1]->addCommand(new Command(u"x", Command::ITEM, 3));
     f.form->adoptCommand(f.boxes[1]->getCommands()[0]);
@@ -186,7 +186,7 @@ TEST(ScreenCommands, SubCommandsOfAnItemAreShownOnceUnderTheirParent) {
         f.key(VK_DOWN);
         f.key(VK_UP);
     }
-    auto* entry = dynamic_cast<CommandItem*>(f.form->getMenu()->get(0));
+    auto* entry = dynamic_cast<CommandItem*>(f.form->menu.getMenu()->get(0));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->command, &more);
     EXPECT_EQ(entry->childCount(), 1);
@@ -216,7 +216,7 @@ TEST(ScreenCommands, PageSubCommandsOfAnItemStayTheScreensOwnAndGoOnce) {
         f.key(VK_UP);
         f.key(VK_DOWN);
         // The focus shows the sub-command under its parent.
-        auto* entry = dynamic_cast<CommandItem*>(f.form->getMenu()->get(0));
+        auto* entry = dynamic_cast<CommandItem*>(f.form->menu.getMenu()->get(0));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->childCount(), 1);
     }
@@ -227,9 +227,9 @@ TEST(ScreenCommands, ReplacedMenusGoAfterTheNextReplacement) {
     int deleted = 0;
     FormFixture f({20});
     for (int round = 0; round < 3; ++round) {
-        f.form->removeAllCommands();
-        f.form->addMenuCommand(new CountedCommand(u"A", deleted), nullptr, nullptr, false);
-        f.form->addMenuCommand(new CountedCommand(u"B", deleted), nullptr, nullptr, false);
+        f.form->menu.removeAllCommands();
+        f.form->menu.addMenuCommand(new CountedCommand(u"A", deleted), nullptr, nullptr, false);
+        f.form->menu.addMenuCommand(new CountedCommand(u"B", deleted), nullptr, nullptr, false);
         EXPECT_EQ(f.menuLabels(), (std::vector<std::string>{"A", "B"}));
         // The menu before the last replacement is gone; the last one's commands stay.
         EXPECT_EQ(deleted, round > 1 ? 2 * (round - 1) : 0) << round;
@@ -316,8 +316,8 @@ TEST(ScreenKeyMap, AnUnusedKeyRaisesTheBoundScriptAsAKeyEvent) {
     FormFixture f({20}, PLAIN);
     RecordingEvents events;
     f.form->eventListener = &events;
-    f.form->bindKey(u"up", u"back()");
-    f.form->bindKey(u"all", u"other()");
+    f.form->keyBindings.bindKey(u"up", u"back()");
+    f.form->keyBindings.bindKey(u"all", u"other()");
     f.form->keyPressed(VK_UP);
     f.form->keyPressed('7');
     EXPECT_EQ(events.names, (std::vector<std::string>{"back()", "other()"}));
@@ -326,7 +326,7 @@ TEST(ScreenKeyMap, AnUnusedKeyRaisesTheBoundScriptAsAKeyEvent) {
 
 TEST(ScreenStylus, ARemovedPressedButtonIsForgotten) {
     FormFixture f({20, 20});
-    f.form->setPressedButton(f.boxes[1]);
+    f.form->column.setPressedButton(f.boxes[1]);
     f.boxes[1]->isPressed = true;
     f.form->getContent()->remove(1);
     f.env.display.repaintNow();  // the next paint must not reach the deleted button
@@ -351,17 +351,17 @@ TEST(ScreenKeypads, KeypadTextGoesToTheTargetField) {
     FormFixture f({20});
     auto* field = new FakeField();
     f.form->append(field);
-    f.form->showKeypad(true, field, 1);
-    f.form->onKeypadText(u"6");
-    f.form->onKeypadText(u"00");
-    f.form->onKeypadText(u"股");  // one character beyond ASCII arrives whole
+    f.form->keypads.showKeypad(true, field, 1);
+    f.form->keypads.onKeypadText(u"6");
+    f.form->keypads.onKeypadText(u"00");
+    f.form->keypads.onKeypadText(u"股");  // one character beyond ASCII arrives whole
     EXPECT_EQ(field->text, u"600股");
-    f.form->onKeypadText(u"删除");
+    f.form->keypads.onKeypadText(u"删除");
     EXPECT_EQ(field->keys.back(), NONE);
-    f.form->onKeypadText(u"清除");
+    f.form->keypads.onKeypadText(u"清除");
     EXPECT_EQ(field->text, u"");
     f.form->getContent()->remove(f.form->getContent()->size() - 1);
-    f.form->onKeypadText(u"7");  // the target is gone: nothing to type into
+    f.form->keypads.onKeypadText(u"7");  // the target is gone: nothing to type into
 }
 
 class RecordingCancel : public CancelListener {
@@ -377,13 +377,13 @@ TEST(ScreenLoading, DuringACancellableLoadOnlyTheRightSoftKeyCounts) {
     struct NoTask : LoadingTask {
         void run() override {}
     } task;
-    f.form->beginProgress(&task, 1, 3);
+    f.form->progressStrip.beginProgress(&task, 1, 3);
     f.key(VK_DOWN);
     EXPECT_TRUE(f.boxes[0]->isFocused);
     EXPECT_EQ(cancel.cancels, 0);
     f.key(VK_SOFT_RIGHT);
     EXPECT_EQ(cancel.cancels, 1);
-    EXPECT_FALSE(f.form->isCancellableLoad());
+    EXPECT_FALSE(f.form->progressStrip.isCancellableLoad());
     f.key(VK_DOWN);
     EXPECT_TRUE(f.boxes[1]->isFocused);
 }

@@ -133,38 +133,38 @@ TEST(ScreenInfoLine, ReservationsLieSideBySideAndFreeTheLineWhenGivenBack) {
     env.show(form.get());
     int T = uiMetrics().titleBarHeight, L = uiMetrics().lineHeight;
     BoxItem a(1, 1), b(1, 1);
-    plat::Rect ra = form->reserveInfoLineWidth(&a, 30);
+    plat::Rect ra = form->infoLine.reserveInfoLineWidth(&a, 30);
     EXPECT_EQ(ra, (plat::Rect{210, 320 - T - L, 240, 320 - T}));
-    EXPECT_EQ(form->getInfoLineHeight(), L);
-    plat::Rect rb = form->reserveInfoLineWidth(&b, 50);
+    EXPECT_EQ(form->infoLine.getInfoLineHeight(), L);
+    plat::Rect rb = form->infoLine.reserveInfoLineWidth(&b, 50);
     EXPECT_EQ(rb, (plat::Rect{160, 320 - T - L, 210, 320 - T}));  // left of the first one
-    form->reserveInfoLineWidth(&a, 0);
-    form->reserveInfoLineWidth(&b, 0);
-    EXPECT_EQ(form->getInfoLineHeight(), 0);
+    form->infoLine.reserveInfoLineWidth(&a, 0);
+    form->infoLine.reserveInfoLineWidth(&b, 0);
+    EXPECT_EQ(form->infoLine.getInfoLineHeight(), 0);
 }
 
 TEST(ScreenProgress, PercentAdvancesClampsAndEndsOnlyForItsRequest) {
     ToolkitEnv env;
     auto form = formOfBoxes(1);
     env.show(form.get());
-    form->beginProgress(nullptr, 0, 7);
-    form->advanceProgress(50, 7);
-    form->advanceProgress(50, 7);
-    form->setProgress(101, 7);  // out of range: ignored
+    form->progressStrip.beginProgress(nullptr, 0, 7);
+    form->progressStrip.advanceProgress(50, 7);
+    form->progressStrip.advanceProgress(50, 7);
+    form->progressStrip.setProgress(101, 7);  // out of range: ignored
     // The strip is 100% wide now: its left and right ends are painted.
-    form->paintProgress(env.display.getBackBufferGraphics());
+    form->progressStrip.paintProgress(env.display.getBackBufferGraphics());
     int stripY = 320 - uiMetrics().titleBarHeight;
     plat::COLORREF strip = env.pixel(239, stripY);
     EXPECT_EQ(env.pixel(0, stripY), strip);
-    form->advanceProgress(-200, 7);  // a negative total changes nothing
-    form->setProgress(0, -2);        // -2 matches any request
-    form->paintProgress(env.display.getBackBufferGraphics());
-    EXPECT_FALSE(form->endProgress(8));
-    EXPECT_TRUE(form->endProgress(7));
-    EXPECT_FALSE(form->endProgress(7));
-    form->beginProgress(nullptr, 0, 7);
-    form->renameProgressId(7, 9);
-    EXPECT_TRUE(form->endProgress(9));
+    form->progressStrip.advanceProgress(-200, 7);  // a negative total changes nothing
+    form->progressStrip.setProgress(0, -2);        // -2 matches any request
+    form->progressStrip.paintProgress(env.display.getBackBufferGraphics());
+    EXPECT_FALSE(form->progressStrip.endProgress(8));
+    EXPECT_TRUE(form->progressStrip.endProgress(7));
+    EXPECT_FALSE(form->progressStrip.endProgress(7));
+    form->progressStrip.beginProgress(nullptr, 0, 7);
+    form->progressStrip.renameProgressId(7, 9);
+    EXPECT_TRUE(form->progressStrip.endProgress(9));
 }
 
 class RecordingHost : public ScreenHost {

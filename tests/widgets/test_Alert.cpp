@@ -21,8 +21,8 @@ uint32_t fakeTicks() {
 }
 
 bool offers(const Screen& s, Command* c) {
-    const auto& menu = s.getMenuCommands();
-    return s.getLeftCommand() == c || s.getRightCommand() == c ||
+    const auto& menu = s.menu.getMenuCommands();
+    return s.menu.getLeftCommand() == c || s.menu.getRightCommand() == c ||
            std::find(menu.begin(), menu.end(), c) != menu.end();
 }
 
@@ -45,7 +45,7 @@ TEST_F(AlertTest, TheOkCommandStandsInUntilTheCallerAddsOne) {
     EXPECT_TRUE(offers(a, okCommand()));
     Command back(u"返", Command::CANCEL, 0);
     a.addCommand(&back);
-    EXPECT_EQ(a.getRightCommand(), &back);
+    EXPECT_EQ(a.menu.getRightCommand(), &back);
     EXPECT_FALSE(offers(a, okCommand()));  // "确定" went
     EXPECT_EQ(a.getTimeout(), Alert::FOREVER);
     a.removeCommand(&back);
@@ -62,7 +62,7 @@ TEST_F(AlertTest, AnyCommandDismissesItToTheScreenItReturnsTo) {
         Alert::setCurrent(&env.display, &a, nullptr);
         EXPECT_EQ(env.display.getCurrent(), &a);
         EXPECT_EQ(a.getReturnTo(), &page);
-        a.fireCommand(&c);
+        a.menu.fireCommand(&c);
         EXPECT_EQ(env.display.getCurrent(), &page) << plat::toUtf8(label);
         EXPECT_EQ(a.getReturnTo(), nullptr);
     }
@@ -73,7 +73,7 @@ TEST_F(AlertTest, WithNothingToReturnToTheAlertStays) {
     Alert a(u"警告", u"x", nullptr, 0, new Style());
     env.show(&a);
     EXPECT_EQ(a.getReturnTo(), nullptr);
-    a.fireCommand(okCommand());
+    a.menu.fireCommand(okCommand());
     EXPECT_EQ(env.display.getCurrent(), &a);
 }
 

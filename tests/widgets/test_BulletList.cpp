@@ -121,7 +121,7 @@ TEST(BulletList, TheFocusedEntryIsScrolledIntoView) {
     ASSERT_TRUE(links[29]->isFocused);
     Screen& s = *f.form;
     int bottom = links[29]->lastPaintY + links[29]->itemHeight;
-    EXPECT_LT(s.getScrollOffset(), 0);
+    EXPECT_LT(s.column.getScrollOffset(), 0);
     EXPECT_LE(bottom, s.contentY + s.visibleHeight);
     EXPECT_GE(links[29]->lastPaintY, s.contentY);
     for (int i = 0; i < 29; ++i) f.key(VK_UP);

@@ -69,11 +69,11 @@ TEST(CaptchaItem, ShowingRegistersAndRequestsAndTheButtonRequestsAgain) {
 
 TEST(CaptchaItem, ANewPictureReplacesTheOldOneAndTheTopOfThePageShows) {
     CaptchaPage p(u"http://h/code");
-    p.page->form->setScrollOffset(-100, false);
-    ASSERT_EQ(p.page->form->getScrollOffset(), -100);
+    p.page->form->column.setScrollOffset(-100, false);
+    ASSERT_EQ(p.page->form->column.getScrollOffset(), -100);
     p.captcha->imageLoaded(solidPicture(30, 12, uitest::kGreen));
     EXPECT_EQ(p.captcha->image->picture->width(), 30);
-    EXPECT_EQ(p.page->form->getScrollOffset(), 0);
+    EXPECT_EQ(p.page->form->column.getScrollOffset(), 0);
     p.captcha->imageLoaded(solidPicture(40, 12, uitest::kBlue));
     EXPECT_EQ(p.captcha->image->picture->width(), 40);
     // Delivered through the receiver registered for the channel.

@@ -178,7 +178,7 @@ TEST(GridMenuItem, PaintsCellsAndTheFocusFrameAndRedrawsAfterScrolling) {
     EXPECT_EQ(f.pixel(second + 5, top0 + 5), uitest::kGreen);
     EXPECT_EQ(f.pixel(second, top0 + 5), uitest::kGreen);  // no frame there
     int generation = g->cacheGeneration;
-    f.form->setScrollOffset(-30, false);
+    f.form->column.setScrollOffset(-30, false);
     f.repaint();
     EXPECT_NE(g->cacheGeneration, generation);  // a new place: the cells are drawn again
     EXPECT_EQ(g->gridPaintY, y - 30);

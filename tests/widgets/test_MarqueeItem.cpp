@@ -28,7 +28,7 @@ struct MarqueePage {
         marquee = new MarqueeItem(text, id, marqueeStyle());
         page = std::make_unique<ShownForm>(
             std::vector<Item*>{new StringItem(u"", u"body", uitest::plainStyle(0))});
-        page->form->setMarqueeItem(marquee);
+        page->form->infoLine.setMarqueeItem(marquee);
         // Sizing the screen gives the marquee its band.
         page->form->setSize(page->form->width, page->form->fullHeight);
     }
@@ -70,10 +70,10 @@ TEST(MarqueeItem, StepsTenPixelsEveryFiveTicksAndStartsOverAfterItsWidthAndAGap)
 TEST(MarqueeItem, StandsStillWhileAMenuIsOpenAndGoesOnWithoutAJump) {
     MarqueePage p(u"xxxxxxxxxx");
     p.ticks(5);
-    p.page->form->setOverlayFlag(1, true);
+    p.page->form->keypads.setOverlayFlag(1, true);
     EXPECT_EQ(p.ticks(20), 0);
     EXPECT_EQ(p.marquee->scrollPos, -10);
-    p.page->form->setOverlayFlag(1, false);
+    p.page->form->keypads.setOverlayFlag(1, false);
     EXPECT_EQ(p.ticks(1), 1);  // the ticks counted meanwhile give one step, not four
     EXPECT_EQ(p.marquee->scrollPos, -20);
 }

@@ -124,10 +124,10 @@ TEST_F(FieldTest, TheScreenGivesTypedCharactersToTheFocusedField) {
     make(u"1");
     for (char16_t c : std::u16string(u"p&q")) form->form->charTyped(c, 1);
     EXPECT_EQ(text(), "1p&q");
-    EXPECT_FALSE(form->form->isMenuOpen());  // "p" is not the left soft key here
+    EXPECT_FALSE(form->form->menu.isMenuOpen());  // "p" is not the left soft key here
     form->form->keyPressed(112);
     form->form->keyReleased(112);
-    EXPECT_TRUE(form->form->isMenuOpen());
+    EXPECT_TRUE(form->form->menu.isMenuOpen());
     EXPECT_EQ(text(), "1p&q");
 }
 
@@ -355,10 +355,10 @@ TEST_F(FieldTest, FocusOpensTheKeypadInTheFieldsModeAndLosingItClosesIt) {
     installWidgetFactory();
     for (int constraints : {TextField::NUMERIC, TextField::ANY}) {
         make(u"", 6, constraints);
-        KeypadPopup* keypad = form->form->getCharKeypad();
+        KeypadPopup* keypad = form->form->keypads.getCharKeypad();
         ASSERT_TRUE(keypad);
         EXPECT_EQ(keypad->getMode(), constraints == TextField::NUMERIC ? 1 : 15);
-        form->form->onKeypadText(u"7");  // the keypad types into the field
+        form->form->keypads.onKeypadText(u"7");  // the keypad types into the field
         EXPECT_EQ(text(), "7");
         field->defocus(nullptr);
         EXPECT_EQ(keypad->getMode(), 0);

@@ -126,7 +126,8 @@ void NavigationActions::refreshThreadProc(int seconds, const std::weak_ptr<bool>
             }
             Screen* s = watched ? watched->screen.get() : nullptr;
             Display* display = theDisplay();
-            paused = s && (s->getOverlayFlags() != 0 || (display && display->getCurrent() != s));
+            paused =
+                s && (s->keypads.getOverlayFlags() != 0 || (display && display->getCurrent() != s));
         });
         if (ok && !paused) --seconds;
     }

@@ -166,7 +166,7 @@ void PageActions::doChangeCgp(const plat::WString& call) {
 
 void PageActions::doKeyboardInput(const plat::WString& call) {
     if (Screen* s = engine.currentScreen())
-        s->showCodeKeypad(&events, namedArgument(call, ActionId::KeyboardInput), 1);
+        s->keypads.showCodeKeypad(&events, namedArgument(call, ActionId::KeyboardInput), 1);
 }
 
 // --- asking the user ---

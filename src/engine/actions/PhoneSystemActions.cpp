@@ -60,7 +60,7 @@ void PhoneSystemActions::registerIn(ActionHandlers& table) {
 }
 
 void PhoneSystemActions::endProgress() {
-    if (Screen* s = engine.currentScreen()) s->endProgress(-2);
+    if (Screen* s = engine.currentScreen()) s->progressStrip.endProgress(-2);
 }
 
 // --- text messages and calls ---
@@ -218,7 +218,7 @@ void PhoneSystemActions::showSpeedTestPage(const SiteEntry& defaultSite, SpeedTe
     test->init(defaultSite, engine.sites().getCurrentSite(), engine.sites().getSiteList(),
                std::move(context));
     form->append(test);
-    form->setCommandListener(engine.pageCommandListener());
+    form->menu.setCommandListener(engine.pageCommandListener());
     auto* record = new PageRecord();
     record->screen = std::move(form);
     // A page that is not kept (the host chooser) would be gone from the history: the test's

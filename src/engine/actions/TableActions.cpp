@@ -176,7 +176,7 @@ void TableActions::doDelMyStockAll(const plat::WString& call) {
         makeBatchDeleteScreen(engine, shell, *table, plat::trim(kind), plat::trim(nameColumn),
                               plat::trim(keyColumn), current);
     if (!screen) return;
-    screen->setCommandListener(engine.pageCommandListener());
+    screen->menu.setCommandListener(engine.pageCommandListener());
     auto* record = new PageRecord();
     record->cacheFlag = 0;
     record->updateFlag = 0;

@@ -1,14 +1,14 @@
-// Screen commands: placing them on the soft keys and in the soft-key menu, firing them,
-// the labels, the middle strip, scrolling by the scroll bar and the keypads.
+#include "ui/SoftKeyMenu.h"
+
 #include <algorithm>
 
 #include "ui/Command.h"
 #include "ui/CommandItem.h"
 #include "ui/Container.h"
 #include "ui/DefaultStyles.h"
-#include "ui/InlineContainer.h"
+#include "ui/Graphics.h"
 #include "ui/Screen.h"
-#include "ui/WidgetInterfaces.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -16,47 +16,62 @@ bool isBackLike(const Command* c) {
     return c->type == Command::BACK || c->type == Command::CANCEL || c->type == Command::EXIT;
 }
 
+// Hands a command back to the screen that fired it.
+class ScreenCommandAdapter : public CommandListener {
+  public:
+    void commandAction(Command* cmd, Displayable* source) override {
+        if (source) source->commandAction(cmd, source);
+    }
+};
+
 }  // namespace
 
-void Screen::ensureMenu() {
+SoftKeyMenu::SoftKeyMenu(Screen& s)
+    : screen(s), commandAdapter(std::make_unique<ScreenCommandAdapter>()) {}
+
+SoftKeyMenu::~SoftKeyMenu() = default;
+
+void SoftKeyMenu::ensureMenu() {
     if (menu) return;
     menu = std::make_unique<Container>(true, createSoftKeyCommandStyle().get());
     menu->setStyle(menu->style.get());
     menu->allowCycling = true;
     menu->layoutFlags |= LAYOUT_SHRINK;
-    menu->screen = this;
+    menu->screen = &screen;
 }
 
-int Screen::menuIndexOf(const Command* cmd) const {
+int SoftKeyMenu::menuIndexOf(const Command* cmd) const {
     auto it = std::find(menuCommands.begin(), menuCommands.end(), cmd);
     return it == menuCommands.end() ? -1 : int(it - menuCommands.begin());
 }
 
-void Screen::placeIntoMenu(Command* cmd, Style* s, int position) {
+void SoftKeyMenu::placeIntoMenu(Command* cmd, Style* s, int position) {
     position = std::clamp(position, 0, int(menuCommands.size()));
     menuCommands.insert(menuCommands.begin() + position, cmd);
     menu->insert(position, new CommandItem(cmd, menu.get(), s));
 }
 
-void Screen::addCommand(Command* cmd, Style* s, bool repaintNow) {
+void SoftKeyMenu::addCommand(Command* cmd, Style* s, bool repaintNow) {
     placeCommand(cmd, s ? s : createMenuCommandStyle().get(), repaintNow);
 }
 
 // A command shows on the soft keys and in the menu: with the menu closed only labels that
 // changed need a repaint, of the soft-key bar.
-void Screen::repaintCommands(const plat::WString& oldLeft, const plat::WString& oldRight) {
-    if (!isShown()) return;
+void SoftKeyMenu::repaintCommands(const plat::WString& oldLeft, const plat::WString& oldRight) {
+    if (!screen.isShown()) return;
     if (menuOpen)
-        repaint();
-    else if (oldLeft != leftLabel || oldRight != rightLabel)
-        repaintRect(softKeyBarRect());
+        screen.repaint();
+    else if (oldLeft != screen.softKeys.getLeftLabel() ||
+             oldRight != screen.softKeys.getRightLabel())
+        screen.repaintRect(screen.softKeys.softKeyBarRect());
 }
 
-void Screen::placeCommand(Command* cmd, Style* s, bool repaintNow) {
+void SoftKeyMenu::placeCommand(Command* cmd, Style* s, bool repaintNow) {
     if (!cmd) return;
     ensureMenu();
     if (cmd == leftCommand || cmd == rightCommand || menuIndexOf(cmd) != -1) return;
-    const plat::WString oldLeft = leftLabel, oldRight = rightLabel;
+    const plat::WString oldLeft = screen.softKeys.getLeftLabel();
+    const plat::WString oldRight = screen.softKeys.getRightLabel();
     bool placed = false;
     if (isBackLike(cmd)) {
         if (!rightCommand) {
@@ -82,11 +97,11 @@ void Screen::placeCommand(Command* cmd, Style* s, bool repaintNow) {
             placeIntoMenu(cmd, s, int(later - menuCommands.begin()));
         }
     }
-    updateSoftKeyLabels();
+    screen.softKeys.updateSoftKeyLabels();
     if (repaintNow) repaintCommands(oldLeft, oldRight);
 }
 
-void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
+void SoftKeyMenu::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
     if (!cmd) return;
     // Page menu commands (priority 4 and more) belong to the screen that shows them.
     if (cmd->priority >= 4 && std::none_of(ownedMenuCommands.begin(), ownedMenuCommands.end(),
@@ -95,7 +110,7 @@ void Screen::addMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool rep
     showMenuCommand(cmd, parentCmd, s, repaintNow);
 }
 
-void Screen::showMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
+void SoftKeyMenu::showMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool repaintNow) {
     if (!parentCmd) {
         placeCommand(cmd, s, repaintNow);
         return;
@@ -109,21 +124,23 @@ void Screen::showMenuCommand(Command* cmd, Command* parentCmd, Style* s, bool re
         if (parentItem) break;
     }
     if (!parentItem) return;
-    const plat::WString oldLeft = leftLabel, oldRight = rightLabel;
+    const plat::WString oldLeft = screen.softKeys.getLeftLabel();
+    const plat::WString oldRight = screen.softKeys.getRightLabel();
     // Items publish their sub-commands at every focus change; each is shown once.
     if (!parentItem->findCommandItem(cmd)) parentItem->addChildCommand(cmd, s);
     if (parentCmd == leftCommand) leftCommand = nullptr;
-    updateSoftKeyLabels();
+    screen.softKeys.updateSoftKeyLabels();
     if (repaintNow) repaintCommands(oldLeft, oldRight);
 }
 
-void Screen::addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow) {
+void SoftKeyMenu::addSubCommand(Command* cmd, Command* parentCmd, bool repaintNow) {
     if (cmd) showMenuCommand(cmd, parentCmd, createMenuCommandStyle().get(), repaintNow);
 }
 
-void Screen::removeAllCommands() {
+void SoftKeyMenu::removeAllCommands() {
     const std::vector<Command*> removed = menuCommands;
-    while (!menuCommands.empty()) removeCommand(menuCommands.front());
+    // Through the screen: a screen may take its own part in a command's removal.
+    while (!menuCommands.empty()) screen.removeCommand(menuCommands.front());
     std::vector<std::unique_ptr<Command>> leaving;
     for (Command* cmd : removed) {
         auto it = std::find_if(ownedMenuCommands.begin(), ownedMenuCommands.end(),
@@ -135,16 +152,17 @@ void Screen::removeAllCommands() {
     retiredMenuCommands = std::move(leaving);
 }
 
-void Screen::removeCommand(Command* cmd) {
+void SoftKeyMenu::removeCommand(Command* cmd) {
     if (!cmd) return;
     if (cmd == rightCommand) {
-        const plat::WString oldLeft = leftLabel, oldRight = rightLabel;
+        const plat::WString oldLeft = screen.softKeys.getLeftLabel();
+        const plat::WString oldRight = screen.softKeys.getRightLabel();
         rightCommand = nullptr;
         auto it = std::find_if(menuCommands.begin(), menuCommands.end(), [](const Command* c) {
             return c->type == Command::BACK || c->type == Command::CANCEL;
         });
         if (it != menuCommands.end()) rightCommand = *it;
-        updateSoftKeyLabels();
+        screen.softKeys.updateSoftKeyLabels();
         repaintCommands(oldLeft, oldRight);
         return;
     }
@@ -153,10 +171,10 @@ void Screen::removeCommand(Command* cmd) {
     menuCommands.erase(menuCommands.begin() + index);
     if (menu) menu->remove(index);
     if (cmd == leftCommand) leftCommand = nullptr;
-    updateSoftKeyLabels();
+    screen.softKeys.updateSoftKeyLabels();
 }
 
-void Screen::setItemCommands(std::vector<Command*>* list, Item* item) {
+void SoftKeyMenu::setItemCommands(std::vector<Command*>* list, Item* item) {
     itemCommandsOwner = item;
     if (!list) {
         // The commands belong to their items (and some are process-wide): only the list goes.
@@ -170,33 +188,23 @@ void Screen::setItemCommands(std::vector<Command*>* list, Item* item) {
     }
 }
 
-void Screen::removeItemCommands(Item*) {
+void SoftKeyMenu::removeItemCommands(Item*) {
     std::vector<Command*> commands;
     commands.swap(itemCommands);
-    for (Command* cmd : commands) removeCommand(cmd);
+    for (Command* cmd : commands) screen.removeCommand(cmd);
     if (menu)
         for (Item* entry : menu->getItems()) entry->isLayoutValid = false;
 }
 
-void Screen::rebuildMenu(std::vector<Item*> items) {
-    stripItems = std::move(items);
-    if (stripItems.empty()) return;
-    previousStrip = std::move(strip);
-    strip = std::make_unique<InlineContainer>(softKeyBarStyle());
-    strip->screen = this;
-    for (Item* i : stripItems) strip->add(i);
-    relayoutNeeded = true;
-}
-
-void Screen::fireCommand(Command* cmd) {
+void SoftKeyMenu::fireCommand(Command* cmd) {
     if (menuOpen) {
         openMenu(false);
-        repaint();
+        screen.repaint();
     }
-    commandAdapter->commandAction(cmd, this);
+    commandAdapter->commandAction(cmd, &screen);
 }
 
-void Screen::openMenu(bool open) {
+void SoftKeyMenu::openMenu(bool open) {
     if (!menu) return;
     if (open && !menuOpen) {
         menu->setFocusIndex(0);
@@ -204,78 +212,33 @@ void Screen::openMenu(bool open) {
     } else if (!open && menuOpen) {
         menu->hideNotify();
     }
-    overlayFlags = open ? overlayFlags | 1 : overlayFlags & ~1;
+    screen.keypads.setOverlayFlag(1, open);
     menuOpen = open;
-    updateSoftKeyLabels();
+    screen.softKeys.updateSoftKeyLabels();
 }
 
-void Screen::updateSoftKeyLabels() {
-    leftLabel.clear();
-    rightLabel.clear();
-    if (menu && menu->size() > 0) {
-        leftLabel = menuOpen || !leftCommand ? plat::WString(u"菜单") : leftCommand->label;
-        if (menuOpen) rightLabel = u"取消";
+void SoftKeyMenu::paintMenu(Graphics* g) {
+    if (!menu) return;
+    const int T = screen.titleBarHeight, width = screen.width, fullHeight = screen.fullHeight;
+    menu->getItemWidth(width, width);
+    for (Item* entry : menu->getItems()) {
+        entry->minWidth = menu->itemWidth - uiScaled(4);
+        entry->isLayoutValid = false;
     }
-    if (rightCommand && !menuOpen) rightLabel = rightCommand->label;
-}
-
-void Screen::scrollContentBy(int delta) {
-    if (!content || content->itemHeight <= visibleHeight) return;
-    int offset = content->getScrollYOffset();
-    if (delta < 0) delta = std::max(delta, visibleHeight - content->itemHeight - offset);
-    if (delta > 0) delta = std::min(delta, -offset);
-    content->setScrollYOffsetNow(offset + delta);
-    content->loseFocusOutOfView();
-    repaint();
-}
-
-void Screen::setPressedButton(Item* button) {
-    pressedButton = button;
-    paintCounter = 0;
-}
-
-// --- keypads ---
-
-void Screen::showKeypad(bool open, KeypadTarget* target, int mode) {
-    if (!charKeypad && widgetFactory().createCharKeypad)
-        charKeypad = widgetFactory().createCharKeypad(this);
-    keypadTarget = target;
-    keypadTargetItem = target ? target->asItem() : nullptr;
-    if (!charKeypad) return;
-    int current = charKeypad->getMode();
-    if ((current != 0) == open && (!open || current == mode)) return;
-    charKeypad->setMode(open ? mode : 0);
-}
-
-void Screen::showCodeKeypad(EventListener* browser, const plat::WString& text, int mode) {
-    if (!codeKeypad && widgetFactory().createStockCodeKeypad)
-        codeKeypad = widgetFactory().createStockCodeKeypad(this);
-    if (!codeKeypad) return;
-    codeKeypad->open(browser, text);
-    codeKeypad->setMode(mode);
-}
-
-KeypadPopup* Screen::getCodeKeypad() const {
-    return codeKeypad.get();
-}
-
-void Screen::onKeypadText(const plat::WString& text) {
-    if (!keypadTarget || text.empty()) return;
-    if (text == u"删除" || text == u"退格") {
-        if (Item* field = keypadTarget->asItem()) field->keyPressed(8, NONE);
-    } else if (text == u"清" || text == u"清除") {
-        keypadTarget->clearText();
-    } else if (text.size() == 1) {
-        keypadTarget->insertKeypadChar(text[0]);
-    } else {
-        keypadTarget->insertKeypadText(text);
+    menu->isLayoutValid = false;
+    int menuHeight = menu->getItemHeight(width, width);
+    int y1 = screen.marginTop + T + screen.headerHeight;
+    {
+        GraphicsClip clip(g, 0, y1, width, fullHeight - y1);
+        menu->setScrollHeight(fullHeight - T - y1);
+        int y = std::max(fullHeight - T - menuHeight, y1);
+        menu->relativeX = 0;
+        menu->relativeY = y;
+        menu->paint(0, y, 0, width, g, true);
     }
+    g->setClip(0, 0, width, screen.lastHeight);
 }
 
-void Screen::onKeypadClosed() {
-    laidOut = false;
-}
-
-void Screen::setOverlayFlag(int bit, bool on) {
-    overlayFlags = on ? overlayFlags | bit : overlayFlags & ~bit;
+void SoftKeyMenu::forgetItem(const Item* item) {
+    if (isWithinItem(itemCommandsOwner, item)) itemCommandsOwner = nullptr;
 }
