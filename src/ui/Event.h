@@ -133,7 +133,7 @@ class NavigationHandler {
     virtual int getRefreshMode() = 0;
 };
 
-// The screen as receiver of its keypads.
+// What a screen's keypads report to (its keypad host).
 class KeypadListener {
   public:
     virtual ~KeypadListener() = default;

@@ -30,7 +30,7 @@ void destroyStatusBar() {
     statusBar() = nullptr;
 }
 
-// Screen::initMetrics makes the one status bar through the widget library's factory.
+// initScreenMetrics makes the one status bar through the widget library's factory.
 void makeStatusBar() {
     if (statusBar() || !factory().createStatusBar) return;
     statusBar() = factory().createStatusBar(u"oper.png", u"lock.png");

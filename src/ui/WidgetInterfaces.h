@@ -90,7 +90,7 @@ struct WidgetFactory {
 void setWidgetFactory(WidgetFactory factory);
 const WidgetFactory& widgetFactory();
 
-// The status bar item made by Screen::initMetrics (null without a factory). Owned here;
+// The status bar item made by initScreenMetrics (null without a factory). Owned here;
 // destroyStatusBar deletes it at exit.
 StatusBar* statusBarItem();
 void makeStatusBar();
