@@ -1,19 +1,26 @@
-// The chart tags: "kline"/"kl" (a candlestick chart of a page's own data block),
-// "datakline"/"dk" (a candlestick chart fed by period packets), "datafs"/"df" and
-// "futurefs"/"ffs" (the intraday chart; the packets choose the stock or futures model) and
-// "fund" (a fund's net values). Each chart registers its handlers and requests its data
-// when it is shown; the tags only fix what it starts with.
+// Each chart registers its handlers and requests its data when it is shown; the tags only
+// fix what it starts with. The intraday chart's first packet chooses the stock or the
+// futures model.
+#include "page/ChartTags.h"
+
 #include "charts/FundDataHandler.h"
 #include "charts/FundLine.h"
 #include "charts/KLine.h"
 #include "charts/KLineHandlers.h"
 #include "charts/MinLine.h"
 #include "charts/MinuteDataHandler.h"
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
 #include "page/PageContext.h"
 #include "page/XmlDocument.h"
 
 namespace {
+
+constexpr TagBinding<ChartTags> kBindings[] = {
+    {TagId::Kline, &ChartTags::klineTag},
+    {TagId::Datafs, &ChartTags::datafsTag},
+    {TagId::Datakline, &ChartTags::dataklineTag},
+    {TagId::Fund, &ChartTags::fundTag},
+};
 
 bool isFalse(plat::WStringView text) {
     return plat::equalsNoCase(text, u"false");
@@ -21,41 +28,47 @@ bool isFalse(plat::WStringView text) {
 
 }  // namespace
 
+void ChartTags::registerIn(TagHandlers& table) {
+    table.add(*this, kBindings);
+}
+
 // What every data chart takes from its element and the engine.
-void PageBuilder::setUpChart(XmlDocument& doc, Chart* chart) {
+void ChartTags::setUpChart(XmlDocument& doc, Chart* chart) {
     chart->id = getAttr(doc, u"id");
     chart->sendRequest = !isFalse(getAttr(doc, u"sendreq", u"sr"));
-    if (browser) {
+    if (PageContext* browser = context.engine()) {
         chart->browser = browser->eventListener();
         chart->navigator = browser->navigationHandler();
     }
 }
 
 // "layout": a "#system." reference names the setting that holds it; "2" is display mode 0.
-void PageBuilder::applyChartLayout(XmlDocument& doc, Chart* chart) {
+void ChartTags::applyChartLayout(XmlDocument& doc, Chart* chart) {
     plat::WString layout = getAttr(doc, u"layout", u"lay");
     if (layout.find(u"#system.") != plat::WString::npos) {
+        PageContext* browser = context.engine();
         plat::replaceAll(layout, u"#system.", u"");
         layout = browser ? browser->pageSetting(layout) : plat::WString();
     }
     if (layout == u"2") chart->setMode(0, false);
 }
 
-int PageBuilder::chartRefreshInterval() {
+int ChartTags::chartRefreshInterval() {
+    PageContext* browser = context.engine();
     return browser ? refreshIntervalOf(browser->pageSetting(u"sys-refresh")) : -1;
 }
 
-Item* PageBuilder::klineTag(XmlDocument& doc, bool nested) {
+Item* ChartTags::klineTag(XmlDocument& doc, bool nested) {
     auto* chart = new KLine();
     chart->id = getAttr(doc, u"id");
-    if (browser) chart->browser = browser->eventListener();
+    if (PageContext* browser = context.engine()) chart->browser = browser->eventListener();
     // The page brings no data block of its own: the chart starts empty.
     chart->takeKLineData(nullptr, 0);
-    if (!nested) attachItemListener(chart);
+    if (!nested) context.attachItemListener(chart);
     return chart;
 }
 
-Item* PageBuilder::dataklineTag(XmlDocument& doc, bool nested) {
+Item* ChartTags::dataklineTag(XmlDocument& doc, bool nested) {
     auto* chart = new KLine();
     plat::WString period = getAttr(doc, u"period"), count = getAttr(doc, u"count");
     if (!period.empty()) chart->period = plat::toInt(period);
@@ -65,14 +78,14 @@ Item* PageBuilder::dataklineTag(XmlDocument& doc, bool nested) {
     chart->articleUrl = getAttr(doc, u"aurl");
     chart->dataHandler = std::make_shared<KLineDataHandler>(chart);
     chart->markHandler = std::make_shared<KLineMarkHandler>(chart);
-    if (!nested) attachItemListener(chart);
+    if (!nested) context.attachItemListener(chart);
     setUpChart(doc, chart);
     if (!isFalse(getAttr(doc, u"refresh", u"rf"))) chart->refreshInterval = chartRefreshInterval();
     applyChartLayout(doc, chart);
     return chart;
 }
 
-Item* PageBuilder::datafsTag(XmlDocument& doc, bool nested) {
+Item* ChartTags::datafsTag(XmlDocument& doc, bool nested) {
     auto* chart = new MinLine();
     chart->dataUrl = getAttr(doc, u"durl");
     chart->markUrl = getAttr(doc, u"murl");
@@ -84,11 +97,11 @@ Item* PageBuilder::datafsTag(XmlDocument& doc, bool nested) {
     // No model yet: the first minute packet chooses the stock or the futures one.
     chart->setDataSource(u"oldminline");
     applyChartLayout(doc, chart);
-    if (!nested) attachItemListener(chart);
+    if (!nested) context.attachItemListener(chart);
     return chart;
 }
 
-Item* PageBuilder::fundTag(XmlDocument& doc, bool nested) {
+Item* ChartTags::fundTag(XmlDocument& doc, bool nested) {
     auto* chart = new FundLine();
     chart->setMode(plat::equalsNoCase(getAttr(doc, u"showtype"), u"full") ? 0 : 1, false);
     chart->setFundMode(getAttr(doc, u"model", u"m") == u"zx" ? 0 : 1, false);
@@ -96,6 +109,6 @@ Item* PageBuilder::fundTag(XmlDocument& doc, bool nested) {
     chart->dataHandler = std::make_shared<FundDataHandler>(chart);
     setUpChart(doc, chart);
     chart->refreshInterval = -1;
-    if (!nested) attachItemListener(chart);
+    if (!nested) context.attachItemListener(chart);
     return chart;
 }

@@ -3,9 +3,11 @@
 // its name, except "command"/"cmd", the group's command menu.
 #include <type_traits>
 
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
+#include "page/CommandMenus.h"
+#include "page/InputTags.h"
 #include "page/PageContext.h"
-#include "page/TagTable.h"
+#include "page/PageStyles.h"
 #include "page/XmlDocument.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
@@ -28,13 +30,13 @@ bool saysFalse(const plat::WString& text) {
 }  // namespace
 
 // Attributes common to both choice groups, read once.
-struct PageBuilder::GroupAttributes {
+struct InputTags::GroupAttributes {
     plat::WString caption, name, value, styleClass, visible, id, mode, tip, onfocus, onlosefocus,
         onchange, focus;
     bool encrypt = false;
 };
 
-PageBuilder::GroupAttributes PageBuilder::readGroupAttributes(XmlDocument& doc) {
+InputTags::GroupAttributes InputTags::readGroupAttributes(XmlDocument& doc) {
     GroupAttributes a;
     a.caption = getAttr(doc, u"caption", u"cp");
     a.name = getAttr(doc, u"name", u"n");
@@ -55,13 +57,13 @@ PageBuilder::GroupAttributes PageBuilder::readGroupAttributes(XmlDocument& doc) 
 
 // Options and the command menu of a choice element; the cursor stands on the element.
 template <class Group>
-std::unique_ptr<MenuNode> PageBuilder::buildOptions(XmlDocument& doc, Group* group, int layout,
-                                                    bool wrap) {
+std::unique_ptr<MenuNode> InputTags::buildOptions(XmlDocument& doc, Group* group, int layout,
+                                                  bool wrap) {
     std::unique_ptr<MenuNode> menu;
     if (!doc.intoElement()) return menu;
     while (doc.findElement()) {
         if (isTag(doc.getTagName(), u"command", u"cmd")) {
-            menu = buildCommandMenu(doc);
+            menu = menus.buildCommandMenu(doc);
             continue;
         }
         const StyleRef style = createChoiceItemStyle(layout);
@@ -71,16 +73,17 @@ std::unique_ptr<MenuNode> PageBuilder::buildOptions(XmlDocument& doc, Group* gro
         option->setWrap(wrap);
         group->appendItem(option);
         group->appendValue(getAttr(doc, u"value", u"v"));
-        applyPageFont(style.get());
+        context.applyPageFont(style.get());
         StyleSheet::applyRule(style.get(), u"radio");
-        option->setStyle(applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
+        option->setStyle(styles.applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
     }
     doc.outOfElement();
     return menu;
 }
 
 template <class Group>
-void PageBuilder::finishGroup(Group* group, const GroupAttributes& a, MenuNode* menu, bool nested) {
+void InputTags::finishGroup(Group* group, const GroupAttributes& a, MenuNode* menu, bool nested) {
+    PageContext* browser = context.engine();
     if (saysFalse(a.visible)) group->setVisible(false);
     if (!a.value.empty() && browser) group->setValue(resolveSettingReferences(a.value));
     group->rememberInitialValue();
@@ -88,15 +91,15 @@ void PageBuilder::finishGroup(Group* group, const GroupAttributes& a, MenuNode* 
     group->onLoseFocusAction = a.onlosefocus;
     group->onChange = a.onchange;
     if (browser) group->eventListener = browser->eventListener();
-    attachItemCommands(group, menu, nullptr);
-    if (!nested) attachItemListener(group);
+    menus.attachItemCommands(group, menu, nullptr);
+    if (!nested) context.attachItemListener(group);
 }
 
 // A choice group of the element's attributes, styled by the rule "choicegroup" and its class.
 template <class Group>
-Group* PageBuilder::newChoiceGroup(const GroupAttributes& a, const plat::WString& caption) {
+Group* InputTags::newChoiceGroup(const GroupAttributes& a, const plat::WString& caption) {
     const StyleRef style = createChoiceGroupStyle();
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     const int type = plat::equalsNoCase(a.mode, u"multiple") ? Choice::MULTIPLE : Choice::EXCLUSIVE;
     auto* group = new Group(caption, type, style.get());
     group->id = a.id;
@@ -104,7 +107,7 @@ Group* PageBuilder::newChoiceGroup(const GroupAttributes& a, const plat::WString
     group->infoText = a.tip;
     if (a.encrypt) group->encrypt = u"true";
     StyleSheet::applyRule(style.get(), u"choicegroup");
-    Style* styled = applyStyleClass(style.get(), a.styleClass);
+    Style* styled = styles.applyStyleClass(style.get(), a.styleClass);
     if constexpr (std::is_same_v<Group, ChoiceGroup>)
         group->applyStyle(styled, false);
     else
@@ -112,8 +115,9 @@ Group* PageBuilder::newChoiceGroup(const GroupAttributes& a, const plat::WString
     return group;
 }
 
-Item* PageBuilder::choicegroupTag(XmlDocument& doc, bool nested) {
+Item* InputTags::choicegroupTag(XmlDocument& doc, bool nested) {
     GroupAttributes a = readGroupAttributes(doc);
+    PageContext* browser = context.engine();
     // Without an engine no setting can be read: the references read as empty.
     const plat::WString caption = browser ? resolveSettingReferences(a.caption)
                                   : a.caption.find(u"#system") != plat::WString::npos
@@ -126,16 +130,17 @@ Item* PageBuilder::choicegroupTag(XmlDocument& doc, bool nested) {
     return group;
 }
 
-Item* PageBuilder::singlelinechoicegroupTag(XmlDocument& doc, bool nested) {
+Item* InputTags::singlelinechoicegroupTag(XmlDocument& doc, bool nested) {
     GroupAttributes a = readGroupAttributes(doc);
-    const plat::WString caption = browser ? resolveSettingReferences(a.caption) : a.caption;
+    const plat::WString caption =
+        context.engine() ? resolveSettingReferences(a.caption) : a.caption;
     auto* group = newChoiceGroup<InLineChoiceGroup>(a, caption);
     std::unique_ptr<MenuNode> menu = buildOptions(doc, group, 0, false);
     finishGroup(group, a, menu.get(), nested);
     return group;
 }
 
-Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
+Item* InputTags::comboboxTag(XmlDocument& doc, bool nested) {
     const plat::WString mode = getAttr(doc, u"mode", u"m");
     plat::WString value = getAttr(doc, u"value", u"v");
     const bool encrypt = plat::equalsNoCase(getAttr(doc, u"encrypt", u"e"), u"true");
@@ -144,7 +149,7 @@ Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
                      : plat::equalsNoCase(mode, u"implitcit") ? Choice::IMPLICIT
                                                               : Choice::EXCLUSIVE;
     const StyleRef style = createComboBoxStyle();
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     auto* box =
         new FilteredChoiceGroup(getAttr(doc, u"caption", u"cp"), u"请选择", type, style.get());
     StyleSheet::applyRule(style.get(), u"combobox");
@@ -153,21 +158,22 @@ Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
     box->name = getAttr(doc, u"name", u"n");
     box->infoText = getAttr(doc, u"tip");
     if (encrypt) box->encrypt = u"true";
-    box->setStyle(applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
+    box->setStyle(styles.applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
     std::unique_ptr<MenuNode> menu;
     if (doc.intoElement()) {
         while (doc.findElement()) {
             if (isTag(doc.getTagName(), u"command", u"cmd")) {
-                menu = buildCommandMenu(doc);
+                menu = menus.buildCommandMenu(doc);
                 continue;
             }
             const StyleRef optionStyle = createComboListStyle();
-            applyPageFont(optionStyle.get());
+            context.applyPageFont(optionStyle.get());
             auto* option =
                 new ChoiceItem(getAttr(doc, u"caption", u"cp"), nullptr, type, optionStyle.get());
             box->append(option, getAttr(doc, u"value", u"v"));
             StyleSheet::applyRule(optionStyle.get(), u"radio");
-            option->setStyle(applyStyleClass(optionStyle.get(), getAttr(doc, u"class", u"cl")));
+            option->setStyle(
+                styles.applyStyleClass(optionStyle.get(), getAttr(doc, u"class", u"cl")));
         }
         doc.outOfElement();
     }
@@ -181,8 +187,8 @@ Item* PageBuilder::comboboxTag(XmlDocument& doc, bool nested) {
     box->onFocusAction = getAttr(doc, u"onfocus", u"of");
     box->onLoseFocusAction = getAttr(doc, u"onlosefocus", u"lf");
     box->setOnChange(getAttr(doc, u"onchange", u"ch"));
-    if (browser) box->setEventListener(browser->eventListener());
-    attachItemCommands(box, menu.get(), nullptr);
-    if (!nested) attachItemListener(box);
+    if (PageContext* browser = context.engine()) box->setEventListener(browser->eventListener());
+    menus.attachItemCommands(box, menu.get(), nullptr);
+    if (!nested) context.attachItemListener(box);
     return box;
 }

@@ -1,9 +1,11 @@
-// Soft-key menus from "cmd"/"command" blocks: menu entries, on-screen command buttons
-// ("touch" entries), the screen's command listener, and item menus.
+#include "page/CommandMenus.h"
+
+#include "page/BuildContext.h"
 #include "page/ItemActionListener.h"
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
-#include "page/TagTable.h"
+#include "page/PageResult.h"
+#include "page/PageStyles.h"
 #include "page/XmlDocument.h"
 #include "ui/CommandItem.h"
 #include "ui/DefaultStyles.h"
@@ -11,8 +13,14 @@
 #include "ui/Screen.h"
 #include "ui/Style.h"
 #include "ui/UiMetrics.h"
+#include "util/CaughtError.h"
+#include "util/QDException.h"
 
 namespace {
+
+constexpr TagBinding<CommandMenus> kBindings[] = {
+    {TagId::Scommand, &CommandMenus::scommandTag},
+};
 
 std::unique_ptr<Command> pageCommand(const plat::WString& label) {
     return std::make_unique<Command>(label, Command::SCREEN, 4);
@@ -28,7 +36,13 @@ plat::WString firstCharacter(const plat::WString& text) {
 
 }  // namespace
 
-std::unique_ptr<MenuNode> PageBuilder::buildCommandMenu(XmlDocument& doc) {
+CommandMenus::~CommandMenus() = default;
+
+void CommandMenus::registerIn(TagHandlers& table) {
+    table.add(*this, kBindings);
+}
+
+std::unique_ptr<MenuNode> CommandMenus::buildCommandMenu(XmlDocument& doc) {
     const UiMetrics& m = uiMetrics();
     const int keyWidth = getLargeFont()->charWidth(u'键');
     // In pixels of the 240-pixel screen, as style paddings are.
@@ -46,7 +60,7 @@ std::unique_ptr<MenuNode> PageBuilder::buildCommandMenu(XmlDocument& doc) {
     return root;
 }
 
-std::unique_ptr<MenuNode> PageBuilder::commanditemTag(XmlDocument& doc) {
+std::unique_ptr<MenuNode> CommandMenus::commanditemTag(XmlDocument& doc) {
     const plat::WString caption = getAttr(doc, u"caption", u"cp");
     const plat::WString action = getAttr(doc, u"action", u"a");
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
@@ -67,26 +81,26 @@ std::unique_ptr<MenuNode> PageBuilder::commanditemTag(XmlDocument& doc) {
     return node;
 }
 
-void PageBuilder::makeCommandItem(std::unique_ptr<MenuNode> node) {
+void CommandMenus::makeCommandItem(std::unique_ptr<MenuNode> node) {
     if (!node || !node->getCommand()) return;
     const StyleRef style = createCommandItemStyle();
     style->paddingLeft = style->paddingRight = commandPadding;
     if (Style* focused = style->getStyleProperty(StylePropertyId::FocusedStyle))
         focused->paddingLeft = focused->paddingRight = commandPadding;
-    applyStyleClass(style.get(), node->styleClass);
-    auto* item = new CommandItem(node->releaseCommand(), nullptr, style.get());
+    styles.applyStyleClass(style.get(), node->styleClass);
+    auto item = std::make_unique<CommandItem>(node->releaseCommand(), nullptr, style.get());
     item->name = node->getCommand()->getLabel();
-    commandItems.push_back(item);
+    commandItems.push_back(std::move(item));
     menuNodes.push_back(std::move(node));
 }
 
-void PageBuilder::installCommandMenu(Screen* target, MenuNode* node, Command* parentCommand) {
+void CommandMenus::installCommandMenu(Screen* target, MenuNode* node, Command* parentCommand) {
     if (!target || !node || !node->isUsable()) return;
     Command* command = node->getCommand();
     if (command) {
         const StyleRef style = createMenuCommandStyle();
         StyleSheet::applyRule(style.get(), u"commanditem");
-        applyStyleClass(style.get(), node->styleClass);
+        styles.applyStyleClass(style.get(), node->styleClass);
         // The screen owns the page's menu commands from here on.
         target->menu.addMenuCommand(node->releaseCommand().release(), parentCommand, style.get(),
                                     false);
@@ -94,7 +108,9 @@ void PageBuilder::installCommandMenu(Screen* target, MenuNode* node, Command* pa
     for (const auto& child : node->children) installCommandMenu(target, child.get(), command);
 }
 
-void PageBuilder::buildCommandListener() {
+void CommandMenus::buildCommandListener() {
+    PageContext* browser = context.engine();
+    Screen* screen = context.screen();
     auto listener = std::make_shared<CommandActionListener>(
         browser, browser ? browser->commandListener() : nullptr);
     for (const auto& node : menuNodes)
@@ -104,16 +120,19 @@ void PageBuilder::buildCommandListener() {
     if (screen) {
         // Kept by the screen; a command file for the screen replaces it.
         screen->menu.setCommandListener(std::shared_ptr<CommandListener>(std::move(listener)));
-        screen->softKeys.rebuildMenu(std::move(commandItems));
-    } else {
-        for (Item* item : commandItems) delete item;
+        std::vector<Item*> strip;
+        strip.reserve(commandItems.size());
+        for (auto& item : commandItems) strip.push_back(item.release());
+        screen->softKeys.rebuildMenu(std::move(strip));
     }
+    // Without a screen to show them, the buttons go.
     commandItems.clear();
 }
 
-void PageBuilder::attachItemCommands(Item* item, MenuNode* node, Command* parentCommand) {
+void CommandMenus::attachItemCommands(Item* item, MenuNode* node, Command* parentCommand) {
     if (!item) return;
-    auto listener = std::make_shared<ItemActionListener>(browser, item->itemCommandListener);
+    auto listener =
+        std::make_shared<ItemActionListener>(context.engine(), item->itemCommandListener);
     item->setItemCommandListener(listener.get());
     if (node && node->isUsable() && node->getCommand()) {
         Command* command = node->getCommand();
@@ -128,17 +147,73 @@ void PageBuilder::attachItemCommands(Item* item, MenuNode* node, Command* parent
         attachItemCommands(item, child.get(), node->getCommand());
 }
 
-void PageBuilder::addItemCommand(Item* item, Command* command, Command* parentCommand) {
+void CommandMenus::addItemCommand(Item* item, Command* command, Command* parentCommand) {
     if (parentCommand)
         item->addSubCommand(command, parentCommand);
     else
         item->addCommand(command);
 }
 
-void PageBuilder::collectCommandActions(const MenuNode* node,
-                                        std::map<plat::WString, plat::WString>& actions) {
+void CommandMenus::collectCommandActions(const MenuNode* node,
+                                         std::map<plat::WString, plat::WString>& actions) {
     if (!node || !node->isUsable()) return;
     if (const Command* command = node->getCommand())
         actions.emplace(command->getLabel(), node->action);
     for (const auto& child : node->children) collectCommandActions(child.get(), actions);
+}
+
+void CommandMenus::handOverCommands(Screen* target) {
+    if (!target) return;
+    for (auto& c : commands) target->adoptCommand(c.release());
+    commands.clear();
+}
+
+Item* CommandMenus::scommandTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
+    if (!browser) return nullptr;
+    const plat::WString path = getAttr(doc, u"path");
+    try {
+        const std::optional<std::string> bytes = browser->loadContent(path);
+        Screen* screen = context.screen();
+        if (bytes && screen && context.targetScreenId() == screen->screenId) {
+            PageBuilder file;
+            file.font = context.font();
+            file.parseCommandFile(bytes->c_str(), browser, context.record());
+        }
+    } catch (const QDException&) {
+        logCaughtError("command file left out");  // the page keeps its menu
+    }
+    return nullptr;
+}
+
+void CommandMenus::replaceScreenMenu(Screen* target) {
+    PageContext* browser = context.engine();
+    PageRecordView* record = context.record();
+    MenuNode* menu = result.commandMenu.get();
+    if (menu && menu->isUsable()) {
+        // Pages are built on the user-interface thread, so no menu is in use right now; an
+        // open one is closed before its commands go.
+        if (target->menu.isMenuOpen()) target->menu.openMenu(false);
+        target->menu.removeAllCommands();
+        std::map<plat::WString, plat::WString>* actions =
+            record ? &record->commandActions() : nullptr;
+        if (actions) actions->clear();
+        MenuNode* extra = result.extraCommand.get();
+        if (extra && extra->isUsable() && extra->getCommand()) {
+            if (actions) actions->emplace(extra->getCommand()->getLabel(), extra->action);
+            target->menu.addMenuCommand(extra->releaseCommand().release(), nullptr,
+                                        createMenuCommandStyle().get(), false);
+        }
+        installCommandMenu(target, menu, nullptr);
+        if (actions) collectCommandActions(menu, *actions);
+        if (browser) {
+            target->eventListener = browser->eventListener();
+            target->menu.setCommandListener(browser->commandListener());
+        }
+    }
+    result.commandMenu.reset();
+    buildCommandListener();
+    if (browser) target->cancelListener = browser->cancelListener();
+    handOverCommands(target);
+    target->repaint();
 }

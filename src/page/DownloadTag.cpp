@@ -8,7 +8,8 @@
 // "sys-tempver").
 #include <optional>
 
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
+#include "page/DataTags.h"
 #include "page/PageContext.h"
 #include "page/XmlDocument.h"
 #include "platform/Files.h"
@@ -102,7 +103,8 @@ bool writeFile(const plat::WString& path, const std::string& bytes) {
 
 }  // namespace
 
-Item* PageBuilder::downTag(XmlDocument& doc, bool) {
+Item* DataTags::downTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     if (!browser) return nullptr;
     const plat::WString href = getAttr(doc, u"href", u"hf");
     const plat::WString name = getAttr(doc, u"filename", u"fn");

@@ -2,8 +2,10 @@
 // group ("add") or put in the place of its lists ("autodown"), the favourites soft key of a
 // quote page ("stockcode"), the user whose favourites are in use ("saveuser") and the stock
 // just looked at ("addrecent").
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
+#include "page/DataTags.h"
 #include "page/PageContext.h"
+#include "page/PageResult.h"
 #include "page/XmlDocument.h"
 #include "ui/Command.h"
 #include "util/FavouriteStore.h"
@@ -29,8 +31,8 @@ void addByPage(FavouriteGroups& group, int kind, const plat::WString& code) {
 
 }  // namespace
 
-Item* PageBuilder::addTag(XmlDocument& doc, bool) {
-    if (FavouriteGroups* group = currentGroup(browser)) {
+Item* DataTags::addTag(XmlDocument& doc, bool) {
+    if (FavouriteGroups* group = currentGroup(context.engine())) {
         const plat::WString stock = getAttr(doc, u"stock");
         const plat::WString fund = getAttr(doc, u"fund");
         if (!stock.empty()) addByPage(*group, FavouriteGroups::kStock, stock);
@@ -39,8 +41,8 @@ Item* PageBuilder::addTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Item* PageBuilder::autodownTag(XmlDocument& doc, bool) {
-    FavouriteGroups* group = currentGroup(browser);
+Item* DataTags::autodownTag(XmlDocument& doc, bool) {
+    FavouriteGroups* group = currentGroup(context.engine());
     if (!group) return nullptr;
     group->clear();
     const int kind = FavouriteGroups::kindFromName(getAttr(doc, u"type", u"t"));
@@ -50,27 +52,29 @@ Item* PageBuilder::autodownTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Item* PageBuilder::stockcodeTag(XmlDocument& doc, bool) {
+Item* DataTags::stockcodeTag(XmlDocument& doc, bool) {
     int kind = FavouriteGroups::kindFromName(getAttr(doc, u"stocktype", u"st"));
     if (kind < 0) kind = FavouriteGroups::kStock;
     plat::WString label, action;
-    if (const FavouriteGroups* group = currentGroup(browser)) {
+    if (const FavouriteGroups* group = currentGroup(context.engine())) {
         const bool held = group->contains(kind, getAttr(doc, u"code", u"c"));
         label = held ? u"删除自选" : u"添加自选";
         action = getAttr(doc, held ? u"delaction" : u"addaction", held ? u"d" : u"a");
     }
-    extraCommand = std::make_unique<MenuNode>(std::make_unique<Command>(label, Command::SCREEN, 4),
-                                              action, plat::WString());
+    result.extraCommand = std::make_unique<MenuNode>(
+        std::make_unique<Command>(label, Command::SCREEN, 4), action, plat::WString());
     return nullptr;
 }
 
-Item* PageBuilder::saveuserTag(XmlDocument& doc, bool) {
+Item* DataTags::saveuserTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     if (FavouriteStore* store = browser ? browser->favourites() : nullptr)
         store->selectUser(getAttr(doc, u"name", u"n"));
     return nullptr;
 }
 
-Item* PageBuilder::addrecentTag(XmlDocument& doc, bool) {
+Item* DataTags::addrecentTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     if (RecentList* recent = browser ? browser->recentList() : nullptr)
         recent->add(RecentEntry{getAttr(doc, u"code"), getAttr(doc, u"name")});
     return nullptr;

@@ -4,7 +4,8 @@
 // "sys-curhost" ("sys-hostset-mode" 1) or "sys-last-choice".
 #include <vector>
 
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
+#include "page/DataTags.h"
 #include "page/PageContext.h"
 #include "page/StyleSheet.h"
 #include "ui/DefaultStyles.h"
@@ -29,7 +30,7 @@ constexpr Carrier kCarriers[] = {
 };
 
 // An implicit combo box styled as the "combobox" tag styles one.
-FilteredChoiceGroup* newCombo(const PageBuilder& page, const plat::WString& label,
+FilteredChoiceGroup* newCombo(const BuildContext& page, const plat::WString& label,
                               const plat::WString& onChange) {
     const StyleRef style = createComboBoxStyle();
     page.applyPageFont(style.get());
@@ -40,7 +41,7 @@ FilteredChoiceGroup* newCombo(const PageBuilder& page, const plat::WString& labe
     return box;
 }
 
-void addOption(const PageBuilder& page, FilteredChoiceGroup* box, const plat::WString& text,
+void addOption(const BuildContext& page, FilteredChoiceGroup* box, const plat::WString& text,
                const plat::WString& value) {
     const StyleRef style = createComboListStyle();
     page.applyPageFont(style.get());
@@ -52,26 +53,27 @@ void addOption(const PageBuilder& page, FilteredChoiceGroup* box, const plat::WS
 
 }  // namespace
 
-Item* PageBuilder::hostsetTag(XmlDocument&, bool nested) {
+Item* DataTags::hostsetTag(XmlDocument&, bool nested) {
+    PageContext* browser = context.engine();
     if (!browser) return nullptr;
     const plat::WString key =
         browser->pageSetting(u"sys-hostset-mode") == u"1" ? u"sys-curhost" : u"sys-last-choice";
     std::vector<SiteEntry> chosen;
     const bool hasCurrent = parseSiteList(browser->pageSetting(key), chosen);
 
-    FilteredChoiceGroup* selector = newCombo(*this, u"运营商", u"changecbo()");
+    FilteredChoiceGroup* selector = newCombo(context, u"运营商", u"changecbo()");
     FilteredChoiceGroup* siteBoxes[3];
     int found[3];
     for (int c = 0; c < 3; ++c) {
         const Carrier& carrier = kCarriers[c];
-        addOption(*this, selector, carrier.name, carrier.name);
-        FilteredChoiceGroup* box = newCombo(*this, carrier.label, u"save()");
+        addOption(context, selector, carrier.name, carrier.name);
+        FilteredChoiceGroup* box = newCombo(context, carrier.label, u"save()");
         box->setVisible(false);
         box->id = box->carrierName = carrier.name;
         box->name = box->settingKey = key;
         std::vector<SiteEntry> sites;
         parseSiteList(browser->pageSetting(carrier.listSetting), sites);
-        for (const SiteEntry& site : sites) addOption(*this, box, site.name, site.toText());
+        for (const SiteEntry& site : sites) addOption(context, box, site.name, site.toText());
         found[c] = hasCurrent ? findSiteIndex(sites, chosen.front()) : -1;
         siteBoxes[c] = box;
     }
@@ -87,6 +89,6 @@ Item* PageBuilder::hostsetTag(XmlDocument&, bool nested) {
     auto* container = new SwitchContainer();
     container->setItems(selector, siteBoxes[0], siteBoxes[1], siteBoxes[2]);
     selector->setEventListener(container);
-    if (!nested) attachItemListener(container);
+    if (!nested) context.attachItemListener(container);
     return container;
 }

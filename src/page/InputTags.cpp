@@ -1,9 +1,12 @@
 // The form tag and the text-entry tag "edit"/"ed", with what all input tags share: settings
 // references in values ("#system.name") and values that the page sends scrambled.
+#include "page/InputTags.h"
+
+#include "page/BuildContext.h"
 #include "page/FormDescriptor.h"
-#include "page/PageBuilder.h"
 #include "page/PageContext.h"
-#include "page/TagTable.h"
+#include "page/PageResult.h"
+#include "page/PageStyles.h"
 #include "page/XmlDocument.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
@@ -16,6 +19,19 @@
 #include "widgets/TextField.h"
 
 namespace {
+
+constexpr TagBinding<FormTags> kFormBindings[] = {
+    {TagId::Form, &FormTags::formTag},
+};
+
+using I = InputTags;
+
+constexpr TagBinding<I> kInputBindings[] = {
+    {TagId::Choicegroup, &I::choicegroupTag},
+    {TagId::Singlelinechoicegroup, &I::singlelinechoicegroupTag},
+    {TagId::Edit, &I::editTag},
+    {TagId::Combobox, &I::comboboxTag},
+};
 
 bool isFormInput(Item* item) {
     return dynamic_cast<Inputable*>(item) != nullptr;
@@ -32,7 +48,16 @@ int inputConstraints(const plat::WString& type) {
 
 }  // namespace
 
-plat::WString PageBuilder::resolveSettingReferences(const plat::WString& text) const {
+void FormTags::registerIn(TagHandlers& table) {
+    table.add(*this, kFormBindings);
+}
+
+void InputTags::registerIn(TagHandlers& table) {
+    table.add(*this, kInputBindings);
+}
+
+plat::WString InputTags::resolveSettingReferences(const plat::WString& text) const {
+    PageContext* browser = context.engine();
     if (text.find(u"#system") == plat::WString::npos) return text;
     plat::WString names = text;
     for (size_t at; (at = names.find(u"#system.")) != plat::WString::npos;) names.erase(at, 8);
@@ -47,32 +72,34 @@ plat::WString PageBuilder::resolveSettingReferences(const plat::WString& text) c
 }
 
 // The page keys take no part in unscrambling: only whether a form has begun matters.
-plat::WString PageBuilder::unscrambleValue(const plat::WString& value, bool fixedKeys) const {
+plat::WString InputTags::unscrambleValue(const plat::WString& value, bool fixedKeys) const {
     if (fixedKeys) return ScramblerKeys::shared().fixedScrambler(value).unscramble();
+    const auto& forms = result.forms;
     if (forms.empty()) return value;
+    PageContext* browser = context.engine();
     return FieldScrambler(browser ? browser->pageKey(PageKey::Sn) : plat::WString(),
                           browser ? browser->pageKey(PageKey::Dn) : plat::WString(),
                           forms.front()->encryptCode, value)
         .unscramble();
 }
 
-Item* PageBuilder::formTag(XmlDocument& doc, bool nested) {
+Item* FormTags::formTag(XmlDocument& doc, bool nested) {
+    std::vector<std::shared_ptr<FormDescriptor>>& forms = result.forms;
     auto form = std::make_shared<FormDescriptor>(
         getAttr(doc, u"name", u"n"), getAttr(doc, u"action", u"a"), getAttr(doc, u"id"),
         getAttr(doc, u"value", u"v"), getAttr(doc, u"method", u"md"),
-        getAttr(doc, u"encryptcode", u"ec"), std::vector<Item*>{}, browser);
+        getAttr(doc, u"encryptcode", u"ec"), std::vector<Item*>{}, context.engine());
     forms.push_back(form);
-    formStack.push_back(form);
     if (doc.intoElement()) {
         while (doc.findElement()) {
             const plat::WString tag = doc.getTagName();
             const size_t before = forms.size();
-            Item* item = dispatchTag(tag, doc, nested);
+            Item* item = context.dispatchTag(tag, doc, nested);
             // The direct child form already holds its own nested forms' fields.
             if (isTag(tag, u"form", u"f") && forms.size() > before)
                 for (Item* field : forms[before]->fields) form->addField(field);
             if (!item) continue;
-            formItems.push_back(item);
+            context.addFormItem(item);
             if (isFormInput(item)) form->addField(item);
         }
         doc.outOfElement();
@@ -80,7 +107,7 @@ Item* PageBuilder::formTag(XmlDocument& doc, bool nested) {
     return nullptr;
 }
 
-Item* PageBuilder::editTag(XmlDocument& doc, bool nested) {
+Item* InputTags::editTag(XmlDocument& doc, bool nested) {
     const plat::WString label = getAttr(doc, u"label", u"l");
     const bool encrypt = plat::equalsNoCase(getAttr(doc, u"encrypt", u"e"), u"true");
     const bool staticCrypt = plat::equalsNoCase(getAttr(doc, u"staticcrypt", u"stc"), u"true");
@@ -92,14 +119,14 @@ Item* PageBuilder::editTag(XmlDocument& doc, bool nested) {
     const StyleRef style = createTextFieldStyle();
     auto* field =
         new TextField(label, value, maxSize, inputConstraints(getAttr(doc, u"type", u"t")),
-                      style.get(), 1, screen, sip, 0, true);
+                      style.get(), 1, context.screen(), sip, 0, true);
     field->focusValue = value;
     field->fixedKeyScramble = staticCrypt;
     field->checkExpression = getAttr(doc, u"limit", u"lt");
     field->minHeight = digitsOr(getAttr(doc, u"minheight", u"mh"), 0);
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     StyleSheet::applyRule(style.get(), u"edit");
-    field->setStyle(applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
+    field->setStyle(styles.applyStyleClass(style.get(), getAttr(doc, u"class", u"cl")));
     field->encrypt = encrypt ? u"true" : u"false";
     field->id = getAttr(doc, u"id");
     field->name = getAttr(doc, u"name", u"n");
@@ -114,7 +141,7 @@ Item* PageBuilder::editTag(XmlDocument& doc, bool nested) {
     field->onChangeScript = getAttr(doc, u"onchange", u"ch");
     field->onLoseFocusScript = getAttr(doc, u"onlosefocus", u"lf");
     field->onFocusScript = getAttr(doc, u"onfocus", u"of");
-    if (browser) field->eventListener = browser->eventListener();
-    if (!nested) attachItemListener(field);
+    if (PageContext* browser = context.engine()) field->eventListener = browser->eventListener();
+    if (!nested) context.attachItemListener(field);
     return field;
 }

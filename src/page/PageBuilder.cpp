@@ -1,45 +1,24 @@
 #include "page/PageBuilder.h"
 
-#include <algorithm>
-
-#include "page/ItemActionListener.h"
+#include "page/BuildContext.h"
+#include "page/CommandMenus.h"
 #include "page/MarkupRepair.h"
 #include "page/PageContext.h"
+#include "page/TagGroups.h"
 #include "page/TagTable.h"
 #include "page/XmlDocument.h"
 #include "platform/CodePage.h"
-#include "ui/Command.h"
 #include "ui/DataHandler.h"
 #include "ui/Item.h"
 #include "ui/Screen.h"
 #include "util/FieldScrambler.h"
-#include "util/TextUtils.h"
 
-plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName, plat::WStringView alias) {
-    return plat::WString(doc.getAttributeViewOr(longName, alias));
-}
-
-int digitsOr(plat::WStringView text, int fallback) {
-    return isDigits(text) ? plat::toInt(text) : fallback;
-}
-
-PageBuilder::PageBuilder() = default;
+PageBuilder::PageBuilder() : groups(std::make_unique<TagGroups>(*this)) {}
 
 PageBuilder::~PageBuilder() {
-    dropOrphanItems();
-}
-
-// Items registered but never placed (tags after the body, markup for a shown screen).
-void PageBuilder::dropOrphanItems() {
-    std::vector<Item*> orphans;
-    for (Item* item : items)
-        if (item && !item->getParent()) orphans.push_back(item);
-    std::sort(orphans.begin(), orphans.end());
-    orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
-    items.clear();
-    for (Item* item : orphans) delete item;
-    for (Item* item : commandItems) delete item;
-    commandItems.clear();
+    // Before the screen and the commands: items of tags after the body, or of markup for
+    // a shown screen, that no container took.
+    groups->context.dropOrphanItems();
 }
 
 plat::WString PageBuilder::decodePageText(std::string_view utf8) {
@@ -49,15 +28,12 @@ plat::WString PageBuilder::decodePageText(std::string_view utf8) {
 int PageBuilder::parsePage(const char* pageText, PageContext* engine, const plat::WString& hostPort,
                            PageRecordView* record, int screenId) {
     if (!pageText) return 0;
-    targetScreenId = screenId;
-    pageRecord = record;
     if (record) screen = record->pageScreen();
-    browser = engine;
-    pageHostPort = hostPort;
-    plat::WString page = preprocessMarkup(expandVariables(decodePageText(pageText)));
-    if (browser) {
-        browser->clearPageVariables();
-        browser->setPageKey(PageKey::Sn, ScramblerKeys::shared().defaultSnKey());
+    groups->context.startPage(engine, hostPort, record, screenId);
+    plat::WString page = preprocessMarkup(expandVariables(decodePageText(pageText), engine));
+    if (engine) {
+        engine->clearPageVariables();
+        engine->setPageKey(PageKey::Sn, ScramblerKeys::shared().defaultSnKey());
     }
     XmlDocument doc;
     doc.setDocument(page);
@@ -87,8 +63,29 @@ void PageBuilder::readRootAttributes(XmlDocument& doc) {
     cacheId = getAttr(doc, u"cacheid", u"cid");
 }
 
+int PageBuilder::parseCommandFile(const char* text, PageContext* engine, PageRecordView* record) {
+    if (!text) return 0;
+    screen = record ? record->pageScreen() : nullptr;
+    groups->context.startPage(engine, {}, record);
+    XmlDocument doc;
+    doc.setDocument(expandVariables(decodePageText(text), engine));
+    if (!screen || !doc.findElement()) return 0;
+    if (doc.intoElement()) {
+        while (doc.findElement()) {
+            const plat::WString tag = doc.getTagName();
+            if (isTag(tag, u"recommand", u"rcmd") || isTag(tag, u"command", u"cmd"))
+                commandMenu = groups->menus.buildCommandMenu(doc);
+            else
+                dispatchTag(tag, doc, false);
+        }
+        doc.outOfElement();
+    }
+    groups->menus.replaceScreenMenu(screen);
+    return 0;
+}
+
 void PageBuilder::buildChildren(XmlDocument& doc) {
-    pageRules.clear();
+    groups->styles.clearRules();
     // The previous page's picture receivers stop receiving.
     dataChannelMap().erase(kPictureChannel);
     while (doc.findElement()) dispatchTag(doc.getTagName(), doc, false);
@@ -109,35 +106,41 @@ Item* PageBuilder::dispatchTag(plat::WStringView tagName, XmlDocument& doc, bool
         case NestedFlag::AlwaysOff:
             break;
     }
-    Item* built = (this->*(row->handler))(doc, flag);
+    Item* built = groups->handlers.run(row->handler, doc, flag);
     if (!row->returnsItem) return nullptr;
     if (flag && !nested) {
         // Kept for a container, but the caller takes no item (a marquee outside the body).
-        delete built;
+        std::unique_ptr<Item> unplaced(built);
         return nullptr;
     }
     return built;
 }
 
-Item* PageBuilder::ignoreTag(XmlDocument&, bool) {
-    return nullptr;
+void PageBuilder::attachItemListener(Item* item) {
+    groups->context.attachItemListener(item);
 }
 
-void PageBuilder::attachItemListener(Item* item) {
-    if (!item) return;
-    items.push_back(item);
-    auto listener = std::make_shared<ItemActionListener>(browser, item->itemCommandListener);
-    item->setItemCommandListener(listener.get());
-    // The adapter goes with its item (also an item that no container took).
-    item->keepAlive(std::move(listener));
+void PageBuilder::collectCommandActions(const MenuNode* node,
+                                        std::map<plat::WString, plat::WString>& actions) {
+    CommandMenus::collectCommandActions(node, actions);
 }
 
 std::unique_ptr<Screen> PageBuilder::takeScreen() {
-    return std::move(ownedScreen);
+    return groups->structure.takeScreen();
 }
 
 void PageBuilder::handOverListeners(Screen* target) {
-    if (!target) return;
-    for (auto& c : commands) target->adoptCommand(c.release());
-    commands.clear();
+    groups->menus.handOverCommands(target);
+}
+
+const BuildContext& PageBuilder::buildContext() const {
+    return groups->context;
+}
+
+const PageStyles& PageBuilder::pageStyles() const {
+    return groups->styles;
+}
+
+const std::map<plat::WString, plat::WString>& PageBuilder::keyBindings() const {
+    return groups->data.keyBindings();
 }

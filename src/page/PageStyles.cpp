@@ -1,14 +1,28 @@
-// The page's own style rules: the "style" tag (a linked file and inline text), "class"
-// values, and the two rule lookups of the table tags.
+#include "page/PageStyles.h"
+
 #include <algorithm>
 
+#include "page/BuildContext.h"
 #include "page/PageBuilder.h"
 #include "page/PageContext.h"
 #include "page/XmlDocument.h"
 #include "util/Colour.h"
 #include "util/TextUtils.h"
 
-Item* PageBuilder::styleTag(XmlDocument& doc, bool) {
+namespace {
+
+constexpr TagBinding<PageStyles> kBindings[] = {
+    {TagId::Style, &PageStyles::styleTag},
+};
+
+}  // namespace
+
+void PageStyles::registerIn(TagHandlers& table) {
+    table.add(*this, kBindings);
+}
+
+Item* PageStyles::styleTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     const plat::WString href = getAttr(doc, u"href", u"hf");
     if (!href.empty() && browser) {
         if (!plat::equalsNoCase(href, browser->lastStyleHref())) {
@@ -19,7 +33,7 @@ Item* PageBuilder::styleTag(XmlDocument& doc, bool) {
             // another one was named.
             browser->setLastStyleHref(href);
             if (bytes) {
-                StyleSheet::parseRules(decodePageText(*bytes), [&](StyleRulePtr rule) {
+                StyleSheet::parseRules(PageBuilder::decodePageText(*bytes), [&](StyleRulePtr rule) {
                     fileRules.emplace(rule->name, rule);
                 });
             }
@@ -32,7 +46,7 @@ Item* PageBuilder::styleTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Style* PageBuilder::applyStyleClass(Style* style, plat::WStringView classText) {
+Style* PageStyles::applyStyleClass(Style* style, plat::WStringView classText) const {
     if (!style || classText.empty()) return style;
     const size_t colon = classText.find(u':');
     if (colon != plat::WStringView::npos) {
@@ -53,12 +67,12 @@ Style* PageBuilder::applyStyleClass(Style* style, plat::WStringView classText) {
     return mergeRules(rules, style);
 }
 
-const StyleRule* PageBuilder::findPageRule(plat::WStringView name) const {
+const StyleRule* PageStyles::findPageRule(plat::WStringView name) const {
     const auto it = pageRules.find(name);
     return it == pageRules.end() ? nullptr : it->second.get();
 }
 
-Style* PageBuilder::mergeRules(const std::vector<const StyleRule*>& rules, Style* style) {
+Style* PageStyles::mergeRules(const std::vector<const StyleRule*>& rules, Style* style) {
     if (!style) return nullptr;
     if (rules.size() == 1) {
         // A rule's own properties are already unique and in name order.
@@ -94,14 +108,14 @@ plat::WString ruleValue(const StyleRule& rule, const plat::WString& name,
 
 }  // namespace
 
-bool PageBuilder::cellFontColor(plat::COLORREF& colour, plat::WStringView className) const {
+bool PageStyles::cellFontColor(plat::COLORREF& colour, plat::WStringView className) const {
     const StyleRule* rule = findPageRule(className);
     if (!rule) return false;
     parseColour(ruleValue(*rule, u"font-color", u"fc"), colour);
     return true;
 }
 
-int PageBuilder::cellAlign(plat::WStringView className) const {
+int PageStyles::cellAlign(plat::WStringView className) const {
     const StyleRule* rule = findPageRule(className);
     if (!rule) return 4;
     const plat::WString value = ruleValue(*rule, u"align", u"an");

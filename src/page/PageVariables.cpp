@@ -42,7 +42,7 @@ void appendEscaped(plat::WString& out, plat::WStringView value) {
 
 }  // namespace
 
-plat::WString PageBuilder::expandVariables(plat::WString page) const {
+plat::WString PageBuilder::expandVariables(plat::WString page, PageContext* browser) {
     constexpr size_t npos = plat::WStringView::npos;
     const char16_t* end = page.data() + page.size();
     const char16_t* first = unitscan::find(page.data(), end, u'@');

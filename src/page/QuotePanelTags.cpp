@@ -1,8 +1,10 @@
 // The quote panels of one security: "price"/"futureprice" (the panel of label and value
 // pairs with its order book; channel 9, or 51 for "type" "full") and "trust" (the quote
 // beside an order-entry form, channel 11).
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
 #include "page/PageContext.h"
+#include "page/PageStyles.h"
+#include "page/QuoteWidgetTags.h"
 #include "page/StyleSheet.h"
 #include "page/XmlDocument.h"
 #include "quotes/LargeCapIndex.h"
@@ -51,9 +53,10 @@ std::unique_ptr<TableModel> trustModel(bool asksFirst) {
 
 }  // namespace
 
-Item* PageBuilder::priceTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::priceTag(XmlDocument& doc, bool nested) {
     plat::WString mode = getAttr(doc, u"mode", u"m");
     plat::WString type = getAttr(doc, u"type", u"t");
+    PageContext* browser = context.engine();
     // A mode may name a setting that holds it.
     if (browser && mode.size() >= 4 && plat::equalsNoCase(mode.substr(0, 4), u"sys-"))
         mode = browser->pageSetting(mode);
@@ -76,24 +79,24 @@ Item* PageBuilder::priceTag(XmlDocument& doc, bool nested) {
     setUpQuoteTable(doc, panel, {.lockedColumns = 0, .rowClick = false, .headLocked = false});
     if (!nested) {
         bool bookFirst = plat::equalsNoCase(mode, u"b");
-        attachItemListener(bookFirst ? book : panel);
-        attachItemListener(bookFirst ? panel : book);
+        context.attachItemListener(bookFirst ? book : panel);
+        context.attachItemListener(bookFirst ? panel : book);
     }
     return panel;
 }
 
-Item* PageBuilder::trustTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::trustTag(XmlDocument& doc, bool nested) {
     bool asksFirst = getAttr(doc, u"type", u"t") == u"1";
     plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const StyleRef style = createTrustTableStyle();
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     auto* table = new LargeCapIndex(u"", trustModel(asksFirst), 0, style.get(), HYPERLINK);
     StyleSheet::applyRule(style.get(), u"trust");
-    applyStyleClass(style.get(), styleClass);
+    styles.applyStyleClass(style.get(), styleClass);
     table->setStyle(style.get());
     TableModel* model = table->getModel();
     model->setDataHandler(std::make_shared<TrustQuoteHandler>(model, table));
     setUpQuoteTable(doc, table, {.lockedColumns = 0, .rowClick = false, .headLocked = false});
-    if (!nested) attachItemListener(table);
+    if (!nested) context.attachItemListener(table);
     return table;
 }

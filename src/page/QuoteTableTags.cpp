@@ -4,8 +4,9 @@
 // "futureindex" (20), "recentbrowser" (40) and "tableconfig" (50).
 #include <optional>
 
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
 #include "page/PageContext.h"
+#include "page/QuoteWidgetTags.h"
 #include "page/XmlDocument.h"
 #include "quotes/ColumnTableHandler.h"
 #include "quotes/FavouritesListHandler.h"
@@ -18,16 +19,21 @@
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
 
-int refreshIntervalOf(plat::WStringView text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    std::size_t start = i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
-    if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return -1;
-    return plat::toInt(text.substr(start));
-}
-
 namespace {
+
+using Q = QuoteWidgetTags;
+
+constexpr TagBinding<Q> kBindings[] = {
+    {TagId::Padindex, &Q::padindexTag},
+    {TagId::Mychoose, &Q::mychooseTag},
+    {TagId::Tableconfig, &Q::tableconfigTag},
+    {TagId::StockTop, &Q::stockTopTag},
+    {TagId::Price, &Q::priceTag},
+    {TagId::Detailed, &Q::detailedTag},
+    {TagId::Trust, &Q::trustTag},
+    {TagId::Futureindex, &Q::futureindexTag},
+    {TagId::Recentbrowser, &Q::recentbrowserTag},
+};
 
 // Titles, keys ("name" first, "code" last, or none) and alignments (first left, others
 // right).
@@ -53,21 +59,25 @@ const TableRow kFavouritesHead = {u"名称", u"现价", u"涨幅",   u"涨跌", 
 
 }  // namespace
 
-StyleRef PageBuilder::quoteTableStyle() const {
+void QuoteWidgetTags::registerIn(TagHandlers& table) {
+    table.add(*this, kBindings);
+}
+
+StyleRef QuoteWidgetTags::quoteTableStyle() const {
     StyleRef style = createQuoteTableStyle();
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     return style;
 }
 
-void PageBuilder::setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table,
-                                  QuoteTableOptions options) {
+void QuoteWidgetTags::setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table,
+                                      QuoteTableOptions options) {
     if (options.sendRequestFlag)
         table->sendRequest = !plat::equalsNoCase(getAttr(doc, u"sendreq", u"sr"), u"false");
     table->headLocked = options.headLocked;
     if (options.rowClick) table->rowClickScript = getAttr(doc, u"onrowclick", u"rk");
     table->dataUrl = getAttr(doc, u"url");
     table->id = getAttr(doc, u"id");
-    if (browser) {
+    if (PageContext* browser = context.engine()) {
         table->eventListener = browser->eventListener();
         table->navigator = browser->navigationHandler();
         if (options.timedRefresh)
@@ -77,32 +87,33 @@ void PageBuilder::setUpQuoteTable(XmlDocument& doc, LargeCapIndex* table,
 
 // A list table with its handler (made from the model and the table), wired and registered.
 template <class Handler, class... Args>
-LargeCapIndex* PageBuilder::quoteList(XmlDocument& doc, bool nested,
-                                      std::unique_ptr<TableModel> model, int appearanceMode,
-                                      QuoteTableOptions options, Args... args) {
+LargeCapIndex* QuoteWidgetTags::quoteList(XmlDocument& doc, bool nested,
+                                          std::unique_ptr<TableModel> model, int appearanceMode,
+                                          QuoteTableOptions options, Args... args) {
     const StyleRef style = quoteTableStyle();
     auto* table = new LargeCapIndex(u"", std::move(model), options.lockedColumns, style.get(),
                                     appearanceMode);
     TableModel* m = table->getModel();
     m->setDataHandler(std::make_shared<Handler>(m, table, args...));
     setUpQuoteTable(doc, table, options);
-    if (!nested) attachItemListener(table);
+    if (!nested) context.attachItemListener(table);
     return table;
 }
 
-Item* PageBuilder::padindexTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::padindexTag(XmlDocument& doc, bool nested) {
     return quoteList<IndexListHandler>(
         doc, nested, listModel({u"大盘指数", u"现价", u"涨幅", u"涨跌", u"总金额", u"代码"}),
         INTERACTIVE, {});
 }
 
-Item* PageBuilder::mychooseTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::mychooseTag(XmlDocument& doc, bool nested) {
+    PageContext* browser = context.engine();
     const FavouriteStore* store = browser ? browser->favourites() : nullptr;
     return quoteList<FavouritesListHandler>(doc, nested, listModel(kFavouritesHead), HYPERLINK, {},
                                             store);
 }
 
-Item* PageBuilder::recentbrowserTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::recentbrowserTag(XmlDocument& doc, bool nested) {
     return quoteList<RecentListHandler>(
         doc, nested,
         listModel({u"名称", u"现价", u"涨幅", u"涨跌", u"换手率", u"总金额", u"总手", u"现手",
@@ -110,13 +121,13 @@ Item* PageBuilder::recentbrowserTag(XmlDocument& doc, bool nested) {
         HYPERLINK, {});
 }
 
-Item* PageBuilder::detailedTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::detailedTag(XmlDocument& doc, bool nested) {
     return quoteList<TickDetailHandler>(
         doc, nested, listModel({u"时间", u"价格", u"笔数", u"买/卖"}, false), INTERACTIVE,
         {.lockedColumns = 0, .sendRequestFlag = false, .rowClick = false, .timedRefresh = false});
 }
 
-Item* PageBuilder::futureindexTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::futureindexTag(XmlDocument& doc, bool nested) {
     return quoteList<FuturesListHandler>(
         doc, nested,
         listModel({u"名称", u"最新", u"涨幅", u"涨跌", u"总手", u"总仓", u"买价", u"卖价", u"买量",
@@ -124,13 +135,13 @@ Item* PageBuilder::futureindexTag(XmlDocument& doc, bool nested) {
         HYPERLINK, {});
 }
 
-Item* PageBuilder::tableconfigTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::tableconfigTag(XmlDocument& doc, bool nested) {
     // "sendreq" is read but has no effect here.
     return quoteList<ColumnTableHandler>(doc, nested, listModel(kFavouritesHead), HYPERLINK,
                                          {.sendRequestFlag = false});
 }
 
-Item* PageBuilder::stockTopTag(XmlDocument& doc, bool nested) {
+Item* QuoteWidgetTags::stockTopTag(XmlDocument& doc, bool nested) {
     int sort = plat::toInt(getAttr(doc, u"sorType"));
     auto* table =
         quoteList<RankingListHandler>(doc, nested, listModel(rankingHead(sort)), HYPERLINK, {});

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
 #include "page/PageContext.h"
-#include "page/TagTable.h"
+#include "page/PageStyles.h"
+#include "page/TabTreeTextTags.h"
 #include "page/XmlDocument.h"
 #include "ui/DefaultStyles.h"
 #include "ui/Style.h"
@@ -53,12 +54,12 @@ plat::WString runText(XmlDocument& doc) {
 
 }  // namespace
 
-Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
+Item* TabTreeTextTags::richtextTag(XmlDocument& doc, bool nested) {
     const plat::WString id = getAttr(doc, u"id");
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     auto flow = std::make_unique<InlineItemContainer>(false, nullptr);
     // A rich text inside an "a" element does not take that link.
-    linkStack.clear();
+    context.closeLinks();
     std::vector<InlineItem*> runs;
     appendRichTextRuns(doc, runs);
     for (InlineItem* run : runs) flow->append(run);
@@ -67,13 +68,13 @@ Item* PageBuilder::richtextTag(XmlDocument& doc, bool nested) {
     auto* rich = new RichText(u"", style.get());
     rich->setContent(flow.release());
     rich->id = id;
-    applyStyleClass(style.get(), styleClass);
+    styles.applyStyleClass(style.get(), styleClass);
     rich->setStyle(style.get());
-    if (!nested) attachItemListener(rich);
+    if (!nested) context.attachItemListener(rich);
     return rich;
 }
 
-void PageBuilder::appendRichTextRuns(XmlDocument& doc, std::vector<InlineItem*>& runs) {
+void TabTreeTextTags::appendRichTextRuns(XmlDocument& doc, std::vector<InlineItem*>& runs) {
     if (!doc.intoElement()) return;
     std::vector<InlineItem*> links;
     while (doc.findElement()) {
@@ -88,20 +89,20 @@ void PageBuilder::appendRichTextRuns(XmlDocument& doc, std::vector<InlineItem*>&
     doc.outOfElement();
 }
 
-InlineItem* PageBuilder::dispatchRichTextTag(XmlDocument& doc, plat::WStringView tagName) {
+InlineItem* TabTreeTextTags::dispatchRichTextTag(XmlDocument& doc, plat::WStringView tagName) {
     if (isTag(tagName, u"text", u"te")) return richTextTextTag(doc);
     if (isTag(tagName, u"space")) return richTextSpaceTag(doc);
     if (isTag(tagName, u"br")) return richTextBrTag(doc);
     return nullptr;
 }
 
-void PageBuilder::collectRichTextLinks(std::vector<InlineItem*>& list, XmlDocument& doc,
-                                       plat::WStringView tagName) {
+void TabTreeTextTags::collectRichTextLinks(std::vector<InlineItem*>& list, XmlDocument& doc,
+                                           plat::WStringView tagName) {
     list.clear();
     if (isTag(tagName, u"a")) richTextATag(list, doc);
 }
 
-InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
+InlineItem* TabTreeTextTags::richTextTextTag(XmlDocument& doc) {
     const plat::WString id = getAttr(doc, u"id");
     const plat::WString visible = getAttr(doc, u"visible", u"vb");
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
@@ -109,56 +110,59 @@ InlineItem* PageBuilder::richTextTextTag(XmlDocument& doc) {
     const plat::WString text = plat::trim(runText(doc));
     if (text.empty()) return nullptr;
     InlineItem* run = nullptr;
-    if (linkStack.empty()) {
+    const BuildContext::LinkRecord* link = context.innermostLink();
+    if (!link) {
         const StyleRef style = createInlineTextStyle();
         StyleSheet::applyRule(style.get(), u"text");
-        applyPageFont(style.get());
-        applyStyleClass(style.get(), styleClass);
+        context.applyPageFont(style.get());
+        styles.applyStyleClass(style.get(), styleClass);
         run = new inLineStringItem(text, style.get());
         run->setStyle(style.get());
         run->name = id;
     } else {
-        run = richTextLinkRun(text, linkStack.back(), &styleClass);
+        run = richTextLinkRun(text, *link, &styleClass);
     }
     run->infoText = tip;
     if (plat::equalsNoCase(visible, u"false")) run->setVisible(false);
     return run;
 }
 
-InlineItem* PageBuilder::richTextLinkRun(const plat::WString& text, const LinkRecord& link,
-                                         const plat::WString* styleClass) {
+InlineItem* TabTreeTextTags::richTextLinkRun(const plat::WString& text,
+                                             const BuildContext::LinkRecord& link,
+                                             const plat::WString* styleClass) {
     const StyleRef style = createInlineLinkStyle();
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     if (styleClass) {
         StyleSheet::applyRule(style.get(), u"a");
-        applyStyleClass(style.get(), *styleClass);
+        styles.applyStyleClass(style.get(), *styleClass);
     }
     auto* run = new InlineHypelinkItem(text, link.href, style.get());
     run->action = link.onclick;
     run->name = link.name;
-    if (browser) run->eventListener = browser->eventListener();
+    if (PageContext* browser = context.engine()) run->eventListener = browser->eventListener();
     return run;
 }
 
-InlineItem* PageBuilder::richTextSpaceTag(XmlDocument& doc) {
+InlineItem* TabTreeTextTags::richTextSpaceTag(XmlDocument& doc) {
     const float scale = uiMetrics().fontScale;
     const int width = sizeAttribute(getAttr(doc, u"width"), 6);
     const int height = sizeAttribute(getAttr(doc, u"height"), 14);
     return new InlineSpacer(int(float(width) * scale), int(float(height) * scale));
 }
 
-InlineItem* PageBuilder::richTextBrTag(XmlDocument&) {
+InlineItem* TabTreeTextTags::richTextBrTag(XmlDocument&) {
     return new InlineLineBreak();
 }
 
-void PageBuilder::richTextATag(std::vector<InlineItem*>& list, XmlDocument& doc) {
+void TabTreeTextTags::richTextATag(std::vector<InlineItem*>& list, XmlDocument& doc) {
     const plat::WString href = completeHref(getAttr(doc, u"href", u"hf"), linkBase);
-    LinkRecord link{href, getAttr(doc, u"name", u"n"), getAttr(doc, u"onclick", u"oc")};
-    linkStack.push_back(link);
+    BuildContext::LinkRecord link{href, getAttr(doc, u"name", u"n"),
+                                  getAttr(doc, u"onclick", u"oc")};
+    context.openLink(link);
     const plat::WString text = plat::trim(doc.getData());
     if (!text.empty())
         list.push_back(richTextLinkRun(text, link, nullptr));
     else
         appendRichTextRuns(doc, list);
-    linkStack.pop_back();
+    context.closeLink();
 }

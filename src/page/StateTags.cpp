@@ -1,10 +1,15 @@
 // The tags that keep state in the engine and build nothing: the session pair of the page's
 // host, settings, the scrambler's page keys, memory variables and the login state, key
-// bindings, marquee texts and the pictures of grid menu cells.
-#include "page/PageBuilder.h"
+// bindings, marquee texts, the pictures of grid menu cells, and the status bar's clock and
+// new-message icon.
+#include "page/BuildContext.h"
+#include "page/DataTags.h"
+#include "page/ItemImages.h"
 #include "page/PageContext.h"
 #include "page/XmlDocument.h"
+#include "platform/Time.h"
 #include "ui/StringItem.h"
+#include "ui/WidgetInterfaces.h"
 #include "util/TextUtils.h"
 #include "widgets/GridMenuItem.h"
 #include "widgets/GridMenuRegistry.h"
@@ -12,18 +17,45 @@
 
 namespace {
 
+using D = DataTags;
+
+constexpr TagBinding<D> kBindings[] = {
+    {TagId::Session, &D::sessionTag},
+    {TagId::Save, &D::saveTag},
+    {TagId::Add, &D::addTag},
+    {TagId::Stockcode, &D::stockcodeTag},
+    {TagId::Des, &D::desTag},
+    {TagId::Down, &D::downTag},
+    {TagId::Autodown, &D::autodownTag},
+    {TagId::Saveuser, &D::saveuserTag},
+    {TagId::MarqueeUpdate, &D::marqueeUpdateTag},
+    {TagId::Memsave, &D::memsaveTag},
+    {TagId::Key, &D::keyTag},
+    {TagId::Hostset, &D::hostsetTag},
+    {TagId::Loginstatus, &D::loginstatusTag},
+    {TagId::Addrecent, &D::addrecentTag},
+    {TagId::Time, &D::timeTag},
+    {TagId::Newmsg, &D::newmsgTag},
+};
+
 constexpr char16_t kTemplateVersion[] = u"sys-tempver";
 
 }  // namespace
 
-Item* PageBuilder::sessionTag(XmlDocument& doc, bool) {
-    if (browser && !pageHostPort.empty())
-        browser->setHostSession(pageHostPort, getAttr(doc, u"name", u"n"),
+void DataTags::registerIn(TagHandlers& table) {
+    table.add(*this, kBindings);
+}
+
+Item* DataTags::sessionTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
+    if (browser && !context.hostPort().empty())
+        browser->setHostSession(context.hostPort(), getAttr(doc, u"name", u"n"),
                                 getAttr(doc, u"value", u"v"));
     return nullptr;
 }
 
-Item* PageBuilder::saveTag(XmlDocument& doc, bool) {
+Item* DataTags::saveTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     if (!browser) return nullptr;
     const plat::WString name = getAttr(doc, u"name", u"n");
     plat::WString mode = getAttr(doc, u"mode", u"m");
@@ -39,7 +71,8 @@ Item* PageBuilder::saveTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Item* PageBuilder::desTag(XmlDocument& doc, bool) {
+Item* DataTags::desTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     if (!browser) return nullptr;
     const plat::WString type = getAttr(doc, u"type", u"t");
     if (plat::equalsNoCase(type, u"dn"))
@@ -49,7 +82,8 @@ Item* PageBuilder::desTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Item* PageBuilder::memsaveTag(XmlDocument& doc, bool) {
+Item* DataTags::memsaveTag(XmlDocument& doc, bool) {
+    PageContext* browser = context.engine();
     if (!browser) return nullptr;
     const plat::WString name = getAttr(doc, u"name", u"n");
     if (!name.empty()) {
@@ -66,14 +100,14 @@ Item* PageBuilder::memsaveTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Item* PageBuilder::keyTag(XmlDocument& doc, bool) {
+Item* DataTags::keyTag(XmlDocument& doc, bool) {
     const plat::WString action = getAttr(doc, u"action", u"a");
     for (const plat::WString& key : splitString(u',', getAttr(doc, u"keycode", u"kd")))
         keyMap[key] = action;
     return nullptr;
 }
 
-Item* PageBuilder::marqueeUpdateTag(XmlDocument& doc, bool) {
+Item* DataTags::marqueeUpdateTag(XmlDocument& doc, bool) {
     MarqueeTextMap& texts = marqueeTexts();
     const plat::WString id = getAttr(doc, u"id");
     if (auto it = texts.find(id); it != texts.end())
@@ -83,10 +117,24 @@ Item* PageBuilder::marqueeUpdateTag(XmlDocument& doc, bool) {
     return nullptr;
 }
 
-Item* PageBuilder::loginstatusTag(XmlDocument& doc, bool) {
-    ImagePtr picture = fileImage(getAttr(doc, u"path"));
-    ImagePtr icon = fileImage(getAttr(doc, u"iconpath"));
+Item* DataTags::loginstatusTag(XmlDocument& doc, bool) {
+    ImagePtr picture = images.fileImage(getAttr(doc, u"path"));
+    ImagePtr icon = images.fileImage(getAttr(doc, u"iconpath"));
     if (GridMenuItem* grid = gridMenuRegistry().find(getAttr(doc, u"gid")))
         grid->setCellImages(getAttr(doc, u"id"), std::move(picture), std::move(icon));
+    return nullptr;
+}
+
+// The "value" attribute is read by the device but the clock takes the device's own time.
+Item* DataTags::timeTag(XmlDocument&, bool) {
+    if (StatusBar* bar = statusBarItem()) bar->setTime(plat::currentTime());
+    return nullptr;
+}
+
+// Only a "file://" picture that loads replaces the icon.
+Item* DataTags::newmsgTag(XmlDocument& doc, bool) {
+    StatusBar* bar = statusBarItem();
+    if (!bar) return nullptr;
+    if (ImagePtr icon = images.fileImage(getAttr(doc, u"src"))) bar->setMessageIcon(icon);
     return nullptr;
 }

@@ -3,11 +3,14 @@
 // rules, cell and row scripts, locked columns and paging scripts). Both read the first "th"
 // child as the header cells and every later "tr" child as a row; a "command"/"cmd" child
 // is the table's command menu.
+#include "page/TableTags.h"
+
 #include <algorithm>
 
-#include "page/PageBuilder.h"
+#include "page/BuildContext.h"
+#include "page/CommandMenus.h"
 #include "page/PageContext.h"
-#include "page/TagTable.h"
+#include "page/PageStyles.h"
 #include "page/XmlDocument.h"
 #include "quotes/FixTableItem.h"
 #include "ui/DefaultStyles.h"
@@ -16,6 +19,11 @@
 #include "widgets/TableItem.h"
 
 namespace {
+
+constexpr TagBinding<TableTags> kBindings[] = {
+    {TagId::Simpletable, &TableTags::simpletableTag},
+    {TagId::Table, &TableTags::tableTag},
+};
 
 struct CellSpec {
     plat::WString text, cellClass, name, onclick, columnClass;
@@ -67,7 +75,7 @@ CellRow readCells(XmlDocument& doc, bool header) {
     return cells;
 }
 
-TableCells readTable(PageBuilder& b, XmlDocument& doc) {
+TableCells readTable(CommandMenus& menus, XmlDocument& doc) {
     TableCells t;
     if (!doc.intoElement()) return t;
     // Children before the first "th" are not read.
@@ -78,7 +86,7 @@ TableCells readTable(PageBuilder& b, XmlDocument& doc) {
         if (isTag(tag, u"tr"))
             t.rows.push_back(readCells(doc, false));
         else if (isTag(tag, u"command", u"cmd"))
-            t.menu = b.buildCommandMenu(doc);
+            t.menu = menus.buildCommandMenu(doc);
     }
     doc.outOfElement();
     return t;
@@ -86,22 +94,26 @@ TableCells readTable(PageBuilder& b, XmlDocument& doc) {
 
 }  // namespace
 
-Item* PageBuilder::simpletableTag(XmlDocument& doc, bool nested) {
+void TableTags::registerIn(TagHandlers& table) {
+    table.add(*this, kBindings);
+}
+
+Item* TableTags::simpletableTag(XmlDocument& doc, bool nested) {
     const plat::WString id = getAttr(doc, u"id");
     const plat::WString styleClass = getAttr(doc, u"class", u"cl");
     const plat::WString focus = getAttr(doc, u"focus", u"f");
-    TableCells cells = readTable(*this, doc);
+    TableCells cells = readTable(menus, doc);
     const StyleRef style = createSimpleTableStyle();
     StyleSheet::applyRule(style.get(), u"simpletable");
-    applyStyleClass(style.get(), styleClass);
+    styles.applyStyleClass(style.get(), styleClass);
     auto* table = new TableItem(nullptr, style.get());
-    attachItemCommands(table, cells.menu.get(), nullptr);
+    menus.attachItemCommands(table, cells.menu.get(), nullptr);
     table->id = id;
     if (plat::equalsNoCase(focus, u"false")) table->focusable = false;
     WStringList heads;
     for (const CellSpec& h : cells.head) {
         if (!h.text.empty()) heads.push_back(h.text);
-        table->columnAlign.push_back(cellAlign(h.cellClass));
+        table->columnAlign.push_back(styles.cellAlign(h.cellClass));
     }
     table->setHeaderRow(std::move(heads));
     int columns = int(cells.head.size());
@@ -113,7 +125,7 @@ Item* PageBuilder::simpletableTag(XmlDocument& doc, bool nested) {
             table->setCellText(int(c), r, cells.rows[std::size_t(r)][c].text);
     table->setSelectionMode(0);
     if (columns == 2) table->setColumnWidths({36, 62}, true);
-    if (!nested) attachItemListener(table);
+    if (!nested) context.attachItemListener(table);
     return table;
 }
 
@@ -121,12 +133,12 @@ namespace {
 
 // The text colour of a cell: its class rule's "font-color", else (without a class of its
 // own) that of its column's class, else the table's text colour.
-int32_t cellColourOf(const PageBuilder& b, const CellSpec& cell, const CellRow& head,
+int32_t cellColourOf(const PageStyles& styles, const CellSpec& cell, const CellRow& head,
                      std::size_t column) {
     plat::WStringView cls = cell.cellClass;
     if (cls.empty() && column < head.size()) cls = head[column].columnClass;
     plat::COLORREF colour = plat::CLR_INVALID;
-    if (!cls.empty() && b.cellFontColor(colour, cls) && colour != plat::CLR_INVALID)
+    if (!cls.empty() && styles.cellFontColor(colour, cls) && colour != plat::CLR_INVALID)
         return int32_t(colour);
     return -2;
 }
@@ -137,7 +149,7 @@ int lockedColumnsOf(const plat::WString& text) {
 
 }  // namespace
 
-Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
+Item* TableTags::tableTag(XmlDocument& doc, bool nested) {
     const plat::WString collock = getAttr(doc, u"collock", u"ck");
     const plat::WString border = getAttr(doc, u"border", u"bd");
     const plat::WString id = getAttr(doc, u"id");
@@ -148,7 +160,7 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
     const plat::WString uppage = getAttr(doc, u"uppage", u"up");
     const plat::WString downpage = getAttr(doc, u"downpage", u"dw");
     const plat::WString headlock = getAttr(doc, u"headlock", u"hk");
-    TableCells cells = readTable(*this, doc);
+    TableCells cells = readTable(menus, doc);
 
     std::optional<TableRow> head;
     TableRow keys;
@@ -158,7 +170,7 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
     align.reserve(cells.head.size());
     for (CellSpec& h : cells.head) {
         keys.push_back(std::move(h.name));
-        align.push_back(cellAlign(h.columnClass));
+        align.push_back(styles.cellAlign(h.columnClass));
     }
     if (std::any_of(cells.head.begin(), cells.head.end(),
                     [](const CellSpec& h) { return !h.text.empty(); })) {
@@ -184,7 +196,7 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
         for (std::size_t c = 0; c < row.size() && c < width; ++c) {
             actions[r][c] = std::move(row[c].onclick);
             data[r][c] = std::move(row[c].text);
-            colours[r][c] = cellColourOf(*this, row[c], cells.head, c);
+            colours[r][c] = cellColourOf(styles, row[c], cells.head, c);
         }
         // The row's script follows its last cell (in a short row of a table with a head,
         // that is the slot of its first missing cell).
@@ -193,14 +205,14 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
     }
 
     const StyleRef style = createFixTableStyle();
-    applyPageFont(style.get());
+    context.applyPageFont(style.get());
     auto model = std::make_unique<TableModel>(std::move(data), std::move(colours), std::move(head),
                                               std::move(align), std::move(actions));
     model->setColumnKeys(std::move(keys));
     auto* table = new FixTableItem(u"", std::move(model), lockedColumnsOf(collock), style.get());
     if (plat::equalsNoCase(focus, u"false")) table->appearanceMode = PLAIN;
     StyleSheet::applyRule(style.get(), u"table");
-    applyStyleClass(style.get(), styleClass);
+    styles.applyStyleClass(style.get(), styleClass);
     table->setStyle(style.get());
     table->id = id;
     table->onLoseFocusAction = onlosefocus;
@@ -209,8 +221,8 @@ Item* PageBuilder::tableTag(XmlDocument& doc, bool nested) {
     table->downPageScript = downpage;
     table->headLocked = plat::equalsNoCase(headlock, u"true");
     if (plat::equalsNoCase(border, u"false")) table->gridLines = false;
-    if (browser) table->eventListener = browser->eventListener();
-    attachItemCommands(table, cells.menu.get(), nullptr);
-    if (!nested) attachItemListener(table);
+    if (PageContext* browser = context.engine()) table->eventListener = browser->eventListener();
+    menus.attachItemCommands(table, cells.menu.get(), nullptr);
+    if (!nested) context.attachItemListener(table);
     return table;
 }

@@ -1,82 +1,96 @@
 #include "page/TagTable.h"
 
 #include <array>
+#include <cassert>
 #include <deque>
 #include <unordered_map>
 
-#include "page/PageBuilder.h"
+#include "page/XmlDocument.h"
+#include "util/TextUtils.h"
 
 namespace {
 
 using N = NestedFlag;
+using T = TagId;
 constexpr bool kItem = true;
 constexpr bool kNone = false;
 
 constexpr std::array<TagRow, 62> kTags = {{
-    {u"style", u"sy", &PageBuilder::styleTag, N::None, kNone},
-    {u"body", u"by", &PageBuilder::bodyTag, N::None, kNone},
-    {u"tabbody", u"ty", &PageBuilder::tabbodyTag, N::None, kNone},
-    {u"head", u"hd", &PageBuilder::headTag, N::None, kNone},
-    {u"session", u"se", &PageBuilder::sessionTag, N::None, kNone},
-    {u"button", u"bt", &PageBuilder::buttonTag, N::Passed, kItem},
-    {u"text", u"tx", &PageBuilder::textTag, N::Passed, kItem},
-    {u"progressbar", u"", &PageBuilder::progressbarTag, N::AlwaysOff, kItem},
-    {u"choicegroup", u"cg", &PageBuilder::choicegroupTag, N::Passed, kItem},
-    {u"singlelinechoicegroup", u"scg", &PageBuilder::singlelinechoicegroupTag, N::Passed, kItem},
-    {u"tab", u"", &PageBuilder::tabTag, N::None, kNone},
-    {u"tree", u"te", &PageBuilder::treeTag, N::Passed, kItem},
-    {u"a", u"", &PageBuilder::aTag, N::Passed, kNone},
-    {u"grilmenu", u"gm", &PageBuilder::grilmenuTag, N::None, kNone},
-    {u"simpletable", u"sta", &PageBuilder::simpletableTag, N::Passed, kItem},
-    {u"table", u"ta", &PageBuilder::tableTag, N::Passed, kItem},
-    {u"gif", u"", &PageBuilder::gifTag, N::None, kNone},
-    {u"edit", u"ed", &PageBuilder::editTag, N::Passed, kItem},
-    {u"combobox", u"cmb", &PageBuilder::comboboxTag, N::Passed, kItem},
-    {u"ul", u"", &PageBuilder::ulTag, N::Passed, kItem},
-    {u"nobr", u"nbr", &PageBuilder::nobrTag, N::Passed, kItem},
-    {u"br", u"", &PageBuilder::brTag, N::Passed, kItem},
-    {u"hr", u"", &PageBuilder::hrTag, N::Passed, kItem},
-    {u"form", u"f", &PageBuilder::formTag, N::Passed, kNone},
-    {u"img", u"", &PageBuilder::imgTag, N::Passed, kItem},
-    {u"save", u"sv", &PageBuilder::saveTag, N::None, kNone},
-    {u"fs", u"", &PageBuilder::ignoreTag, N::None, kNone},  // matches and does nothing
-    {u"kline", u"kl", &PageBuilder::klineTag, N::Passed, kItem},
-    {u"add", u"", &PageBuilder::addTag, N::None, kNone},
-    {u"stockcode", u"sc", &PageBuilder::stockcodeTag, N::None, kNone},
-    {u"des", u"", &PageBuilder::desTag, N::None, kNone},
-    {u"down", u"do", &PageBuilder::downTag, N::None, kNone},
-    {u"autodown", u"ad", &PageBuilder::autodownTag, N::None, kNone},
-    {u"saveuser", u"su", &PageBuilder::saveuserTag, N::None, kNone},
-    {u"marquee", u"mq", &PageBuilder::marqueeTag, N::AlwaysOn, kItem},
-    {u"marqueeUpdate", u"mqd", &PageBuilder::marqueeUpdateTag, N::None, kNone},
-    {u"padindex", u"pd", &PageBuilder::padindexTag, N::Passed, kItem},
-    {u"mychoose", u"mc", &PageBuilder::mychooseTag, N::Passed, kItem},
-    {u"tableconfig", u"tc", &PageBuilder::tableconfigTag, N::Passed, kItem},
-    {u"stockTop", u"st", &PageBuilder::stockTopTag, N::Passed, kItem},
-    {u"price", u"pc", &PageBuilder::priceTag, N::Passed, kItem},
-    {u"datafs", u"df", &PageBuilder::datafsTag, N::Passed, kItem},
-    {u"datakline", u"dk", &PageBuilder::dataklineTag, N::Passed, kItem},
-    {u"detailed", u"dt", &PageBuilder::detailedTag, N::Passed, kItem},
-    {u"trust", u"ts", &PageBuilder::trustTag, N::Passed, kItem},
-    {u"futureindex", u"fi", &PageBuilder::futureindexTag, N::Passed, kItem},
-    {u"futuredetail", u"fd", &PageBuilder::detailedTag, N::Passed, kItem},  // the detailed handler
-    {u"futurefs", u"ffs", &PageBuilder::datafsTag, N::Passed, kItem},       // the datafs handler
-    {u"futureprice", u"fpc", &PageBuilder::priceTag, N::Passed, kItem},     // the price handler
-    {u"scommand", u"scom", &PageBuilder::scommandTag, N::None, kNone},
-    {u"memsave", u"me", &PageBuilder::memsaveTag, N::None, kNone},
-    {u"redirectfile", u"rf", &PageBuilder::redirectfileTag, N::None, kNone},
-    {u"key", u"", &PageBuilder::keyTag, N::None, kNone},
-    {u"affixImg", u"", &PageBuilder::affixImgTag, N::AlwaysOff, kNone},
-    {u"fund", u"", &PageBuilder::fundTag, N::Passed, kItem},
-    {u"richtext", u"rt", &PageBuilder::richtextTag, N::Passed, kItem},
-    {u"hostset", u"", &PageBuilder::hostsetTag, N::Passed, kItem},
-    {u"loginstatus", u"ls", &PageBuilder::loginstatusTag, N::None, kNone},
-    {u"recentbrowser", u"rb", &PageBuilder::recentbrowserTag, N::Passed, kItem},
-    {u"addrecent", u"acb", &PageBuilder::addrecentTag, N::None, kNone},
+    {u"style", u"sy", T::Style, N::None, kNone},
+    {u"body", u"by", T::Body, N::None, kNone},
+    {u"tabbody", u"ty", T::Tabbody, N::None, kNone},
+    {u"head", u"hd", T::Head, N::None, kNone},
+    {u"session", u"se", T::Session, N::None, kNone},
+    {u"button", u"bt", T::Button, N::Passed, kItem},
+    {u"text", u"tx", T::Text, N::Passed, kItem},
+    {u"progressbar", u"", T::Progressbar, N::AlwaysOff, kItem},
+    {u"choicegroup", u"cg", T::Choicegroup, N::Passed, kItem},
+    {u"singlelinechoicegroup", u"scg", T::Singlelinechoicegroup, N::Passed, kItem},
+    {u"tab", u"", T::Tab, N::None, kNone},
+    {u"tree", u"te", T::Tree, N::Passed, kItem},
+    {u"a", u"", T::A, N::Passed, kNone},
+    {u"grilmenu", u"gm", T::Grilmenu, N::None, kNone},
+    {u"simpletable", u"sta", T::Simpletable, N::Passed, kItem},
+    {u"table", u"ta", T::Table, N::Passed, kItem},
+    {u"gif", u"", T::Gif, N::None, kNone},
+    {u"edit", u"ed", T::Edit, N::Passed, kItem},
+    {u"combobox", u"cmb", T::Combobox, N::Passed, kItem},
+    {u"ul", u"", T::Ul, N::Passed, kItem},
+    {u"nobr", u"nbr", T::Nobr, N::Passed, kItem},
+    {u"br", u"", T::Br, N::Passed, kItem},
+    {u"hr", u"", T::Hr, N::Passed, kItem},
+    {u"form", u"f", T::Form, N::Passed, kNone},
+    {u"img", u"", T::Img, N::Passed, kItem},
+    {u"save", u"sv", T::Save, N::None, kNone},
+    {u"fs", u"", T::Ignore, N::None, kNone},  // matches and does nothing
+    {u"kline", u"kl", T::Kline, N::Passed, kItem},
+    {u"add", u"", T::Add, N::None, kNone},
+    {u"stockcode", u"sc", T::Stockcode, N::None, kNone},
+    {u"des", u"", T::Des, N::None, kNone},
+    {u"down", u"do", T::Down, N::None, kNone},
+    {u"autodown", u"ad", T::Autodown, N::None, kNone},
+    {u"saveuser", u"su", T::Saveuser, N::None, kNone},
+    {u"marquee", u"mq", T::Marquee, N::AlwaysOn, kItem},
+    {u"marqueeUpdate", u"mqd", T::MarqueeUpdate, N::None, kNone},
+    {u"padindex", u"pd", T::Padindex, N::Passed, kItem},
+    {u"mychoose", u"mc", T::Mychoose, N::Passed, kItem},
+    {u"tableconfig", u"tc", T::Tableconfig, N::Passed, kItem},
+    {u"stockTop", u"st", T::StockTop, N::Passed, kItem},
+    {u"price", u"pc", T::Price, N::Passed, kItem},
+    {u"datafs", u"df", T::Datafs, N::Passed, kItem},
+    {u"datakline", u"dk", T::Datakline, N::Passed, kItem},
+    {u"detailed", u"dt", T::Detailed, N::Passed, kItem},
+    {u"trust", u"ts", T::Trust, N::Passed, kItem},
+    {u"futureindex", u"fi", T::Futureindex, N::Passed, kItem},
+    {u"futuredetail", u"fd", T::Detailed, N::Passed, kItem},  // the detailed handler
+    {u"futurefs", u"ffs", T::Datafs, N::Passed, kItem},       // the datafs handler
+    {u"futureprice", u"fpc", T::Price, N::Passed, kItem},     // the price handler
+    {u"scommand", u"scom", T::Scommand, N::None, kNone},
+    {u"memsave", u"me", T::Memsave, N::None, kNone},
+    {u"redirectfile", u"rf", T::Redirectfile, N::None, kNone},
+    {u"key", u"", T::Key, N::None, kNone},
+    {u"affixImg", u"", T::AffixImg, N::AlwaysOff, kNone},
+    {u"fund", u"", T::Fund, N::Passed, kItem},
+    {u"richtext", u"rt", T::Richtext, N::Passed, kItem},
+    {u"hostset", u"", T::Hostset, N::Passed, kItem},
+    {u"loginstatus", u"ls", T::Loginstatus, N::None, kNone},
+    {u"recentbrowser", u"rb", T::Recentbrowser, N::Passed, kItem},
+    {u"addrecent", u"acb", T::Addrecent, N::None, kNone},
     // "te" is the tree's: the clock is reached by "time" only.
-    {u"time", u"te", &PageBuilder::timeTag, N::None, kNone},
-    {u"newmsg", u"msg", &PageBuilder::newmsgTag, N::None, kNone},
+    {u"time", u"te", T::Time, N::None, kNone},
+    {u"newmsg", u"msg", T::Newmsg, N::None, kNone},
 }};
+
+// Every handler id names the handler of at least one row.
+constexpr bool everyHandlerHasARow() {
+    for (std::size_t id = 0; id < kTagIdCount; ++id) {
+        bool found = false;
+        for (const TagRow& row : kTags) found = found || std::size_t(row.handler) == id;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(everyHandlerHasARow(), "a tag handler id that no row names");
 
 plat::WString lowerName(plat::WStringView name) {
     return plat::toLowerAscii(name);
@@ -122,7 +136,47 @@ const TagRow* findTagRow(plat::WStringView tagName) {
     return it == index.end() ? nullptr : it->second;
 }
 
+plat::WString getAttr(const XmlDocument& doc, plat::WStringView longName, plat::WStringView alias) {
+    return plat::WString(doc.getAttributeViewOr(longName, alias));
+}
+
+int digitsOr(plat::WStringView text, int fallback) {
+    return isDigits(text) ? plat::toInt(text) : fallback;
+}
+
+int refreshIntervalOf(plat::WStringView text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return -1;
+    return plat::toInt(text.substr(start));
+}
+
 bool isTag(plat::WStringView tagName, plat::WStringView longName, plat::WStringView alias) {
     return plat::equalsNoCase(tagName, longName) ||
            (!alias.empty() && plat::equalsNoCase(tagName, alias));
+}
+
+Item* TagHandlers::run(TagId id, XmlDocument& doc, bool nested) const {
+    const Slot& slot = slots[std::size_t(id)];
+    return slot.thunk ? slot.thunk(slot.group, slot.binding, doc, nested) : nullptr;
+}
+
+bool TagHandlers::has(TagId id) const {
+    return id < TagId::Count && slots[std::size_t(id)].thunk != nullptr;
+}
+
+std::vector<TagId> TagHandlers::missing() const {
+    std::vector<TagId> ids;
+    for (std::size_t i = 0; i < kTagIdCount; ++i)
+        if (!slots[i].thunk) ids.push_back(TagId(i));
+    return ids;
+}
+
+void TagHandlers::add(TagId id, void* group, const void* binding, Thunk thunk) {
+    assert(id < TagId::Count && !slots[std::size_t(id)].thunk);
+    Slot& slot = slots[std::size_t(id)];
+    if (slot.thunk) return;
+    slot = Slot{group, binding, thunk};
 }

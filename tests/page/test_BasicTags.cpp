@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetPageContext.h"
+#include "page/BuildContext.h"
 #include "page/PageBuilder.h"
 #include "page/StyleSheet.h"
 #include "platform/DevicePath.h"
@@ -105,7 +106,7 @@ TEST_F(BasicTags, ALinkWithATextAndAPictureGivesTwoLinksOfTheSameTarget) {
     EXPECT_EQ(as<HyperlinkItem>(items[0])->text, u"A");
     ASSERT_TRUE(as<HyperlinkItem>(items[1])->image);
     EXPECT_EQ(as<HyperlinkItem>(items[1])->image->width(), 4);
-    EXPECT_EQ(builder->anchorItems.size(), 2u);
+    EXPECT_EQ(builder->buildContext().anchorItems().size(), 2u);
     auto plain = body("<a href='x' name='n'>plain</a><text>after</text>");
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(as<HyperlinkItem>(plain[0])->text, u"plain");

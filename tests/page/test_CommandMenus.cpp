@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
+#include "page/BuildContext.h"
+#include "page/CommandMenus.h"
 #include "page/ItemActionListener.h"
 #include "page/MenuNode.h"
+#include "page/PageStyles.h"
 #include "page/XmlDocument.h"
 #include "ui/Background.h"
 #include "ui/CommandItem.h"
@@ -142,8 +145,13 @@ TEST_F(CommandMenuTest, ItemCommandsRaiseTheirActionsAndPassOthersOn) {
         u"<cmd><ci cp='buy' a='buy()'/><ci cp='more'><ci cp='x' a='x()'/>"
         u"<ci cp='y' a=''/></ci></cmd>");
     ASSERT_TRUE(doc.findElement());
-    PageBuilder b;
-    b.browser = &ctx;
+    PageBuilder walker;
+    PageResult result;
+    const plat::FontPtr font;
+    BuildContext context(walker, result, font);
+    context.startPage(&ctx);
+    PageStyles styles(context);
+    CommandMenus b(context, styles, result);
     std::unique_ptr<MenuNode> menu = b.buildCommandMenu(doc);
     ASSERT_NE(menu, nullptr);
     uitest::BoxItem item(10, 10);
@@ -161,7 +169,7 @@ TEST_F(CommandMenuTest, ItemCommandsRaiseTheirActionsAndPassOthersOn) {
     // "more" has no action of its own and "y" an empty one: the earlier listener gets them.
     EXPECT_EQ(earlier.labels, (std::vector<plat::WString>{u"more", u"y"}));
     Form holder(u"");
-    b.handOverListeners(&holder);  // the adapters and commands live with a screen
+    b.handOverCommands(&holder);  // the adapters and commands live with a screen
 }
 
 TEST(ListenerAdapters, CommandActionListenerRunsKnownLabels) {

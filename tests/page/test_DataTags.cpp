@@ -76,7 +76,7 @@ TEST_F(DataTags, SessionsVariablesKeysAndMarquees) {
     EXPECT_EQ(ctx.snKey, u"skey");
     const std::map<WString, WString> keys = {
         {u"up", u"back(1)"}, {u"down", u"back(1)"}, {u"5", u"forward(b)"}};
-    EXPECT_EQ(builder->keyMap, keys);
+    EXPECT_EQ(builder->keyBindings(), keys);
     EXPECT_EQ(marqueeTexts()[u"m1"], u"新公告");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
+#include "page/BuildContext.h"
 #include "page/FormDescriptor.h"
 #include "util/FieldScrambler.h"
 #include "util/UrlUtils.h"
@@ -83,7 +84,7 @@ TEST_F(FormTest, NestedFormsCollectEveryFieldBelowThem) {
     EXPECT_EQ(builder->forms[0]->submit(), u"a.jsp?x=1&y=2&z=3");
     EXPECT_EQ(builder->forms[1]->submit(), u"b.jsp?y=2&z=3");
     EXPECT_EQ(builder->forms[2]->submit(), u"c.jsp?z=3");
-    EXPECT_EQ(builder->formItems.size(), 4u);
+    EXPECT_EQ(builder->buildContext().formItems().size(), 4u);
 }
 
 TEST_F(FormTest, MarkedFieldsTravelScrambled) {

@@ -73,8 +73,6 @@ TEST_F(PageBuilderTest, RootAddressAttributes) {
 TEST_F(PageBuilderTest, VariablesAreReplacedByTheirValues) {
     ctx.variables[u"@code"] = u"600000";
     ctx.variables[u"@name"] = u"浦发 & <b>";
-    PageBuilder b;
-    b.browser = &ctx;
     struct Case {
         const char16_t* text;
         plat::WString expected;
@@ -91,11 +89,11 @@ TEST_F(PageBuilderTest, VariablesAreReplacedByTheirValues) {
         {u"@name;", u"浦发 &amp; &lt;b&gt;"},
         {u"no variables", u"no variables"},
     };
-    for (const Case& c : cases) EXPECT_EQ(b.expandVariables(c.text), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(PageBuilder::expandVariables(c.text, &ctx), c.expected);
     // A "reference" longer than any variable name is left as text.
     ctx.variables[u"@" + plat::WString(300, u'x')] = u"v";
     const plat::WString longRef = u"@" + plat::WString(300, u'x') + u";";
-    EXPECT_EQ(b.expandVariables(longRef), longRef);
+    EXPECT_EQ(PageBuilder::expandVariables(longRef, &ctx), longRef);
 }
 
 TEST_F(PageBuilderTest, AVariableCannotAddMarkup) {

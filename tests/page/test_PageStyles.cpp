@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
+#include "page/PageStyles.h"
 #include "support/ui/StyleDump.h"
 #include "ui/Background.h"
 #include "ui/DefaultStyles.h"
@@ -54,18 +55,18 @@ TEST_F(PageStylesTest, ClassValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(plat::toUtf8(c.value));
         Style style;
-        EXPECT_EQ(builder->applyStyleClass(&style, c.value), &style);
+        EXPECT_EQ(builder->pageStyles().applyStyleClass(&style, c.value), &style);
         EXPECT_EQ(backgroundOf(&style), c.background);
         EXPECT_EQ(style.fontColor, c.fontColor);
     }
-    EXPECT_EQ(builder->applyStyleClass(nullptr, u"a"), nullptr);
+    EXPECT_EQ(builder->pageStyles().applyStyleClass(nullptr, u"a"), nullptr);
 }
 
 TEST_F(PageStylesTest, MergedRulesApplyInPropertyNameOrder) {
     // "br" sorts after "bc", so the image background keeps the colour of the merged rules.
     ASSERT_EQ(parse("<qdml><style>x { br: stretch }\ny { bc: #010203 }</style></qdml>"), 1);
     Style style;
-    builder->applyStyleClass(&style, u"x,y");
+    builder->pageStyles().applyStyleClass(&style, u"x,y");
     EXPECT_EQ(testsupport::dumpStyle(&style), "background: image \"\" mode 2 #010203");
 }
 
@@ -75,9 +76,9 @@ TEST_F(PageStylesTest, InlineRulesReplaceFileRulesAndEarlierLines) {
                     "e { fc: red }\ne { fc: blue }</style></qdml>"),
               1);
     Style c, d, e;
-    builder->applyStyleClass(&c, u"c");
-    builder->applyStyleClass(&d, u"d");
-    builder->applyStyleClass(&e, u"e");
+    builder->pageStyles().applyStyleClass(&c, u"c");
+    builder->pageStyles().applyStyleClass(&d, u"d");
+    builder->pageStyles().applyStyleClass(&e, u"e");
     EXPECT_EQ(backgroundOf(&c), 0xFF0000u);  // inline
     EXPECT_EQ(backgroundOf(&d), 0x00FF00u);  // the file's first rule of the name
     EXPECT_EQ(e.fontColor, 0xFF0000u);       // the later inline line
@@ -90,10 +91,10 @@ TEST_F(PageStylesTest, AStyleFileIsReadOncePerRun) {
     ASSERT_EQ(parse("<qdml><sy hf='FILE://CSS/A.CSS'/></qdml>"), 1);  // other letter case
     EXPECT_EQ(ctx.reads["file://css/a.css"], 1);
     EXPECT_EQ(ctx.reads["FILE://CSS/A.CSS"], 0);
-    EXPECT_NE(builder->findPageRule(u"r"), nullptr);
+    EXPECT_NE(builder->pageStyles().findPageRule(u"r"), nullptr);
     // Page rules live for one page.
     ASSERT_EQ(parse("<qdml/>"), 1);
-    EXPECT_EQ(builder->findPageRule(u"r"), nullptr);
+    EXPECT_EQ(builder->pageStyles().findPageRule(u"r"), nullptr);
 }
 
 TEST_F(PageStylesTest, AFailedStyleFileIsNotTriedAgainUntilAnotherWasNamed) {
@@ -104,13 +105,13 @@ TEST_F(PageStylesTest, AFailedStyleFileIsNotTriedAgainUntilAnotherWasNamed) {
     ASSERT_EQ(parse("<qdml><style href='other.css'/></qdml>"), 1);
     ASSERT_EQ(parse("<qdml><style href='missing.css'/></qdml>"), 1);
     EXPECT_EQ(ctx.reads["missing.css"], 2);
-    EXPECT_EQ(builder->findPageRule(u"o"), nullptr);  // the file rules were emptied
+    EXPECT_EQ(builder->pageStyles().findPageRule(u"o"), nullptr);  // the file rules were emptied
 }
 
 TEST_F(PageStylesTest, StyleFilesAreUtf8) {
     ctx.files["s.css"] = "中文 { fc: red }";
     ASSERT_EQ(parse("<qdml><style href='s.css'/></qdml>"), 1);
-    EXPECT_NE(builder->findPageRule(u"中文"), nullptr);
+    EXPECT_NE(builder->pageStyles().findPageRule(u"中文"), nullptr);
 }
 
 TEST_F(PageStylesTest, CellLookups) {
@@ -131,9 +132,9 @@ TEST_F(PageStylesTest, CellLookups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(plat::toUtf8(c.rule));
-        EXPECT_EQ(builder->cellAlign(c.rule), c.align);
+        EXPECT_EQ(builder->pageStyles().cellAlign(c.rule), c.align);
         plat::COLORREF colour = 0x777777;
-        EXPECT_EQ(builder->cellFontColor(colour, c.rule), c.found);
+        EXPECT_EQ(builder->pageStyles().cellFontColor(colour, c.rule), c.found);
         EXPECT_EQ(colour, c.colour);
     }
 }

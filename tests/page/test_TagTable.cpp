@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page/PageBuilder.h"
+#include "page/TagGroups.h"
 #include "page/TagTable.h"
 #include "page/XmlDocument.h"
 
@@ -66,8 +67,10 @@ TEST(TagTable, FixedNestedFlags) {
 }
 
 TEST(TagTable, EveryRowHasAHandlerAndNoNameIsShadowedByAccident) {
+    PageBuilder builder;
+    const TagGroups groups(builder);
     for (const TagRow& row : tagTable()) {
-        EXPECT_NE(row.handler, nullptr);
+        EXPECT_TRUE(groups.handlers.has(row.handler)) << plat::toUtf8(row.longName);
         // Only the alias "te" of "time" is shadowed (by the tree); every other name reaches
         // its own row.
         EXPECT_EQ(findTagRow(row.longName), &row) << plat::toUtf8(row.longName);
