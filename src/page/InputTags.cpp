@@ -1,5 +1,5 @@
-// The form tag and the text-entry tag "edit"/"ed", with what all input tags share: settings
-// references in values ("#system.name") and values that the page sends scrambled.
+// The text-entry tag "edit"/"ed", with what all input tags share: settings references in
+// values ("#system.name") and values that the page sends scrambled.
 #include "page/InputTags.h"
 
 #include "page/BuildContext.h"
@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr TagBinding<FormTags> kFormBindings[] = {
-    {TagId::Form, &FormTags::formTag},
-};
-
 using I = InputTags;
 
 constexpr TagBinding<I> kInputBindings[] = {
@@ -32,10 +28,6 @@ constexpr TagBinding<I> kInputBindings[] = {
     {TagId::Edit, &I::editTag},
     {TagId::Combobox, &I::comboboxTag},
 };
-
-bool isFormInput(Item* item) {
-    return dynamic_cast<Inputable*>(item) != nullptr;
-}
 
 int inputConstraints(const plat::WString& type) {
     int bits = 0;
@@ -47,10 +39,6 @@ int inputConstraints(const plat::WString& type) {
 }
 
 }  // namespace
-
-void FormTags::registerIn(TagHandlers& table) {
-    table.add(*this, kFormBindings);
-}
 
 void InputTags::registerIn(TagHandlers& table) {
     table.add(*this, kInputBindings);
@@ -81,30 +69,6 @@ plat::WString InputTags::unscrambleValue(const plat::WString& value, bool fixedK
                           browser ? browser->pageKey(PageKey::Dn) : plat::WString(),
                           forms.front()->encryptCode, value)
         .unscramble();
-}
-
-Item* FormTags::formTag(XmlDocument& doc, bool nested) {
-    std::vector<std::shared_ptr<FormDescriptor>>& forms = result.forms;
-    auto form = std::make_shared<FormDescriptor>(
-        getAttr(doc, u"name", u"n"), getAttr(doc, u"action", u"a"), getAttr(doc, u"id"),
-        getAttr(doc, u"value", u"v"), getAttr(doc, u"method", u"md"),
-        getAttr(doc, u"encryptcode", u"ec"), std::vector<Item*>{}, context.engine());
-    forms.push_back(form);
-    if (doc.intoElement()) {
-        while (doc.findElement()) {
-            const plat::WString tag = doc.getTagName();
-            const size_t before = forms.size();
-            Item* item = context.dispatchTag(tag, doc, nested);
-            // The direct child form already holds its own nested forms' fields.
-            if (isTag(tag, u"form", u"f") && forms.size() > before)
-                for (Item* field : forms[before]->fields) form->addField(field);
-            if (!item) continue;
-            context.addFormItem(item);
-            if (isFormInput(item)) form->addField(item);
-        }
-        doc.outOfElement();
-    }
-    return nullptr;
 }
 
 Item* InputTags::editTag(XmlDocument& doc, bool nested) {

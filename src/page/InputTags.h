@@ -1,6 +1,5 @@
-// The form tag ("form"/"f": a FormDescriptor over the inputs built inside it) and the input
-// tags: "edit"/"ed" (InputTags.cpp), "choicegroup"/"cg", "singlelinechoicegroup"/"scg" and
-// "combobox"/"cmb" (ChoiceTags.cpp), with what they share: settings references in values
+// The input tags: "edit"/"ed" (InputTags.cpp), "choicegroup"/"cg", "singlelinechoicegroup"/"scg"
+// and "combobox"/"cmb" (ChoiceTags.cpp), with what they share: settings references in values
 // ("#system.name") and values that the page sends scrambled.
 #pragma once
 
@@ -16,21 +15,6 @@ class Item;
 class PageStyles;
 class XmlDocument;
 struct PageResult;
-
-class FormTags {
-  public:
-    // The forms go to the result in document order.
-    FormTags(BuildContext& context, PageResult& result) : context(context), result(result) {}
-    void registerIn(TagHandlers& table);
-
-    // Its inputs go to the context's form items; a form holds the fields of the forms
-    // inside it too.
-    Item* formTag(XmlDocument& doc, bool nested);
-
-  private:
-    BuildContext& context;
-    PageResult& result;
-};
 
 class InputTags {
   public:

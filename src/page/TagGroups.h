@@ -8,6 +8,7 @@
 #include "page/ChartTags.h"
 #include "page/CommandMenus.h"
 #include "page/DataTags.h"
+#include "page/FormTags.h"
 #include "page/InputTags.h"
 #include "page/ItemImages.h"
 #include "page/PageStyles.h"

@@ -4,6 +4,7 @@
 #include "page/TagGroups.h"
 #include "page/TagTable.h"
 #include "page/XmlDocument.h"
+#include "ui/ToolkitFixture.h"
 
 namespace {
 
@@ -77,6 +78,41 @@ TEST(TagTable, EveryRowHasAHandlerAndNoNameIsShadowedByAccident) {
         if (!row.alias.empty() && row.longName != u"time")
             EXPECT_EQ(findTagRow(row.alias), &row) << plat::toUtf8(row.alias);
     }
+}
+
+// A group of two handlers, as a tag group registers them.
+struct ProbeGroup {
+    Item* first(XmlDocument&, bool nested) {
+        calls.push_back(nested ? "first nested" : "first");
+        return &built;
+    }
+    Item* second(XmlDocument&, bool) {
+        calls.push_back("second");
+        return nullptr;
+    }
+    std::vector<std::string> calls;
+    uitest::BoxItem built{1, 1};
+};
+
+constexpr TagBinding<ProbeGroup> kProbeBindings[] = {
+    {TagId::Text, &ProbeGroup::first},
+    {TagId::Newmsg, &ProbeGroup::second},
+};
+
+TEST(TagHandlers, RunTheHandlerOfTheGroupThatRegisteredTheId) {
+    ProbeGroup group;
+    TagHandlers table;
+    table.add(group, kProbeBindings);
+    XmlDocument doc;
+    EXPECT_EQ(table.run(TagId::Text, doc, true), &group.built);
+    EXPECT_EQ(table.run(TagId::Text, doc, false), &group.built);
+    EXPECT_EQ(table.run(TagId::Newmsg, doc, false), nullptr);
+    // An id that no group registered runs nothing.
+    EXPECT_EQ(table.run(TagId::Body, doc, false), nullptr);
+    EXPECT_EQ(group.calls, (std::vector<std::string>{"first nested", "first", "second"}));
+    EXPECT_TRUE(table.has(TagId::Text));
+    EXPECT_FALSE(table.has(TagId::Body));
+    EXPECT_EQ(table.missing().size(), kTagIdCount - 2);
 }
 
 TEST(GetAttr, TheLongNameWinsUnlessItIsEmpty) {
