@@ -1,5 +1,5 @@
-// What a page build leaves for the engine to read once the parse is done (PageBuilder keeps
-// one; the tags that decide each value write it).
+// What a page build leaves for the engine to read once the parse is done (a PageBuilder is
+// one; the tag groups that decide each value write it).
 #pragma once
 
 #include <memory>
