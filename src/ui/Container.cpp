@@ -24,17 +24,16 @@ void Container::initFields(bool autoFocusFlag, int height) {
     layoutFlags |= LAYOUT_NEWLINE_BEFORE;
     isShown = false;
     autoFocus = autoFocusFlag;
-    items = std::make_unique<std::vector<Item*>>();
+    items = std::make_unique<OwningList<Item>>();
     setScrollHeight(height);
 }
 
 Container::~Container() {
-    if (items)
-        for (Item* child : *items) delete child;
+    items.reset();  // the children go first, while the container's own fields still stand
 }
 
-std::vector<Item*>& Container::ensureItems() {
-    if (!items) items = std::make_unique<std::vector<Item*>>();
+OwningList<Item>& Container::ensureItems() {
+    if (!items) items = std::make_unique<OwningList<Item>>();
     return *items;
 }
 
@@ -46,7 +45,7 @@ Item* Container::get(int index) const {
 const std::vector<Item*>& Container::getItems() {
     if (!isLayoutValid || !layoutItemsFresh) {
         if (items)
-            layoutItems = *items;
+            layoutItems = items->view();
         else
             layoutItems.clear();
         layoutItemsFresh = true;
@@ -60,15 +59,16 @@ void Container::add(Item* item) {
 
 void Container::insert(int index, Item* item) {
     if (!item) return;
+    std::unique_ptr<Item> adopted(item);
     item->internalX = NO_INTERNAL_AREA;
     item->relativeY = 0;
     item->parent = this;
     auto& list = ensureItems();
     if (index < 0) index = 0;
     if (index >= int(list.size())) {
-        list.push_back(item);
+        list.push_back(std::move(adopted));
     } else {
-        list.insert(list.begin() + index, item);
+        list.insert(size_t(index), std::move(adopted));
         if (focusedIndex >= index) {
             ++focusedIndex;
             if (containerView) ++containerView->focusedIndex;
@@ -80,11 +80,14 @@ void Container::insert(int index, Item* item) {
     if (isShown) item->showNotify();
 }
 
-Item* Container::set(int index, Item* item, Style* s) {
+std::unique_ptr<Item> Container::set(int index, Item* item, Style* s) {
     if (size() <= 0 || index < 0 || index >= size() || !item) return nullptr;
     if (s) item->setStyle(s);
     item->parent = this;
-    (*items)[size_t(index)] = item;
+    // The replaced child is not notified: the caller takes it (none when the item is the
+    // child already there).
+    std::unique_ptr<Item> replaced;
+    if (get(index) != item) replaced = items->replace(size_t(index), std::unique_ptr<Item>(item));
     layoutItemsFresh = false;
     if (index == focusedIndex) {
         item->defocus(s);
@@ -98,13 +101,13 @@ Item* Container::set(int index, Item* item, Style* s) {
         }
     }
     isLayoutValid = false;
-    return item;
+    return replaced;
 }
 
 int Container::remove(int index) {
-    Item* child = get(index);
-    if (!child) return 0;
-    items->erase(items->begin() + index);
+    if (!get(index)) return 0;
+    const std::unique_ptr<Item> removed = items->take(size_t(index));
+    Item* child = removed.get();
     layoutItemsFresh = false;
     if (itemToReveal == child) itemToReveal = nullptr;
     int gap = child->itemHeight + paddingVertical;
@@ -135,8 +138,7 @@ int Container::remove(int index) {
     if (parent) parent->isLayoutValid = false;
     if (isShown) child->hideNotify();
     if (Screen* sc = getScreen()) sc->forgetItem(child);
-    delete child;
-    return 1;
+    return 1;  // the child goes with `removed`
 }
 
 void Container::dropChildCommands(Item* child) {
@@ -146,7 +148,7 @@ void Container::dropChildCommands(Item* child) {
     if (Screen* s = getScreen()) s->menu.removeItemCommands(child);
 }
 
-std::vector<Item*> Container::releaseItems() {
+void Container::forgetChildren() {
     if (containerView) containerView->forgetFocus();
     itemToReveal = nullptr;
     layoutItems.clear();
@@ -170,20 +172,27 @@ std::vector<Item*> Container::releaseItems() {
     if (auto* p = dynamic_cast<Container*>(parent); p && isFocused) {
         if (relativeY + p->getScrollYOffset() < 0) p->setScrollYOffsetNow(-relativeY);
     }
-    std::vector<Item*> children;
-    if (items) children = std::move(*items);
-    items.reset();
     isLayoutValid = false;
+}
+
+std::vector<Item*> Container::releaseItems() {
+    forgetChildren();
+    std::vector<Item*> children;
+    if (items) children = items->releaseAll();
+    items.reset();
     return children;
 }
 
 void Container::clear() {
     Screen* sc = getScreen();
-    for (Item* child : releaseItems()) {
+    forgetChildren();
+    // The list leaves the container before its children go, as each one is told.
+    const std::unique_ptr<OwningList<Item>> children = std::move(items);
+    if (!children) return;
+    children->clear([sc](Item* child) {
         child->hideNotify();
         if (sc) sc->forgetItem(child);
-        delete child;
-    }
+    });
 }
 
 int Container::indexOf(const Item* item) const {
@@ -279,14 +288,14 @@ int Container::handleCommand(Command* command) {
 
 Item* Container::findById(plat::WStringView wantedId) {
     if (items)
-        for (Item* child : *items)
+        for (Item* child : items->view())
             if (Item* hit = child->findById(wantedId)) return hit;
     return Item::findById(wantedId);
 }
 
 void Container::requestFullInit() {
     if (items) {
-        std::vector<Item*> children = *items;
+        std::vector<Item*> children = items->view();
         for (Item* child : children) child->requestFullInit();
     }
     requestInit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/Item.h"
+#include "util/OwningList.h"
 
 class ContainerView;
 
@@ -42,17 +43,20 @@ class Container : public Item {
     // Moves the focus to the next (forward) or previous interactive child.
     virtual int shiftFocus(bool forward, int offset);
 
-    // Children
+    // Children. The container owns them: add, insert and set adopt the item they place (one
+    // they do not place, null or at no index, stays the caller's); remove and clear destroy
+    // children, set hands the replaced one back.
     int size() const { return items ? int(items->size()) : -1; }
     Item* get(int index) const;
     const std::vector<Item*>& getItems();
     void add(Item* item);
     void insert(int index, Item* item);
-    Item* set(int index, Item* item, Style* style = nullptr);
+    std::unique_ptr<Item> set(int index, Item* item, Style* style = nullptr);
     int remove(int index);
     void clear();
-    // Empties the list without deleting the children (their parent stays this container
-    // until the caller gives them another): for children that belong to someone else.
+    // Empties the list without destroying the children (their parent stays this container
+    // until the caller gives them another): for children the caller lent the container
+    // and owns, which it takes back here.
     std::vector<Item*> releaseItems();
     int indexOf(const Item* item) const;
     plat::WString replaceIndexPlaceholder(const plat::WString& text, const Item* item) const;
@@ -108,7 +112,9 @@ class Container : public Item {
 
   private:
     void initFields(bool autoFocusFlag, int height);
-    std::vector<Item*>& ensureItems();
+    OwningList<Item>& ensureItems();
+    // Drops the focus, the scroll and every link to the children, before they leave.
+    void forgetChildren();
     void stackChildren(int lineWidth);
     void layoutWithView(int firstLineWidth, int lineWidth);
     int measureShrinkWidth(Item* child, int lineWidth);
@@ -123,7 +129,7 @@ class Container : public Item {
     int navigateDown(int keyCode, int off, int visible, int bandBottom);
     int navigateUp(int keyCode, int off, int visible, int childTop);
 
-    std::unique_ptr<std::vector<Item*>> items;
+    std::unique_ptr<OwningList<Item>> items;  // null after clear
     std::vector<Item*> layoutItems;
     bool layoutItemsFresh = false;
 };

@@ -136,7 +136,8 @@ void Container::scrollAfterFocus(int index, Item* item, int oldIndex, bool downw
 int Container::chooseFocusIndex(int direction) const {
     if (!items) return focusedIndex;
     auto fromEnd = [this](bool backwards) {
-        return nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, takesFocus);
+        return nextFocusIndex(items->view(), backwards ? size() : -1, !backwards, false,
+                              takesFocus);
     };
     if (containerView && !containerView->focusByDirection)
         return focusedIndex != -1 ? focusedIndex : fromEnd(false);

@@ -25,7 +25,7 @@ void Container::calcContentSize(int firstLineWidth, int lineWidth) {
         layoutItemsFresh = true;
         return;
     }
-    layoutItems = *items;
+    layoutItems = items->view();
     layoutItemsFresh = true;
     if (autoFocus && autoFocusIndex >= int(layoutItems.size())) autoFocusIndex = 0;
     if (containerView)

@@ -4,16 +4,15 @@
 #include "ui/Screen.h"
 
 EmptyContainer::EmptyContainer(const plat::WString& label, int layout, int appearance, Style* s)
-    : Item(label, layout, appearance, s), items(std::make_unique<std::vector<Item*>>()) {}
+    : Item(label, layout, appearance, s), items(std::make_unique<OwningList<Item>>()) {}
 
 EmptyContainer::~EmptyContainer() {
-    if (items)
-        for (Item* child : *items) delete child;
+    items.reset();  // the children go first, while the container's own fields still stand
 }
 
-std::vector<Item*>& EmptyContainer::getItems() {
-    if (!items) items = std::make_unique<std::vector<Item*>>();
-    return *items;
+const std::vector<Item*>& EmptyContainer::getItems() {
+    if (!items) items = std::make_unique<OwningList<Item>>();
+    return items->view();
 }
 
 void EmptyContainer::add(Item* item) {
@@ -22,17 +21,14 @@ void EmptyContainer::add(Item* item) {
 
 void EmptyContainer::insert(int index, Item* item) {
     if (!item) return;
+    std::unique_ptr<Item> adopted(item);
     item->internalX = NO_INTERNAL_AREA;
     item->relativeY = 0;
     item->parent = this;
-    std::vector<Item*>& list = getItems();
+    getItems();
     int at = index < 0 ? 0 : index;
-    if (at >= int(list.size())) {
-        at = int(list.size());
-        list.push_back(item);
-    } else {
-        list.insert(list.begin() + at, item);
-    }
+    if (at >= int(items->size())) at = int(items->size());
+    items->insert(size_t(at), std::move(adopted));
     // An insertion in front of the focused child moves its index along.
     if (focusedIndex >= at) ++focusedIndex;
     isLayoutValid = false;
@@ -41,10 +37,10 @@ void EmptyContainer::insert(int index, Item* item) {
 }
 
 int EmptyContainer::remove(int index) {
-    Item* child = get(index);
-    if (!child) return 0;
+    if (!get(index)) return 0;
     Screen* s = getScreen();
-    items->erase(items->begin() + index);
+    std::unique_ptr<Item> removed = items->take(size_t(index));
+    Item* child = removed.get();
     if (child == focusedItem) {
         focusedItem = nullptr;
         focusedIndex = -1;
@@ -54,7 +50,7 @@ int EmptyContainer::remove(int index) {
     }
     child->hideNotify();
     if (s) s->forgetItem(child);
-    delete child;
+    removed.reset();  // the child goes before the layout is asked for again
     requestInit();
     return 1;
 }
@@ -88,7 +84,7 @@ int EmptyContainer::shiftFocus(bool forward, int offset) {
     int count = size();
     if (count <= 0) return 0;
     int start = focusSearchStart(focusedItem, focusedIndex, offset, count, forward);
-    int i = nextFocusIndex(*items, start, forward, false, takesFocus);
+    int i = nextFocusIndex(items->view(), start, forward, false, takesFocus);
     if (i == -1 || get(i) == focusedItem) return 0;
     focusChild(i, get(i), forward ? DOWN : UP);
     focusChanged();
@@ -107,11 +103,8 @@ void EmptyContainer::clear() {
     }
     // Children of a container that is not shown stay: they may still be shown later.
     if (isShown && items) {
-        for (Item* child : *items) {
-            child->hideNotify();
-            delete child;
-        }
-        items.reset();
+        const std::unique_ptr<OwningList<Item>> children = std::move(items);
+        children->clear([](Item* child) { child->hideNotify(); });
     }
     if (internalX != NO_INTERNAL_AREA) {
         internalX = NO_INTERNAL_AREA;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/Item.h"
+#include "util/OwningList.h"
 
 class EmptyContainer : public Item {
   public:
@@ -33,11 +34,13 @@ class EmptyContainer : public Item {
     // Arrow keys the focused child did not take.
     virtual int handleNavigate(int keyCode, int gameAction) = 0;
 
+    // The container owns its children: add and insert adopt the item (null is ignored).
     void add(Item* item);
     void insert(int index, Item* item);
     // Null without a list or for an index outside it.
     Item* get(int index) const;
-    std::vector<Item*>& getItems();
+    // The children (a list is made when clear took it).
+    const std::vector<Item*>& getItems();
     int size() const { return items ? int(items->size()) : 0; }
     // Deletes the child at index (after hideNotify); 0 when there is none.
     int remove(int index);
@@ -47,12 +50,13 @@ class EmptyContainer : public Item {
     // Drops the focus and, when shown, deletes every child after hideNotify.
     void clear();
 
-    std::unique_ptr<std::vector<Item*>> items;
     StyleRef focusedChildRestoreStyle;
     Item* focusedItem = nullptr;
     int focusedIndex = -1;
 
   protected:
+    std::unique_ptr<OwningList<Item>> items;  // null after clear took it
+
     // Ends the container's focus and its focused child's; the child's index stays, so the
     // next focus returns to it. The container's commands leave the screen when the child
     // had none of its own.

@@ -73,7 +73,8 @@ int InlineContainer::handleNavigate(int keyCode, int gameAction) {
 int InlineContainer::chooseFocusIndex(int direction) const {
     if (focusedIndex != -1 || !items) return focusedIndex;
     bool backwards = direction == UP || direction == LEFT;
-    return nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, isInteractiveItem);
+    return nextFocusIndex(items->view(), backwards ? size() : -1, !backwards, false,
+                          isInteractiveItem);
 }
 
 StyleRef InlineContainer::focus(Style*, int direction) {

@@ -37,7 +37,7 @@ Item::Item(const plat::WString& label, int layout, int mode, Style* s)
 }
 
 Item::~Item() {
-    delete labelItem;
+    labelItem.reset();  // the label goes first, while the item's own fields still stand
 }
 
 void Item::setStyle(Style* s) {
@@ -250,14 +250,14 @@ bool Item::isInChildArea(int x, int y, const Item* child) const {
 int Item::getAbsoluteX() const {
     int x = relativeX;
     if (labelBeside && labelItem && !isLayoutCenter && !isLayoutRight) x += contentX;
-    if (parent && parent->labelItem == this) x -= parent->contentX;
+    if (parent && parent->labelItem.get() == this) x -= parent->contentX;
     for (const Item* a = parent; a; a = a->parent) x += a->relativeX + a->contentX;
     return x;
 }
 
 int Item::getAbsoluteY() const {
     int y = relativeY;
-    if (parent && parent->labelItem == this) y -= parent->contentY;
+    if (parent && parent->labelItem.get() == this) y -= parent->contentY;
     for (const Item* a = parent; a; a = a->parent) y += a->relativeY + a->contentY;
     return y;
 }
@@ -292,7 +292,7 @@ void Item::setLabel(const plat::WString& text) {
     if (labelItem) {
         labelItem->setText(text);
     } else {
-        labelItem = new StringItem(u"", text, createLabelStyle().get());
+        labelItem = std::make_unique<StringItem>(u"", text, createLabelStyle().get());
         labelItem->parent = this;
     }
     if (isLayoutValid) requestInit();

@@ -185,7 +185,7 @@ class Item {
     Style* getFocusedStyle() const;
     void setLabel(const plat::WString& text);
     plat::WString getLabel() const;
-    StringItem* getLabelItem() const { return labelItem; }
+    StringItem* getLabelItem() const { return labelItem.get(); }
 
     // --- commands and events ---
     void removeCommand(Command* command);
@@ -230,7 +230,7 @@ class Item {
     int contentX = 0, contentY = 0;
     int internalX = NO_INTERNAL_AREA, internalY = 0, internalWidth = 0, internalHeight = 0;
     bool isFocused = false;
-    StringItem* labelItem = nullptr;  // owned
+    std::unique_ptr<StringItem> labelItem;
     std::shared_ptr<ItemView> view;
     bool labelBeside = false;
     StyleRef focusedStyle;

@@ -35,7 +35,8 @@ StyleRef BulletList::focus(Style* given, int direction) {
     int index = focusedIndex;
     if (index == -1) {
         bool backwards = direction == UP || direction == LEFT;
-        index = nextFocusIndex(*items, backwards ? size() : -1, !backwards, false, takesFocus);
+        index =
+            nextFocusIndex(items->view(), backwards ? size() : -1, !backwards, false, takesFocus);
     }
     Item* child = get(index);
     if (!child) return styledItself ? result : Item::focus(given, direction);

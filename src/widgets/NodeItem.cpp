@@ -20,14 +20,26 @@ NodeItem::NodeItem(Item* h)
     : Item(u"", 0, INTERACTIVE, nullptr),
       indent(uiScaled(kIndent)),
       head(h),
-      children(new Container(false)) {
+      children(std::make_unique<Container>(false)) {
     head->parent = this;
     children->parent = this;
 }
 
+NodeItem* NodeItem::replaceEntry(Container& holder, int index, Tree* tree) {
+    Item* entry = holder.get(index);
+    if (!entry) return nullptr;
+    // The node shows the entry before it takes its place, as the holder may focus the node
+    // in the entry's stead.
+    auto* node = new NodeItem(entry);
+    node->tree = tree;
+    node->ownedHead = holder.set(index, node, node->style.get());
+    return node;
+}
+
 NodeItem::~NodeItem() {
-    delete head;
-    delete children;
+    // Head, then children, while the node's own fields still stand.
+    ownedHead.reset();
+    children.reset();
 }
 
 int NodeItem::headX() const {
@@ -116,7 +128,7 @@ int NodeItem::keyPressed(int keyCode, int gameAction) {
 int NodeItem::keyPressedInside(int keyCode, int gameAction) {
     if (expanded && childrenFocused) {
         if (children->keyPressed(keyCode, gameAction)) {
-            takeInternalAreaOf(children);
+            takeInternalAreaOf(children.get());
             return 1;
         }
         if (gameAction != UP || keyCode == KEY_NUM2) return 0;
@@ -128,7 +140,7 @@ int NodeItem::keyPressedInside(int keyCode, int gameAction) {
         head->defocus(headPreviousStyle.get());
         childrenFocused = true;
         children->focus(focusStyle.get(), DOWN);
-        takeInternalAreaOf(children);
+        takeInternalAreaOf(children.get());
         return 1;
     }
     if (gameAction == FIRE && keyCode != KEY_NUM5) {
@@ -146,7 +158,7 @@ int NodeItem::keyReleased(int keyCode, int gameAction) {
 int NodeItem::keyReleasedInside(int keyCode, int gameAction) {
     if (expanded && childrenFocused) {
         const int taken = children->keyReleased(keyCode, gameAction);
-        if (taken) takeInternalAreaOf(children);
+        if (taken) takeInternalAreaOf(children.get());
         return taken;
     }
     if (gameAction != FIRE || keyCode == KEY_NUM5 || !head->isPressed) return 0;
@@ -198,7 +210,7 @@ StyleRef NodeItem::focus(Style* focused, int direction) {
     if (expanded && direction == UP && childrenTakeFocus()) {
         childrenFocused = true;
         children->focus(focused, UP);
-        takeInternalAreaOf(children);
+        takeInternalAreaOf(children.get());
     } else {
         childrenFocused = false;
         headPreviousStyle = head->focus(focused, direction);
@@ -259,5 +271,5 @@ plat::WString NodeItem::dumpText() const {
 
 std::vector<Item*> NodeItem::dumpChildren() const {
     if (!expanded) return {head};
-    return {head, children};
+    return {head, children.get()};
 }

@@ -4,17 +4,20 @@
 // and the children.
 #pragma once
 
-#include "ui/Item.h"
+#include <memory>
 
-class Container;
+#include "ui/Container.h"
+
 class Tree;
 
 class NodeItem : public Item {
   public:
     static constexpr int kIndent = 10;
 
-    // The node takes the head (and deletes it with itself).
-    explicit NodeItem(Item* head);
+    // Puts a new node in the place of the entry at index in the holder, with the entry as
+    // its head: the holder hands the entry over to the node, which owns it from then on.
+    // Null when the holder has no entry there.
+    static NodeItem* replaceEntry(Container& holder, int index, Tree* tree);
     ~NodeItem() override;
 
     void calcContentSize(int firstLineWidth, int lineWidth) override;
@@ -36,12 +39,15 @@ class NodeItem : public Item {
     void setExpanded(bool expanded);
     bool isExpanded() const { return expanded; }
     Item* getHead() const { return head; }
-    Container* getChildren() const { return children; }
+    Container* getChildren() const { return children.get(); }
 
     Tree* tree = nullptr;
     int indent = kIndent;
 
   private:
+    // Shows the head from the start; it becomes the node's own when its holder hands it over.
+    explicit NodeItem(Item* head);
+
     int keyPressedInside(int keyCode, int gameAction);
     int keyReleasedInside(int keyCode, int gameAction);
     int pointerPressedInside(int x, int y);
@@ -54,8 +60,9 @@ class NodeItem : public Item {
     void noteHeadArea();
     bool onHead(int x, int y) const;
 
-    Item* head;           // owned
-    Container* children;  // owned
+    Item* head;
+    std::unique_ptr<Item> ownedHead;  // the head, once its holder handed it over
+    std::unique_ptr<Container> children;
     bool expanded = false;
     bool childrenFocused = false;
     bool childrenTookPress = false;

@@ -37,17 +37,17 @@ TabBar::TabBar(const std::vector<plat::WString>& captions, const std::vector<Ima
       currentSelectedStyle(selectedStyle) {
     const size_t n = std::max(captions.size(), images.size());
     for (size_t i = 0; i < n; ++i) {
-        auto* tab = new ImageItem(u"", i < images.size() ? images[i] : nullptr, 0,
-                                  i < captions.size() ? captions[i] : plat::WString(),
-                                  tabStyle.get(), plat::WString());
+        auto tab = std::make_unique<ImageItem>(u"", i < images.size() ? images[i] : nullptr, 0,
+                                               i < captions.size() ? captions[i] : plat::WString(),
+                                               tabStyle.get(), plat::WString());
         tab->parent = this;
-        tabs.push_back(tab);
+        tabs.push_back(std::move(tab));
     }
     if (!tabs.empty()) tabs[0]->setStyle(selectedStyle.get());
 }
 
 TabBar::~TabBar() {
-    for (ImageItem* tab : tabs) delete tab;
+    tabs.clear();  // the captions go before the bar's styles
 }
 
 ImageItem* TabBar::getTab(int index) const {

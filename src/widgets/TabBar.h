@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/Item.h"
+#include "util/OwningList.h"
 
 class ImageItem;
 
@@ -77,7 +78,7 @@ class TabBar : public Item {
     bool hasPrevious() const { return selectedIndex > 0 || wrapAround; }
     bool hasNext() const { return selectedIndex < getTabCount() - 1 || wrapAround; }
 
-    std::vector<ImageItem*> tabs;  // owned
+    OwningList<ImageItem> tabs;
     // The bar's own copies of the three tab looks (a font given to the bar goes into them).
     StyleRef selectedStyle;
     StyleRef selectedFocusedStyle;

@@ -17,24 +17,26 @@ TabItem::TabItem(const plat::WString& caption, const std::vector<plat::WString>&
     Style* pageStyle = nullptr;
     if (s) pageStyle = s->hasProperty(StylePropertyId::TabPageOwnStyle) ? s : defaultItemStyle();
     for (int i = 0; i < tabBar->getTabCount(); ++i) {
-        auto* page = new Container(u"", false, nullptr, -1);
+        auto page = std::make_unique<Container>(u"", false, nullptr, -1);
         if (pageStyle) page->applyStyle(pageStyle, true);
         page->allowCycling = false;
         page->parent = this;  // also while not shown, so that its items find the screen
-        pages.push_back(page);
+        pages.push_back(std::move(page));
     }
     add(tabBar);
-    if (!pages.empty()) add(pages[0]);
+    if (!pages.empty()) add(pages[0].release());
 }
 
+// The waiting pages go first, then the Container part destroys the bar and the selected
+// page.
 TabItem::~TabItem() {
-    // The selected page is a child; the Container part deletes it with the bar.
-    for (int i = 0; i < getPageCount(); ++i)
-        if (i != selectedPage || size() < 2) delete pages[size_t(i)];
+    pages.clear();
 }
 
 Container* TabItem::getPage(int index) const {
-    return index >= 0 && index < getPageCount() ? pages[size_t(index)] : nullptr;
+    if (index < 0 || index >= getPageCount()) return nullptr;
+    if (Container* waiting = pages[size_t(index)].get()) return waiting;
+    return index == selectedPage ? dynamic_cast<Container*>(get(1)) : nullptr;
 }
 
 void TabItem::setStyle(Style* s) {
@@ -55,15 +57,18 @@ void TabItem::selectPage(int index) {
     if (!page || size() < 2) return;
     if (pageListener && !pageListener->allowPageChange(selectedPage, index)) return;
     const int old = selectedPage;
-    Container* current = pages[size_t(selectedPage)];
+    Container* current = getPage(selectedPage);
     if (current->isShown) {
         current->hideNotify();
         if (current->isFocused) current->defocus(current->style.get());
     }
     selectedPage = index;
     tabBar->selectTab(index);
-    // The page takes the old one's place as child 1 (a focused old page hands the focus on).
-    set(1, page, page->style.get());
+    // The page takes the old one's place as child 1 (a focused old page hands the focus on);
+    // the old one waits in its entry again.
+    Item* incoming = index == old ? get(1) : pages[size_t(index)].release();
+    if (std::unique_ptr<Item> left = set(1, incoming, page->style.get()))
+        pages[size_t(old)].reset(static_cast<Container*>(left.release()));
     page->setScrollHeight(-1);
     page->background = nullptr;
     page->border = nullptr;

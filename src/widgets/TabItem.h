@@ -3,6 +3,7 @@
 // turn pages (no wrap), and a tap on a tab selects its page.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/Container.h"
@@ -34,7 +35,9 @@ class TabItem : public Container, public TabBarOwner {
     TabPageListener* pageListener = nullptr;
 
   private:
-    TabBar* tabBar = nullptr;       // child 0
-    std::vector<Container*> pages;  // owned; the selected one is child 1
+    TabBar* tabBar = nullptr;  // child 0
+    // One entry per page. The selected page is child 1, owned by the Container part (its
+    // entry here is empty); the others wait here.
+    std::vector<std::unique_ptr<Container>> pages;
     int selectedPage = 0;
 };

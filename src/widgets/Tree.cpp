@@ -40,9 +40,8 @@ bool Tree::addChild(Item* parentItem, Item* child, Style* s) {
         const auto& list = holder->getItems();
         const int index = int(std::find(list.begin(), list.end(), parentItem) - list.begin());
         // The entry becomes the head of a node that takes its place.
-        node = new NodeItem(parentItem);
-        node->tree = this;
-        holder->set(index, node, node->style.get());
+        node = NodeItem::replaceEntry(*holder, index, this);
+        if (!node) return false;
     }
     parentItem->appearanceMode = HYPERLINK;
     if (s) child->setStyle(s);

@@ -141,6 +141,26 @@ TEST(ContainerChildren, RemovingTheFocusedLastChildFocusesTheNewLastOne) {
     EXPECT_EQ(col.c.size(), 1);
 }
 
+TEST(ContainerChildren, SetHandsTheReplacedChildBackAndTheContainerEndsItsChildren) {
+    const size_t before = Item::liveCount();
+    std::unique_ptr<Item> handedBack;
+    {
+        Column col({{10, true}, {10, true}}, -1, true);
+        auto* fresh = new BoxItem(50, 20);
+        handedBack = col.c.set(1, fresh);
+        EXPECT_EQ(handedBack.get(), col.items[1]);
+        EXPECT_EQ(col.c.get(1), fresh);
+        EXPECT_FALSE(col.c.set(1, fresh));  // the same child: nothing comes back
+        BoxItem stray(1, 1);
+        EXPECT_FALSE(col.c.set(7, &stray));  // no such index: the item stays the caller's
+        // The container, its two children, the child handed back and the stray.
+        EXPECT_EQ(Item::liveCount(), before + 5);
+    }
+    EXPECT_EQ(Item::liveCount(), before + 1);  // the two children went with the container
+    handedBack.reset();
+    EXPECT_EQ(Item::liveCount(), before);
+}
+
 TEST(ContainerChildren, IndexOfComparesIdsAndOnlyTheFirstPlaceholderIsReplaced) {
     Column col({{10, false}, {10, false}});
     col.items[0]->id = u"a";
