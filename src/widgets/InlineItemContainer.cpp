@@ -13,7 +13,7 @@ InlineItemContainer::InlineItemContainer(bool autoFocusFlag, Style* s)
 }
 
 InlineItemContainer::~InlineItemContainer() {
-    for (InlineItem* child : children) delete child;
+    children.clear();  // the children go first, while the container's own fields still stand
 }
 
 void InlineItemContainer::setStyle(Style* s) {
@@ -22,9 +22,9 @@ void InlineItemContainer::setStyle(Style* s) {
 
 void InlineItemContainer::append(InlineItem* child) {
     if (!child) return;
+    children.push_back(std::unique_ptr<InlineItem>(child));
     child->y2 = 0;
     child->parent = this;
-    children.push_back(child);
     invalidate();
     if (shown) child->showNotify();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "util/OwningList.h"
 #include "widgets/InlineItem.h"
 
 class RichText;
@@ -47,10 +48,11 @@ class InlineItemContainer : public InlineItem {
     // Moves the focus to the next (forward) or previous actionable, visible child.
     virtual int moveFocus(bool forward, int offset);
 
+    // Adopts the child (null is ignored).
     void append(InlineItem* child);
     int getItemCount() const { return int(children.size()); }
     InlineItem* get(int index) const;
-    const std::vector<InlineItem*>& getChildren() const { return children; }
+    const std::vector<InlineItem*>& getChildren() const { return children.view(); }
     void invalidateAll();
     void setOwner(RichText* richText) { ownerRichText = richText; }
     void focusChild(int index, InlineItem* child, int direction);
@@ -88,7 +90,7 @@ class InlineItemContainer : public InlineItem {
     RichText* topHost() const;
 
     int focusedIndex = -1;
-    std::vector<InlineItem*> children;  // owned
+    OwningList<InlineItem> children;
     bool autoFocus = false;
     int autoFocusIndex = 0;
     StyleRef focusedChildStyle;

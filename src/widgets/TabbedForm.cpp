@@ -10,22 +10,14 @@
 
 TabbedForm::TabbedForm(const plat::WString& title) : Form(title) {}
 
+// The form's pages and the marquees that wait in their entries go here; the screen part
+// ends its own content container (page 0) and the marquee in the band.
 TabbedForm::~TabbedForm() {
-    // The content and marquee slots hold a page and a marquee of this form: both are
-    // emptied before the screen part is destroyed.
     getTicker()->clear();
-    for (Container* page : pages) {
-        if (page == content) content = nullptr;
-        if (page != pages.front()) delete page;  // page 0 is the screen's own content
-    }
-    MarqueeBand* shown = infoLine.exchangeMarqueeItem(nullptr);
-    for (MarqueeBand* m : pageMarquees) {
-        if (m == shown) shown = nullptr;
-        delete m;
-    }
-    if (defaultMarquee == shown) shown = nullptr;
-    delete defaultMarquee;
-    delete shown;
+    content = nullptr;  // shows one of the pages
+    ownPages.clear();
+    pageMarquees.clear();
+    defaultMarquee.reset();
 }
 
 Container* TabbedForm::getPage(int index) const {
@@ -51,14 +43,15 @@ void TabbedForm::createPages(const plat::WString&, const std::vector<plat::WStri
     for (int i = 0; i < n; ++i) {
         Container* page = content;
         if (i > 0) {
-            page = new Container(u"", false, nullptr, -1);
+            ownPages.push_back(std::make_unique<Container>(u"", false, nullptr, -1));
+            page = ownPages.back().get();
             page->applyStyle(s, true);
             page->screen = this;
         }
         page->allowCycling = false;
         pages.push_back(page);
     }
-    pageMarquees.assign(size_t(n), nullptr);
+    pageMarquees.resize(size_t(n));
     pageTurn.assign(size_t(n), false);
     setHeaderItem(tabBar);
 }
@@ -67,32 +60,71 @@ int TabbedForm::appendToPage(int pageIndex, Item* item, Style* itemStyle) {
     return appendToTabPage(getPage(pageIndex), item, itemStyle);
 }
 
-MarqueeBand* TabbedForm::marqueeOf(int pageIndex) const {
-    if (pageIndex >= 0 && pageIndex < int(pageMarquees.size()) && pageMarquees[size_t(pageIndex)])
-        return pageMarquees[size_t(pageIndex)];
-    return defaultMarquee;
+int TabbedForm::marqueeSourceOf(int pageIndex) const {
+    if (pageIndex >= 0 && pageIndex < int(pageMarquees.size()) &&
+        (pageMarquees[size_t(pageIndex)] || marqueeHome == pageIndex))
+        return pageIndex;
+    if (defaultMarquee || marqueeHome == kDefaultMarquee) return kDefaultMarquee;
+    return kNoMarquee;
+}
+
+std::unique_ptr<MarqueeBand>& TabbedForm::marqueeEntry(int source) {
+    return source == kDefaultMarquee ? defaultMarquee : pageMarquees[size_t(source)];
+}
+
+void TabbedForm::showMarqueeFrom(int source) {
+    if (source == marqueeHome) return;
+    MarqueeBand* next = source == kNoMarquee ? nullptr : marqueeEntry(source).release();
+    std::unique_ptr<MarqueeBand> back(infoLine.exchangeMarqueeItem(next));
+    if (marqueeHome != kNoMarquee) marqueeEntry(marqueeHome) = std::move(back);
+    marqueeHome = source;
+    marqueeInSlot = next;
 }
 
 void TabbedForm::setMarquee(MarqueeBand* m) {
-    MarqueeBand* previous = defaultMarquee;
-    defaultMarquee = m;
+    std::unique_ptr<MarqueeBand> incoming(m);
+    const bool inBand = marqueeHome == kDefaultMarquee;
+    MarqueeBand* previous = inBand ? marqueeInSlot : defaultMarquee.get();
+    if (previous == m) {
+        (void)incoming.release();  // the form's already
+        return;
+    }
     if (m) m->screen = this;
+    const std::unique_ptr<MarqueeBand> gone = std::move(defaultMarquee);
+    defaultMarquee = std::move(incoming);
     if (!previous) return;
-    infoLine.exchangeMarqueeItem(marqueeOf(selectedPage));
-    delete previous;
+    if (!inBand) {
+        showMarqueeFrom(marqueeSourceOf(selectedPage));
+        return;
+    }
+    // The band shows the previous default: the new one (or none) takes its place there.
+    MarqueeBand* next = defaultMarquee.release();
+    const std::unique_ptr<MarqueeBand> replaced(infoLine.exchangeMarqueeItem(next));
+    marqueeHome = next ? kDefaultMarquee : kNoMarquee;
+    marqueeInSlot = next;
 }
 
 void TabbedForm::setPageMarquee(int pageIndex, MarqueeBand* m) {
-    if (pageIndex < 0 || pageIndex >= int(pageMarquees.size())) {
-        delete m;
+    std::unique_ptr<MarqueeBand> incoming(m);
+    if (pageIndex < 0 || pageIndex >= int(pageMarquees.size())) return;
+    std::unique_ptr<MarqueeBand>& entry = pageMarquees[size_t(pageIndex)];
+    MarqueeBand* previous = marqueeHome == pageIndex ? marqueeInSlot : entry.get();
+    if (previous == m) {
+        (void)incoming.release();  // the form's already
         return;
     }
-    MarqueeBand* previous = pageMarquees[size_t(pageIndex)];
-    if (previous == m) return;
-    pageMarquees[size_t(pageIndex)] = m;
     if (m) m->screen = this;
-    if (pageIndex == selectedPage) infoLine.exchangeMarqueeItem(m);
-    delete previous;
+    if (pageIndex != selectedPage) {
+        entry = std::move(incoming);
+        return;
+    }
+    // The selected page's marquee goes into the band at once (none leaves it empty); what
+    // the band showed goes back to its entry, or goes when it was this page's own.
+    const std::unique_ptr<MarqueeBand> gone = std::move(entry);
+    std::unique_ptr<MarqueeBand> back(infoLine.exchangeMarqueeItem(incoming.release()));
+    if (marqueeHome == kDefaultMarquee) defaultMarquee = std::move(back);
+    marqueeHome = m ? pageIndex : kNoMarquee;
+    marqueeInSlot = m;
 }
 
 void TabbedForm::setPageTurn(int pageIndex, bool turns) {
@@ -103,7 +135,7 @@ void TabbedForm::selectPage(int index) {
     if (index < 0 || index >= getPageCount()) return;
     if (pageListener && !pageListener->allowPageChange(selectedPage, index)) return;
     const int old = selectedPage;
-    if (Container* current = content; current && current->isShown) {
+    if (Container* current = getContent(); current && current->isShown) {
         current->hideNotify();
         current->defocus(current->style.get());
     }
@@ -117,7 +149,7 @@ void TabbedForm::selectPage(int index) {
     page->background = nullptr;
     page->border = nullptr;
     page->borderWidth = 0;
-    infoLine.exchangeMarqueeItem(marqueeOf(index));
+    showMarqueeFrom(marqueeSourceOf(index));
     page->requestFullInit();
     relayoutNeeded = true;
     if (isShown()) {

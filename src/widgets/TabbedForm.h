@@ -5,6 +5,7 @@
 // does not use gives it back to the bar.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/Form.h"
@@ -46,15 +47,29 @@ class TabbedForm : public Form, public TabBarOwner {
     TabPageListener* pageListener = nullptr;
 
   private:
+    // Where the marquee in the screen's band slot comes from: a page's index or these.
+    enum : int { kNoMarquee = -2, kDefaultMarquee = -1 };
+
     // UP focuses the bar, DOWN leaves it, LEFT and RIGHT turn pages (no wrap).
     int navigateTabs(int vk, int action);
-    MarqueeBand* marqueeOf(int pageIndex) const;
+    // What a page shows in the band: its own marquee, else the default one, else none.
+    int marqueeSourceOf(int pageIndex) const;
+    std::unique_ptr<MarqueeBand>& marqueeEntry(int source);
+    // Puts that source's marquee into the band slot; the one there goes back to its entry.
+    void showMarqueeFrom(int source);
 
     TabBar* tabBar = nullptr;  // the header item
     StyleRef barPreviousStyle;
-    std::vector<Container*> pages;           // owned; the selected one is also the content
-    std::vector<MarqueeBand*> pageMarquees;  // owned
-    MarqueeBand* defaultMarquee = nullptr;   // owned
+    // Every page; page 0 is the screen's own content container, the others are the form's
+    // (ownPages). The selected one is the screen's content.
+    std::vector<Container*> pages;
+    std::vector<std::unique_ptr<Container>> ownPages;
+    // The marquees, each in its entry unless it is in the screen's band slot, which then
+    // owns it (marqueeHome tells which one that is).
+    std::vector<std::unique_ptr<MarqueeBand>> pageMarquees;
+    std::unique_ptr<MarqueeBand> defaultMarquee;
+    int marqueeHome = kNoMarquee;
+    MarqueeBand* marqueeInSlot = nullptr;  // the one marqueeHome names
     std::vector<bool> pageTurn;
     int selectedPage = 0;
     bool barFocused = true;
