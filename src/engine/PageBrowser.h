@@ -132,9 +132,10 @@ class PageBrowser : public EventListener,
 
     // --- pages and the history (PageBrowserHistory.cpp) ---
     // Builds a page of the markup; null when it cannot be built.
-    PageRecord* parsePage(Bytes bytes, const plat::WString& url) override;
-    // Takes the page: the history keeps it, a page that is not shown is deleted.
-    void showPage(PageRecord* page, int screenId, int mode, const CancelCell& cancelCell) override;
+    std::unique_ptr<PageRecord> parsePage(Bytes bytes, const plat::WString& url) override;
+    // Takes the page: the history keeps it, a page that is not shown goes.
+    void showPage(std::unique_ptr<PageRecord> page, int screenId, int mode,
+                  const CancelCell& cancelCell) override;
     void switchPage(PageRecord* record) override;
     bool holdsPage(const PageRecord* record) const override;
     // A page opened over a transient page (PageRecord::returnPage) goes back to that page.

@@ -19,7 +19,7 @@ constexpr int kMenuWaitMs = 1000;
 
 }  // namespace
 
-PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
+std::unique_ptr<PageRecord> PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     parseFailed = false;
     plat::WString host, port, path;
     parseHttpUrl(url, host, port, path);
@@ -72,12 +72,13 @@ PageRecord* PageBrowser::parsePage(Bytes bytes, const plat::WString& url) {
     if (extra && extra->isUsable() && extra->getCommand())
         record->actions.emplace(extra->getCommand()->getLabel(), extra->action);
     PageBuilder::collectCommandActions(builder->commandMenu.get(), record->actions);
-    return record.release();
+    return record;
 }
 
-void PageBrowser::showPage(PageRecord* page, int screenId, int mode, const CancelCell& cell) {
+void PageBrowser::showPage(std::unique_ptr<PageRecord> owned, int screenId, int mode,
+                           const CancelCell& cell) {
     // The browser takes the record: the history keeps it, or it goes now.
-    std::unique_ptr<PageRecord> owned(page);
+    PageRecord* page = owned.get();
     if (!page || !page->screen || (cell && cell->load() == 1)) return;
     Screen* shown = currentScreen();
     if (mode == 1 && shown && shown->keypads.getOverlayFlags() != 0) {
@@ -101,7 +102,7 @@ void PageBrowser::showPageWhenMenuCloses(std::unique_ptr<PageRecord> page, int s
     plat::startThread([this, life = std::weak_ptr<bool>(alive), held, screenId, cell] {
         plat::sleepMs(kMenuWaitMs);
         plat::post([this, life, held, screenId, cell] {
-            if (life.lock() && *held) showPage(held->release(), screenId, 1, cell);
+            if (life.lock() && *held) showPage(std::move(*held), screenId, 1, cell);
         });
     });
 }
@@ -144,7 +145,7 @@ std::unique_ptr<PageRecord> PageBrowser::takeTransientPage() {
 
 void PageBrowser::goHistory(int steps) {
     if (steps > 0 && currentPage && currentPage->returnPage) {
-        showPage(currentPage->returnPage.release(), -1, 0, nullptr);
+        showPage(std::move(currentPage->returnPage), -1, 0, nullptr);
         return;
     }
     PageRecord* record = pages.goTo(steps);

@@ -140,10 +140,11 @@ void PageBrowser::navigate(const plat::WString& url, int screenId, int mode, boo
         if (cell->load() == 0) {
             showProgress(30, id);
             // A missing file fails like a page that does not parse.
-            PageRecord* page = parsePage(bytes ? std::move(*bytes) : Bytes(), resolved);
+            std::unique_ptr<PageRecord> page =
+                parsePage(bytes ? std::move(*bytes) : Bytes(), resolved);
             showProgress(30, id);
             if (page)
-                showPage(page, screenId, mode, cell);
+                showPage(std::move(page), screenId, mode, cell);
             else
                 QDException::showLatchedError(false, true, 0, u"");
         }
@@ -256,11 +257,11 @@ void PageBrowser::openTemplateFile(const plat::WString& url, int screenId, int m
         errorCollector.setError(23, u"打开模板文件失败");
         return;
     }
-    PageRecord* page = parsePage(std::move(*bytes), resourceFolder() + *path);
+    std::unique_ptr<PageRecord> page = parsePage(std::move(*bytes), resourceFolder() + *path);
     if (!page) return;
     CancelCell cell;
     requests.issue(&cell);
-    showPage(page, screenId, mode, cell);
+    showPage(std::move(page), screenId, mode, cell);
 }
 
 bool PageBrowser::beginLoading(int blocking, int32_t requestId) {

@@ -48,8 +48,8 @@ void ResponseHandler::deliverFrame(RoutedFrame& frame) {
             case RoutedFrame::Route::ShowPage: {
                 const uint8_t* p = frame.data.bytes.get();
                 PageBrowser::Bytes page(p, p + frame.data.length);
-                if (PageRecord* record = browser.parsePage(std::move(page), frame.request.url))
-                    browser.showPage(record, frame.request.screenId, frame.request.mode,
+                if (auto record = browser.parsePage(std::move(page), frame.request.url))
+                    browser.showPage(std::move(record), frame.request.screenId, frame.request.mode,
                                      frame.cancelCell);
                 break;
             }
@@ -76,9 +76,9 @@ void ResponseHandler::deliverDataFrame(RoutedFrame& frame) {
         }
     } else if (frame.markup && h.contentKind == 3) {
         const uint8_t* p = frame.markup.bytes.get();
-        if (PageRecord* page =
-                browser.parsePage(PageBrowser::Bytes(p, p + frame.markup.length), u""))
-            browser.showPage(page, frame.request.screenId, frame.request.mode, frame.cancelCell);
+        if (auto page = browser.parsePage(PageBrowser::Bytes(p, p + frame.markup.length), u""))
+            browser.showPage(std::move(page), frame.request.screenId, frame.request.mode,
+                             frame.cancelCell);
     }
     frame.markup = {};
     std::shared_ptr<DataHandler> handler = dataHandlerFor(h);
@@ -107,16 +107,15 @@ void ResponseHandler::onPageData(const plat::WString& url, DataBlock bytes, int 
     const uint8_t* p = bytes.bytes.get();
     PageBrowser::Bytes text(p, p + bytes.length);
     bytes = {};
-    PageRecord* page = browser.parsePage(std::move(text), url);
+    std::unique_ptr<PageRecord> page = browser.parsePage(std::move(text), url);
     if (stale()) {
-        // Cancelled or left while it was built: the page is not shown (nor kept).
-        delete page;
+        // Cancelled or left while it was built: the page is not shown (nor kept), it goes.
         browser.requestTables().removeCancelCell(requestId);
         return;
     }
     if (Screen* s = browser.currentScreen()) s->progressStrip.advanceProgress(30, -2);
     if (page)
-        browser.showPage(page, screenId, mode, cell);
+        browser.showPage(std::move(page), screenId, mode, cell);
     else
         QDException::showLatchedError(false, true, 0, u"");
     browser.requestTables().removeCancelCell(requestId);

@@ -82,8 +82,8 @@ void StartupFlow::runStartup() {
 void StartupFlow::showHostChooser() {
     std::optional<PageBrowser::Bytes> bytes = browser.loadContent(kHostChooserPage, false);
     if (!bytes) return;
-    if (PageRecord* page = browser.parsePage(std::move(*bytes), kHostChooserPage))
-        browser.showPage(page, -1, 0, nullptr);
+    if (auto page = browser.parsePage(std::move(*bytes), kHostChooserPage))
+        browser.showPage(std::move(page), -1, 0, nullptr);
 }
 
 void StartupFlow::initConfig(SplashView*) {

@@ -200,7 +200,7 @@ TEST_F(UserDataTest, WhatAPageChangesIsWrittenAtOnce) {
     const std::string page =
         "<qdml><add stock=\"600036\" fund=\"000001\"/><addrecent code=\"600036\" "
         "name=\"招商银行\"/><body><text>t</text></body></qdml>";
-    delete b.parsePage(PageBrowser::Bytes(page.begin(), page.end()), u"http://h:80/p.qdml");
+    b.parsePage(PageBrowser::Bytes(page.begin(), page.end()), u"http://h:80/p.qdml");
     EXPECT_EQ(readData("MyStock.ini"), "<10010002>\n[stock]\n600000\n600036\n[fund]\n000001\n");
     EXPECT_EQ(readData("MyLastBrowse.ini"), "<600036:招商银行>");
     // An action that takes a code out writes the file again.

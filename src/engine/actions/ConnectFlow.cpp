@@ -125,8 +125,8 @@ bool ConnectFlow::trySite(int index, const plat::WString& initPath) {
         // A round of the error latch of its own, as an action's: a first page that does not
         // parse shows its error as a later page's would, and the local index follows.
         QDException::showLatchedError(true, false, 0, u"");
-        if (PageRecord* page = engine.parsePage(std::move(*answer), url))
-            engine.showPage(page, -1, 0, nullptr);
+        if (auto page = engine.parsePage(std::move(*answer), url))
+            engine.showPage(std::move(page), -1, 0, nullptr);
         else if (engine.isParseFailed())
             QDException::showLatchedError(false, true, 0, u"");
         storeConnectionType();
@@ -147,15 +147,16 @@ void ConnectFlow::finishConnect() {
         if (!local) splashFinished(engine.getSplash());
     });
     if (!local) return;
-    PageRecord* page = nullptr;
+    bool shown = false;
     plat::call([&] {
         splashStatus(engine.getSplash(), u"正在打开页面");
-        page = openLocalIndex(engine.getSplash());
+        std::unique_ptr<PageRecord> page = openLocalIndex(engine.getSplash());
         if (!page) return;
-        engine.showPage(page, -1, 0, nullptr);
+        engine.showPage(std::move(page), -1, 0, nullptr);
+        shown = true;
         splashFinished(engine.getSplash());
     });
-    if (page) return;
+    if (shown) return;
     shell.messageBox(u"网络连接失败，将退出程序", u"", plat::MB_ICONQUESTION);
     plat::call([&] {
         splashFinished(engine.getSplash());
@@ -163,7 +164,7 @@ void ConnectFlow::finishConnect() {
     });
 }
 
-PageRecord* ConnectFlow::openLocalIndex(SplashView* splash) {
+std::unique_ptr<PageRecord> ConnectFlow::openLocalIndex(SplashView* splash) {
     try {
         localIndexUrl = engine.settings().getSetting(u"sys-index");
         if (localIndexUrl.empty()) localIndexUrl = u"file://index_s.qdml";
@@ -171,7 +172,7 @@ PageRecord* ConnectFlow::openLocalIndex(SplashView* splash) {
         std::optional<Bytes> bytes = engine.loadContent(localIndexUrl, false);
         if (!bytes) return nullptr;
         splashStep(splash, 90, u"解析本地数据");
-        PageRecord* page = engine.parsePage(std::move(*bytes), localIndexUrl);
+        std::unique_ptr<PageRecord> page = engine.parsePage(std::move(*bytes), localIndexUrl);
         if (splash) splash->setProgress(93);
         return page;
     } catch (const QDException&) {

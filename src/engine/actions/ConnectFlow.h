@@ -37,8 +37,8 @@ class ConnectFlow {
         virtual const std::shared_ptr<Transport>& getTransport() const = 0;
         virtual std::optional<Bytes> fetchSync(plat::WString& url) = 0;
         virtual std::optional<Bytes> loadContent(const plat::WString& url, bool synchronous) = 0;
-        virtual PageRecord* parsePage(Bytes bytes, const plat::WString& url) = 0;
-        virtual void showPage(PageRecord* page, int screenId, int mode,
+        virtual std::unique_ptr<PageRecord> parsePage(Bytes bytes, const plat::WString& url) = 0;
+        virtual void showPage(std::unique_ptr<PageRecord> page, int screenId, int mode,
                               const CancelCell& cancelCell) = 0;
         // Set when the last page parse failed, or while the flow has shown no page.
         virtual bool isParseFailed() const = 0;
@@ -56,7 +56,7 @@ class ConnectFlow {
     void connect();
     // "connect": starts the ConnectThread from the splash, once.
     void doConnect(const plat::WString& call);
-    PageRecord* openLocalIndex(SplashView* splash);
+    std::unique_ptr<PageRecord> openLocalIndex(SplashView* splash);
 
     bool isConnectCompleted() const { return connectCompleted; }
     bool isConnected() const { return connected; }

@@ -219,10 +219,10 @@ void PhoneSystemActions::showSpeedTestPage(const SiteEntry& defaultSite, SpeedTe
                std::move(context));
     form->append(test);
     form->menu.setCommandListener(engine.pageCommandListener());
-    auto* record = new PageRecord();
+    auto record = std::make_unique<PageRecord>();
     record->screen = std::move(form);
     // A page that is not kept (the host chooser) would be gone from the history: the test's
     // page keeps it, and its "返" leads back to it.
     record->returnPage = engine.takeTransientPage();
-    engine.showPage(record, -1, 0, nullptr);
+    engine.showPage(std::move(record), -1, 0, nullptr);
 }

@@ -37,7 +37,7 @@ class PhoneSystemActions {
         virtual BrowserSites& sites() = 0;
         virtual QDException& errors() = 0;
         // Shows a page (the history takes it).
-        virtual void showPage(PageRecord* page, int screenId, int mode,
+        virtual void showPage(std::unique_ptr<PageRecord> page, int screenId, int mode,
                               const CancelCell& cancelCell) = 0;
         // The engine as the command listener of the pages it makes.
         virtual CommandListener* pageCommandListener() = 0;

@@ -177,11 +177,11 @@ void TableActions::doDelMyStockAll(const plat::WString& call) {
                               plat::trim(keyColumn), current);
     if (!screen) return;
     screen->menu.setCommandListener(engine.pageCommandListener());
-    auto* record = new PageRecord();
+    auto record = std::make_unique<PageRecord>();
     record->cacheFlag = 0;
     record->updateFlag = 0;
     record->screen = std::move(screen);
-    engine.showPage(record, -1, 0, nullptr);
+    engine.showPage(std::move(record), -1, 0, nullptr);
 }
 
 void TableActions::doStockSumbit(const plat::WString& call) {

@@ -24,7 +24,7 @@ class TableActions {
     class Host : public virtual PageAccess, public BatchDeleteListener::Host {
       public:
         // Shows a page (the history takes it).
-        virtual void showPage(PageRecord* page, int screenId, int mode,
+        virtual void showPage(std::unique_ptr<PageRecord> page, int screenId, int mode,
                               const CancelCell& cancelCell) = 0;
         // The engine as the command listener of the pages it makes.
         virtual CommandListener* pageCommandListener() = 0;
