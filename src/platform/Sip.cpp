@@ -60,8 +60,10 @@ class SipButtonWindow : public Window {
     }
 };
 
-SipPanelWindow* panel = nullptr;
-SipButtonWindow* button = nullptr;
+// The shell's windows live as long as the process: their holders are never destroyed, so
+// no destructor runs at exit; destroySipWindows ends them when asked.
+std::unique_ptr<SipPanelWindow>& panel = *new std::unique_ptr<SipPanelWindow>;
+std::unique_ptr<SipButtonWindow>& button = *new std::unique_ptr<SipButtonWindow>;
 
 void showPanel(bool on) {
     ensureShellWindows();
@@ -74,19 +76,17 @@ void createSipWindows() {
     if (panel) return;
     auto& s = ScreenSurface::instance();
     const int w = 32 * screenScale(), h = 26 * screenScale();
-    button = new SipButtonWindow;
+    button = std::make_unique<SipButtonWindow>();
     button->create(u"MS_SIPBUTTON", u"SipButton",
                    Rect{(s.width() - w) / 2, s.height() - h, (s.width() + w) / 2, s.height()},
                    nullptr, 0, false);
-    panel = new SipPanelWindow;
+    panel = std::make_unique<SipPanelWindow>();
     panel->create(u"SipWndClass", u"SIP", defaultPanelRect(), nullptr, 0, false);
 }
 
 void destroySipWindows() {
-    delete panel;
-    delete button;
-    panel = nullptr;
-    button = nullptr;
+    panel.reset();
+    button.reset();
 }
 
 SipInfo sipGetInfo() {

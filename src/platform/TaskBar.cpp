@@ -63,10 +63,11 @@ class TaskBarWindow : public Window {
     uint64_t doneOwner_ = 0;
 };
 
-// The shell's windows live as long as the process (no destructor runs at exit).
-TaskBarWindow*& taskBar() {
-    static TaskBarWindow* bar = nullptr;
-    return bar;
+// The shell's windows live as long as the process: the holder is never destroyed, so no
+// destructor runs at exit; destroyTaskBar ends the window when asked.
+std::unique_ptr<TaskBarWindow>& taskBar() {
+    static auto* bar = new std::unique_ptr<TaskBarWindow>;
+    return *bar;
 }
 
 }  // namespace
@@ -74,14 +75,13 @@ TaskBarWindow*& taskBar() {
 void createTaskBar() {
     auto& bar = taskBar();
     if (bar) return;
-    bar = new TaskBarWindow;
+    bar = std::make_unique<TaskBarWindow>();
     auto& s = ScreenSurface::instance();
     bar->create(u"HHTaskBar", u"TaskBar", Rect{0, 0, s.width(), 26 * screenScale()});
 }
 
 void destroyTaskBar() {
-    delete taskBar();
-    taskBar() = nullptr;
+    taskBar().reset();
 }
 
 std::string describeTaskBar() {
@@ -91,7 +91,7 @@ std::string describeTaskBar() {
 }
 
 void taskBarTitleChanged() {
-    if (TaskBarWindow* bar = taskBar(); bar && bar->isCreated() && bar->isVisible())
+    if (TaskBarWindow* bar = taskBar().get(); bar && bar->isCreated() && bar->isVisible())
         bar->invalidate();
 }
 

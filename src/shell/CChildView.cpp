@@ -28,7 +28,7 @@ CChildView::CChildView(TransportServices& transportServices, std::function<void(
 // Not reached in a normal run, which ends the process with the browser alive.
 CChildView::~CChildView() {
     if (::screenHost() == screenHost.get()) setScreenHost(nullptr);
-    delete browser;
+    browser.reset();  // before the screen host and the display it works with
 }
 
 Displayable* CChildView::current() const {
@@ -60,7 +60,7 @@ int CChildView::onCreate() {
 }
 
 void CChildView::createBrowser() {
-    browser = new PageBrowser(services, *this);
+    browser = std::make_unique<PageBrowser>(services, *this);
     browser->setExitHandler(quitProgram);
     screenHost = std::make_unique<BrowserScreenHost>(*browser);
     setScreenHost(screenHost.get());

@@ -28,7 +28,7 @@ class CChildView : public plat::Window, public EngineHost {
     void shutdown();
 
     Display* getDisplay() const { return display.get(); }
-    PageBrowser* getBrowser() const { return browser; }
+    PageBrowser* getBrowser() const { return browser.get(); }
     // The Displayable the Display shows; null when none.
     Displayable* current() const;
 
@@ -48,7 +48,7 @@ class CChildView : public plat::Window, public EngineHost {
     std::function<void()> quitProgram;
     std::unique_ptr<Display> display;
     std::unique_ptr<BrowserScreenHost> screenHost;
-    PageBrowser* browser = nullptr;  // lives until the process ends
+    std::unique_ptr<PageBrowser> browser;  // lives until the process ends
 };
 
 // The stylus point as the page sees it: x and y as unsigned 16-bit values, y 2 pixels lower.

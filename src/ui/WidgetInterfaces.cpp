@@ -7,9 +7,11 @@ WidgetFactory& factory() {
     return f;
 }
 
-StatusBar*& statusBar() {
-    static StatusBar* item = nullptr;
-    return item;
+// Its holder is never destroyed: the bar lives until destroyStatusBar, and no destructor
+// of it runs after the toolkit's own statics are gone.
+std::unique_ptr<StatusBar>& statusBar() {
+    static auto* item = new std::unique_ptr<StatusBar>;
+    return *item;
 }
 
 }  // namespace
@@ -22,12 +24,11 @@ const WidgetFactory& widgetFactory() {
 }
 
 StatusBar* statusBarItem() {
-    return statusBar();
+    return statusBar().get();
 }
 
 void destroyStatusBar() {
-    delete statusBar();
-    statusBar() = nullptr;
+    statusBar().reset();
 }
 
 // initScreenMetrics makes the one status bar through the widget library's factory.

@@ -84,14 +84,15 @@ struct WidgetFactory {
     std::function<std::unique_ptr<KeypadPopup>(KeypadListener*)> createCharKeypad;
     std::function<std::unique_ptr<StockCodeKeypadPopup>(Screen*)> createStockCodeKeypad;
     // (operator image name, lock image name)
-    std::function<StatusBar*(const plat::WString&, const plat::WString&)> createStatusBar;
+    std::function<std::unique_ptr<StatusBar>(const plat::WString&, const plat::WString&)>
+        createStatusBar;
 };
 
 void setWidgetFactory(WidgetFactory factory);
 const WidgetFactory& widgetFactory();
 
 // The status bar item made by initScreenMetrics (null without a factory). Owned here;
-// destroyStatusBar deletes it at exit.
+// destroyStatusBar ends it at exit.
 StatusBar* statusBarItem();
 void makeStatusBar();
 void destroyStatusBar();

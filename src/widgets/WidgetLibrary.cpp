@@ -6,8 +6,9 @@
 
 void installWidgetFactory() {
     WidgetFactory f = widgetFactory();
-    f.createStatusBar = [](const plat::WString& operatorFile, const plat::WString& messageFile) {
-        return static_cast<StatusBar*>(new StatusBarItem(operatorFile, messageFile));
+    f.createStatusBar = [](const plat::WString& operatorFile,
+                           const plat::WString& messageFile) -> std::unique_ptr<StatusBar> {
+        return std::make_unique<StatusBarItem>(operatorFile, messageFile);
     };
     f.createCharKeypad = [](KeypadListener* listener) -> std::unique_ptr<KeypadPopup> {
         return std::make_unique<CharKeypad>(listener);

@@ -101,8 +101,9 @@ class TitleBar : public StatusBar {
 
 TEST(ScreenShot, AFormWithTitleItemsScrollBarAndSoftKeys) {
     WidgetFactory factory;
-    factory.createStatusBar = [](const plat::WString&, const plat::WString&) -> StatusBar* {
-        return new TitleBar();
+    factory.createStatusBar = [](const plat::WString&,
+                                 const plat::WString&) -> std::unique_ptr<StatusBar> {
+        return std::make_unique<TitleBar>();
     };
     setWidgetFactory(factory);
     {
