@@ -175,10 +175,10 @@ void Container::forgetChildren() {
     isLayoutValid = false;
 }
 
-std::vector<Item*> Container::releaseItems() {
+std::vector<std::unique_ptr<Item>> Container::takeItems() {
     forgetChildren();
-    std::vector<Item*> children;
-    if (items) children = items->releaseAll();
+    std::vector<std::unique_ptr<Item>> children;
+    if (items) children = items->takeAll();
     items.reset();
     return children;
 }

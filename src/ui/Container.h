@@ -54,10 +54,9 @@ class Container : public Item {
     std::unique_ptr<Item> set(int index, Item* item, Style* style = nullptr);
     int remove(int index);
     void clear();
-    // Empties the list without destroying the children (their parent stays this container
-    // until the caller gives them another): for children the caller lent the container
-    // and owns, which it takes back here.
-    std::vector<Item*> releaseItems();
+    // Empties the list and hands every child to the caller, in order (their parent stays
+    // this container until the caller gives them another).
+    std::vector<std::unique_ptr<Item>> takeItems();
     int indexOf(const Item* item) const;
     plat::WString replaceIndexPlaceholder(const plat::WString& text, const Item* item) const;
 

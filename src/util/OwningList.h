@@ -1,8 +1,7 @@
 // An ordered list of objects it owns, read as a vector of plain pointers (what layout, paint
-// and the focus searches walk). Objects enter by insert (adopted); they leave by take or
-// replace (handed back to the caller), by releaseAll (handed back as plain pointers, for
-// objects that belong to someone else), or by clear and the list's end, which destroy them
-// first to last: destroy() is the one place a listed object is freed.
+// and the focus searches walk). Objects enter by insert (adopted); they leave by take,
+// replace or takeAll (handed back to the caller), or by clear and the list's end, which
+// destroy them first to last: destroy() is the one place a listed object is freed.
 #pragma once
 
 #include <cstddef>
@@ -46,8 +45,14 @@ class OwningList {
         items_[index] = object.release();
         return out;
     }
-    // Every object leaves the list without being destroyed: for objects the caller owns.
-    std::vector<T*> releaseAll() { return std::exchange(items_, {}); }
+    // Every object leaves the list for the caller, in order.
+    std::vector<std::unique_ptr<T>> takeAll() {
+        std::vector<std::unique_ptr<T>> out;
+        out.reserve(items_.size());
+        for (T* object : items_) out.emplace_back(object);
+        items_.clear();
+        return out;
+    }
 
     // Destroys every object, first to last, each after before(object); the list is empty
     // while they go.

@@ -26,7 +26,18 @@ FilteredChoiceGroup::~FilteredChoiceGroup() {
 
 void FilteredChoiceGroup::dropListGroup() {
     if (!listGroup) return;
-    for (Item* option : listGroup->releaseItems()) option->setParent(this);
+    // The options come back in their order; anything else the group held goes with it.
+    size_t next = 0;
+    for (std::unique_ptr<Item>& child : listGroup->takeItems()) {
+        for (size_t k = 0; k < options.size(); ++k) {
+            const size_t i = (next + k) % options.size();
+            if (options[i] != child.get() || heldOptions[i]) continue;
+            child->setParent(this);
+            heldOptions[i].reset(static_cast<ChoiceItem*>(child.release()));
+            next = i + 1;
+            break;
+        }
+    }
     if (listGroup == dropDownGroup.get()) {
         dropDown.reset();
         dropDownGroup.reset();
@@ -36,11 +47,19 @@ void FilteredChoiceGroup::dropListGroup() {
     listGroup = nullptr;
 }
 
+std::vector<ChoiceItem*> FilteredChoiceGroup::lendOptions() {
+    std::vector<ChoiceItem*> lent;
+    for (std::unique_ptr<ChoiceItem>& held : heldOptions)
+        if (held) lent.push_back(held.release());
+    return lent;
+}
+
 int FilteredChoiceGroup::append(ChoiceItem* option, const plat::WString& value) {
     if (!option) return -1;
     values.push_back(value);
     option->setParent(this);
-    options.emplace_back(option);
+    heldOptions.emplace_back(option);
+    options.push_back(option);
     optionsChanged = true;
     return size() - 1;
 }
@@ -122,7 +141,7 @@ void FilteredChoiceGroup::openDropDown() {
     listGroup = dropDownGroup.get();
     listGroup->autoFocus = true;
     listGroup->allowCycling = true;
-    for (const auto& option : options) listGroup->add(option.get());
+    for (ChoiceItem* option : lendOptions()) listGroup->add(option);
     const StyleRef look = createChoicePopupStyle();
     look->border = dropDownBorder;
     look->background = dropDownBackground;
@@ -148,10 +167,8 @@ void FilteredChoiceGroup::openList(Display* display) {
     // Rebuilt only for new options: the shown text keeps showing what the list holds.
     if (optionsChanged || !listGroup) {
         dropListGroup();
-        std::vector<ChoiceItem*> items;
-        for (const auto& option : options) items.push_back(option.get());
-        auto* group =
-            new ChoiceGroup(u"", Choice::MULTIPLE, items, createChoiceGroupStyle().get(), true);
+        auto* group = new ChoiceGroup(u"", Choice::MULTIPLE, lendOptions(),
+                                      createChoiceGroupStyle().get(), true);
         group->autoFocus = true;
         listForm->append(group);
         listGroup = group;

@@ -6,7 +6,8 @@
 //   then shows the chosen options' texts, each followed by ";";
 // - implicit (3): FIRE opens a drop-down list in place (below the line, or above it when
 //   there is no room); choosing an option closes it.
-// The options belong to the combo box; the lists show them without owning them.
+// The options are the combo box's; a list it opens holds them while it lives and hands them
+// back before it goes.
 #pragma once
 
 #include <memory>
@@ -96,8 +97,10 @@ class FilteredChoiceGroup : public StringItem, public CommandListener, public In
     void updateShownText();
     void step(bool forward);
     void openDropDown();
-    // The lists' group lets go of the options, which stay the box's.
+    // The lists' group hands the options back to the box, and goes.
     void dropListGroup();
+    // The box lets go of every option it holds, for a list's group to take: in order.
+    std::vector<ChoiceItem*> lendOptions();
     void paintArrows(plat::Dc* dc, int x, int y);
     void paintDropDown(int x, int y, int below, int leftBorder, int rightBorder, Graphics* g);
     // A point of this item in the drop-down's coordinates.
@@ -116,7 +119,9 @@ class FilteredChoiceGroup : public StringItem, public CommandListener, public In
     int dropDownAreaTop = 0, dropDownAreaHeight = 0;
     int dropDownWidth = 0;
     int dropDownOffsetY = 0;
-    std::vector<std::unique_ptr<ChoiceItem>> options;
+    std::vector<ChoiceItem*> options;  // every option, in order
+    // The box's hold on each option (of `options`): empty while a list's group holds it.
+    std::vector<std::unique_ptr<ChoiceItem>> heldOptions;
     std::vector<plat::WString> values;
     int initialIndex = -1;  // types 1 and 3
     std::vector<int> initialFlags;

@@ -28,7 +28,7 @@ std::string namesOf(const OwningList<Noted>& list) {
 TEST(OwningList, ObjectsGoFirstToLastWithTheListAndWhatIsHandedBackOutlivesIt) {
     std::string log;
     std::unique_ptr<Noted> taken, replaced;
-    std::vector<Noted*> released;
+    std::vector<std::unique_ptr<Noted>> handedOver;
     {
         OwningList<Noted> list;
         fill(list, log, "abcd");
@@ -50,13 +50,13 @@ TEST(OwningList, ObjectsGoFirstToLastWithTheListAndWhatIsHandedBackOutlivesIt) {
     {
         OwningList<Noted> list;
         fill(list, log, "pq");
-        released = list.releaseAll();
+        handedOver = list.takeAll();
         EXPECT_TRUE(list.empty());
     }
-    EXPECT_EQ(log, "");  // released objects are the caller's
-    for (Noted* n : released) {
-        const std::unique_ptr<Noted> owned(n);
-    }
+    EXPECT_EQ(log, "");  // handed over: the caller's now
+    ASSERT_EQ(handedOver.size(), 2u);
+    EXPECT_EQ(handedOver[0]->name, 'p');
+    handedOver.clear();
     EXPECT_EQ(log, "pq");
 }
 
