@@ -148,7 +148,7 @@ class Item {
     // to its content box); containers list their children anyway.
     virtual std::vector<Item*> dumpChildren() const { return {}; }
     // Paints what the item shows in the room it reserved in the bar row above the soft
-    // keys (Screen::reserveInfoLineWidth); the screen calls it after the content.
+    // keys (InfoLine::reserveInfoLineWidth); the screen calls it after the content.
     virtual void paintReservation(Graphics*) {}
     // Repaints the item over the screen as it stands, when what it paints covers its whole
     // area (a chart's picture), for an input it used; true when it did. Other items are

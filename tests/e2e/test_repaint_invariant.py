@@ -29,7 +29,11 @@ from test_basic_widgets import REACH_PAGE, START_PAGE, install_page
 SIZES = ("240x320", "320x240", "480x640")
 FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 # Nothing moves by itself (no animation, a fixed clock), so a difference is a stale pixel.
-ENV = {"QD_CLOCK": "2024-03-05 09:30", "QD_ANIMATION": "off", "QD_FONT": FONT}
+# Keys are not paced by the screen: a page that arrives while the menu is open closes it, and
+# the key meant for the menu then reaches the page ("退" on a list's first page). Boxes are
+# answered "no" so that such a key leaves the client running.
+ENV = {"QD_CLOCK": "2024-03-05 09:30", "QD_ANIMATION": "off", "QD_FONT": FONT,
+       "QD_BOX_DEFAULT": "no"}
 
 # Moves of the focus and the cursors, a repeated key, and the menu opened, moved in, closed.
 KEYS = ["key down", "key down", "key up", "key right", "key left", "key down 3", "key f1",
