@@ -6,6 +6,7 @@
 // not nested.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "page/TagTable.h"
@@ -43,8 +44,10 @@ class BasicWidgetTags {
 
   private:
     // The link a "text" or "img" inside an "a" becomes: the innermost link's target, script
-    // and name, with the page font, the rule "a" and the class.
-    HyperlinkItem* linkedItem(const plat::WString& text, plat::WStringView styleClass);
+    // and name, with the page font, and with a class also the rule "a" and the class (the
+    // text of the "a" itself has neither).
+    HyperlinkItem* linkedItem(const plat::WString& text,
+                              std::optional<plat::WStringView> styleClass);
     // The items of one list entry's "text" or "a" element, in document order.
     void collectEntry(XmlDocument& doc, const plat::WString& tag, std::vector<Item*>& out);
 

@@ -29,12 +29,14 @@ plat::WString displayText(const plat::WString& content) {
 }  // namespace
 
 HyperlinkItem* BasicWidgetTags::linkedItem(const plat::WString& text,
-                                           plat::WStringView styleClass) {
+                                           std::optional<plat::WStringView> styleClass) {
     const BuildContext::LinkRecord& link = *context.innermostLink();
     const StyleRef style = createHyperlinkStyle();
     context.applyPageFont(style.get());
-    StyleSheet::applyRule(style.get(), u"a");
-    styles.applyStyleClass(style.get(), styleClass);
+    if (styleClass) {
+        StyleSheet::applyRule(style.get(), u"a");
+        styles.applyStyleClass(style.get(), *styleClass);
+    }
     auto* linked = new HyperlinkItem(text, link.href, style.get());
     linked->script = link.onclick;
     linked->id = link.name;
@@ -72,15 +74,10 @@ Item* BasicWidgetTags::aTag(XmlDocument& doc, bool nested) {
     context.clearAnchorItems();
     BuildContext::LinkRecord link{getAttr(doc, u"href", u"hf"), getAttr(doc, u"name", u"n"),
                                   getAttr(doc, u"onclick", u"oc")};
-    context.openLink(link);
+    context.openLink(std::move(link));
     const plat::WString text = doc.getData();
     if (!text.empty()) {
-        const StyleRef style = createHyperlinkStyle();
-        context.applyPageFont(style.get());
-        auto* item = new HyperlinkItem(text, link.href, style.get());
-        item->script = link.onclick;
-        item->id = link.name;
-        if (PageContext* browser = context.engine()) item->eventListener = browser->eventListener();
+        HyperlinkItem* item = linkedItem(text, std::nullopt);
         context.addAnchorItem(item);
         if (!nested) context.attachItemListener(item);
     } else if (doc.intoElement()) {
