@@ -38,10 +38,15 @@ Item* BuildContext::dispatchTag(plat::WStringView tagName, XmlDocument& doc, boo
 void BuildContext::attachItemListener(Item* item) {
     if (!item) return;
     registered.push_back(item);
-    auto listener = std::make_shared<ItemActionListener>(browser, item->itemCommandListener);
-    item->setItemCommandListener(listener.get());
-    // The adapter goes with its item (also an item that no container took).
-    item->keepAlive(std::move(listener));
+    chainItemListener(*item);
+}
+
+ItemActionListener& BuildContext::chainItemListener(Item& item) const {
+    auto listener = std::make_shared<ItemActionListener>(browser, item.itemCommandListener);
+    ItemActionListener& chained = *listener;
+    item.setItemCommandListener(&chained);
+    item.keepAlive(std::move(listener));
+    return chained;
 }
 
 std::vector<Item*> BuildContext::takeRegisteredItems() {

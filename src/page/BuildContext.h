@@ -10,6 +10,7 @@
 #include "platform/Str.h"
 
 class Item;
+class ItemActionListener;
 class PageBuilder;
 class PageContext;
 class PageRecordView;
@@ -50,6 +51,9 @@ class BuildContext {
     // Registers a top-level item (null is ignored) and puts an ItemActionListener in front
     // of its command listener.
     void attachItemListener(Item* item);
+    // Puts an ItemActionListener in front of the item's command listener; the adapter goes
+    // with its item (also an item that no container took).
+    ItemActionListener& chainItemListener(Item& item) const;
     // The registered items in registration order, handed to the body; the list empties.
     std::vector<Item*> takeRegisteredItems();
     // Deletes the registered items that no container took (the builder's end).

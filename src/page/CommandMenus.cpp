@@ -131,17 +131,14 @@ void CommandMenus::buildCommandListener() {
 
 void CommandMenus::attachItemCommands(Item* item, MenuNode* node, Command* parentCommand) {
     if (!item) return;
-    auto listener =
-        std::make_shared<ItemActionListener>(context.engine(), item->itemCommandListener);
-    item->setItemCommandListener(listener.get());
+    ItemActionListener& listener = context.chainItemListener(*item);
     if (node && node->isUsable() && node->getCommand()) {
         Command* command = node->getCommand();
         if (std::unique_ptr<Command> owned = node->releaseCommand())
             commands.push_back(std::move(owned));
         addItemCommand(item, command, parentCommand);
-        listener->stringAction(command->getLabel(), node->action);
+        listener.stringAction(command->getLabel(), node->action);
     }
-    item->keepAlive(std::move(listener));
     if (!node || !node->isUsable()) return;
     for (const auto& child : node->children)
         attachItemCommands(item, child.get(), node->getCommand());
