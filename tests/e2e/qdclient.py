@@ -82,6 +82,13 @@ def parse_settings(text: str) -> dict[str, tuple[str, str]]:
     return out
 
 
+def paints(dump: str) -> tuple[int, int]:
+    """A dump's last line: the display's whole-screen paints and its partial ones."""
+    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
+    assert match, dump
+    return int(match.group(1)), int(match.group(2))
+
+
 def png_rows(path: str) -> list[bytes]:
     """The pixel rows (R, G, B bytes) of an 8-bit RGB PNG as the headless backend writes it."""
     data = Path(path).read_bytes()

@@ -11,7 +11,7 @@ import time
 import unittest
 from pathlib import Path
 
-from qdclient import Client, server_settings
+from qdclient import Client, paints, server_settings
 from qdserver import charts
 from qdserver.testing import ServerProcess
 
@@ -23,11 +23,6 @@ def chart_text(dump: str, kind: str) -> str:
 
 def fields(text: str) -> dict[str, str]:
     return dict(re.findall(r"(\w+)=(\S+)", text))
-
-
-def paints(dump: str) -> tuple[int, int]:
-    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
-    return int(match.group(1)), int(match.group(2))
 
 
 class ChartsTest(unittest.TestCase):

@@ -6,11 +6,10 @@ long the page is watched, and a slower machine watches fewer ticks, never more p
 
 from __future__ import annotations
 
-import re
 import socket
 import unittest
 
-from qdclient import Client
+from qdclient import Client, paints
 from test_basic_widgets import REACH_PAGE, basic_page_client
 
 
@@ -18,12 +17,6 @@ def closed_port() -> int:
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def paints(dump: str) -> tuple[int, int]:
-    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
-    assert match, dump
-    return int(match.group(1)), int(match.group(2))
 
 
 class IdleRepaintTest(unittest.TestCase):

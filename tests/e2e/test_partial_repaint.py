@@ -8,16 +8,10 @@ from __future__ import annotations
 import re
 import unittest
 
-from qdclient import Client, server_settings
+from qdclient import Client, paints, server_settings
 from qdserver.testing import ServerProcess
 
 ENV = {"QD_CLOCK": "2024-03-05 09:30", "QD_ANIMATION": "off"}
-
-
-def paints(dump: str) -> tuple[int, int]:
-    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
-    assert match, dump
-    return int(match.group(1)), int(match.group(2))
 
 
 def focused(dump: str) -> str:

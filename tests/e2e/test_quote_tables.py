@@ -13,7 +13,7 @@ import time
 import unittest
 from pathlib import Path
 
-from qdclient import Client, server_settings
+from qdclient import Client, paints, server_settings
 from qdserver import quotes
 from qdserver.testing import ServerProcess
 
@@ -76,12 +76,6 @@ def item_box(dump: str, kind: str) -> tuple[int, int, int, int]:
     line = next(l for l in dump.splitlines() if l.lstrip().startswith(kind + " "))
     x, y, w, h = map(int, re.search(r"@(-?\d+),(-?\d+) (\d+)x(\d+)", line).groups())
     return x, y, w, h
-
-
-def paints(dump: str) -> tuple[int, int]:
-    """The dump's counts of whole-screen paints and of partial ones."""
-    match = re.search(r"^paints screen=(\d+) items=(\d+)$", dump, re.M)
-    return int(match.group(1)), int(match.group(2))
 
 
 def grid_rows(text: str) -> list[list[tuple[str, int, bool]]]:
