@@ -89,6 +89,12 @@ def paints(dump: str) -> tuple[int, int]:
     return int(match.group(1)), int(match.group(2))
 
 
+def kilobytes(text: str) -> float:
+    """A traffic counter's value ("12.5K")."""
+    assert text.endswith("K"), text
+    return float(text[:-1])
+
+
 def png_rows(path: str) -> list[bytes]:
     """The pixel rows (R, G, B bytes) of an 8-bit RGB PNG as the headless backend writes it."""
     data = Path(path).read_bytes()

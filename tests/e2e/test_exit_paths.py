@@ -11,7 +11,7 @@ from __future__ import annotations
 import signal
 import unittest
 
-from qdclient import Client, server_settings
+from qdclient import Client, kilobytes, server_settings
 from qdserver.testing import ServerProcess
 
 WATCH = "/watch.qdml#system.sys_laststocks;system.sys_stockcode;system.sys_mynote"
@@ -20,11 +20,6 @@ FAVOURITES = "<10010002>\n[stock]\n600000\n[fund]\n000001\n"
 RECENT = "<600000:浦发银行>"
 # A generous bound for an exit the script asked for: the program ends in well under a second.
 EXIT_BOUND_S = 10
-
-
-def kilobytes(text: str) -> float:
-    assert text.endswith("K"), text
-    return float(text[:-1])
 
 
 class ExitPathsTest(unittest.TestCase):

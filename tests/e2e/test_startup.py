@@ -10,7 +10,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from qdclient import Client, png_rows, server_settings
+from qdclient import Client, kilobytes, png_rows, server_settings
 from qdserver.testing import ServerProcess
 
 
@@ -24,11 +24,6 @@ def png_size(path: str) -> tuple[int, int]:
 def png_colours(path: str) -> int:
     """Distinct colours of a screenshot."""
     return len({row[x:x + 3] for row in png_rows(path) for x in range(0, len(row), 3)})
-
-
-def kilobytes(text: str) -> float:
-    assert text.endswith("K"), text
-    return float(text[:-1])
 
 
 def free_port() -> int:
