@@ -13,8 +13,8 @@ import unittest
 
 from qdclient import Client, kilobytes, server_settings
 from qdserver.testing import ServerProcess
+from test_state import restart_on_watch_page
 
-WATCH = "/watch.qdml#system.sys_laststocks;system.sys_stockcode;system.sys_mynote"
 # What "mystock.qdml" adds, as the client writes it.
 FAVOURITES = "<10010002>\n[stock]\n600000\n[fund]\n000001\n"
 RECENT = "<600000:浦发银行>"
@@ -61,11 +61,9 @@ class ExitPathsTest(unittest.TestCase):
             self.assertEqual(client.read_file(client.data_dir / "MyLastBrowse.ini"), RECENT)
 
             # The next start reads them: its first request carries them.
-            client.write_settings({**client.settings(), "sys-initpath": WATCH})
-            seen = len(server.requests())
-            run = client.run(["until \"浦发银行 600000\" 20000"])
+            run, requests = restart_on_watch_page(client, server)
             self.assertEnded(run)
-            first = server.requests()[seen]
+            first = requests[0]
             self.assertEqual(first["path"], "/watch.qdml")
             self.assertEqual(first["query"].get("sys_stockcode"), "600000")
             self.assertEqual(first["query"].get("sys_laststocks"), "600000")

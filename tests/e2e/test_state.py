@@ -22,6 +22,15 @@ def settings(server, initpath: str) -> dict[str, str]:
     return server_settings(server, **{"sys-connecttype": "net", "sys-initpath": initpath})
 
 
+def restart_on_watch_page(client: Client, server) -> tuple:
+    """Starts the client again on the page that shows the system parameters it sends: the
+    run and the requests it made, its first one first."""
+    client.write_settings({**client.settings(), "sys-initpath": WATCH})
+    seen = len(server.requests())
+    run = client.run(["until \"浦发银行 600000\" 20000"])
+    return run, server.requests()[seen:]
+
+
 def files_below(folder: Path) -> set[str]:
     return {str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file()}
 
@@ -63,11 +72,9 @@ class StateTest(unittest.TestCase):
             self.assertEqual(client.settings()["sys-mynote"], "saved-by-page")
 
             # A restart: its first request carries what the first run kept.
-            client.write_settings({**client.settings(), "sys-initpath": WATCH})
-            seen = len(server.requests())
-            run = client.run(["until \"浦发银行 600000\" 20000"])
+            run, requests = restart_on_watch_page(client, server)
             self.assertCleanRun(run)
-            first = server.requests()[seen]
+            first = requests[0]
             self.assertEqual(first["path"], "/watch.qdml")
             self.assertEqual(first["query"].get("sys_laststocks"), "600000")
             self.assertEqual(first["query"].get("sys_stockcode"), "600000")
