@@ -5,7 +5,7 @@ changed (a focus move its two items, a cursor its chart, a push its cells, a clo
 marquee itself) and that must leave no stale pixel. The headless `repaintcheck` compares the
 window with every window painted anew and reports the pixels that differ.
 
-Updates are pushed where the script says so: the script comes through a pipe, and at a
+Updates are pushed where the script says so: the script comes through standard input, and at a
 "push" (or "minute", for the intraday charts) the test dumps the screen, has the server
 send the update and dumps again until the screen shows it."""
 
@@ -13,15 +13,15 @@ from __future__ import annotations
 
 import os
 import re
+import signal
 import tempfile
-import threading
 import time
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from qdclient import Client, server_settings
+from qdclient import Client, Running, server_settings
 from qdserver.pages import DEFAULT_PAGES
 from qdserver.testing import ServerProcess
 from test_basic_widgets import REACH_PAGE, START_PAGE, install_page
@@ -103,16 +103,16 @@ def complete_dump(path: Path) -> str | None:
 
 
 class Feeder:
-    """Writes the script into the client's pipe line by line; sends the updates."""
+    """Sends the script to the running client line by line; sends the updates."""
 
-    def __init__(self, client: Client, server: ServerProcess, pipe: Path):
-        self.client, self.server, self.pipe = client, server, pipe
+    def __init__(self, client: Client, server: ServerProcess, running: Running):
+        self.client, self.server, self.running = client, server, running
         self.dumps = 0
 
-    def dump(self, out) -> str:
+    def dump(self) -> str:
         self.dumps += 1
         path = Path(self.client.path(f"sync{self.dumps}.txt"))
-        self.write(out, f"dump {path}")
+        self.running.send([f"dump {path}"])
         end = time.monotonic() + 60
         while time.monotonic() < end:
             if (text := complete_dump(path)) is not None:
@@ -120,13 +120,8 @@ class Feeder:
             time.sleep(0.02)
         raise AssertionError("the client never wrote its dump")
 
-    @staticmethod
-    def write(out, line: str) -> None:
-        out.write(line + "\n")
-        out.flush()
-
-    def update(self, out, what: str) -> None:
-        before = self.dump(out)
+    def update(self, what: str) -> None:
+        before = self.dump()
         # A push moves one security after the other: it is sent again until it reaches
         # the client (what the page shows).
         for _ in range(12):
@@ -140,18 +135,17 @@ class Feeder:
         if what.endswith("?"):
             return
         end = time.monotonic() + 60
-        while self.dump(out) == before:
+        while self.dump() == before:
             if time.monotonic() > end:
                 raise AssertionError(f"the {what} never showed")
             time.sleep(0.05)
 
     def feed(self, lines: list[str]) -> None:
-        with open(self.pipe, "w", encoding="utf-8") as out:
-            for line in lines:
-                if line in ("push", "push?", "minute"):
-                    self.update(out, line)
-                else:
-                    self.write(out, line)
+        for line in lines:
+            if line in ("push", "push?", "minute"):
+                self.update(line)
+            else:
+                self.running.send([line])
 
 
 def output_folder() -> Path:
@@ -183,22 +177,16 @@ def check(kind: PageKind, size: str) -> list[str]:
             with Client(settings, screen=size, env=ENV) as client:
                 if kind.name == "basic_tags":
                     install_page(client.resource_dir)
-                pipe = Path(client.path("script.pipe"))
-                os.mkfifo(pipe)
-                result = {}
-                runner = threading.Thread(target=lambda: result.update(
-                    run=client.run([], timeout=240, env={"QD_SCRIPT": str(pipe)})))
-                runner.start()
+                running = client.start()
                 error = None
                 try:
-                    Feeder(client, server, pipe).feed(script(kind, size))
+                    Feeder(client, server, running).feed(script(kind, size) + ["quit"])
                 except (AssertionError, OSError) as exc:
                     error = str(exc)
-                runner.join(300)
-                run = result.get("run")
-                if error or run is None or run.returncode != 0 or run.sanitizer_errors:
-                    return [f"{kind.name} {size}: {error or 'run failed'}\n"
-                            + (run.stderr[-3000:] if run else "")]
+                    running.signal(signal.SIGKILL)
+                run = running.finish(240)
+                if error or run.returncode != 0 or run.sanitizer_errors:
+                    return [f"{kind.name} {size}: {error or 'run failed'}\n" + run.stderr[-3000:]]
                 return [f"{kind.name} {size}: {line}" for line in run.stderr.splitlines()
                         if line.startswith("repaintcheck:")]
 
