@@ -172,15 +172,15 @@ class Running:
         self.proc.stdin.write(("\n".join(lines) + "\n").encode("utf-8"))
         self.proc.stdin.flush()
 
-    def wait_for_file(self, path: str, timeout: float = 30.0) -> bool:
-        """Until the file exists (a script's "dump" or "shot" says the program got there);
-        false when the program ended or the time ran out first."""
+    def wait_for_file(self, path: str, timeout: float = 30.0) -> None:
+        """Until the file exists (a script's "dump" or "shot" says the program got there).
+        When the program ended or the time ran out first, it is ended and an AssertionError
+        shows its standard error."""
         deadline = time.monotonic() + timeout
         while not Path(path).exists():
             if self.proc.poll() is not None or time.monotonic() > deadline:
-                return False
+                raise AssertionError(self.finish().stderr)
             time.sleep(0.02)
-        return True
 
     def signal(self, sig: int) -> None:
         self.proc.send_signal(sig)

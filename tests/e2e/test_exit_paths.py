@@ -37,8 +37,7 @@ class ExitPathsTest(unittest.TestCase):
                 with self.subTest(signal=sig.name), Client(self.settings(server)) as client:
                     marker = client.path("shown.txt")
                     running = client.start(["until 已加入自选 20000", f"dump {marker}"])
-                    if not running.wait_for_file(marker):
-                        self.fail(running.finish().stderr)
+                    running.wait_for_file(marker)
                     running.signal(sig)
                     run = running.finish(EXIT_BOUND_S)
                     self.assertEnded(run)
@@ -52,8 +51,7 @@ class ExitPathsTest(unittest.TestCase):
         with ServerProcess() as server, Client(self.settings(server)) as client:
             marker = client.path("shown.txt")
             running = client.start(["until 已加入自选 20000", f"dump {marker}"])
-            if not running.wait_for_file(marker):
-                self.fail(running.finish().stderr)
+            running.wait_for_file(marker)
             running.signal(signal.SIGKILL)
             run = running.finish(EXIT_BOUND_S)
             self.assertEqual(run.returncode, -signal.SIGKILL, run.stderr)
