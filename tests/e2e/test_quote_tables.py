@@ -175,8 +175,7 @@ class QuoteTablesTest(unittest.TestCase):
                                                       "sys-refresh": "1",
                                                       "sys-refreshtype": "1"})
                 with Client(settings) as client:
-                    result = {}
-                    runner = threading.Thread(target=lambda: result.update(run=client.run([
+                    running = client.start([
                         "until 上证指数 20000",
                         f"until {PUSHED[0]} 30000",
                         "key down",
@@ -185,8 +184,8 @@ class QuoteTablesTest(unittest.TestCase):
                         "key f2",  # back to the cached table
                         f"until {PUSHED[2]} 30000",
                         f"dump {client.path('back.txt')}",
-                    ], timeout=120)))
-                    runner.start()
+                        "quit",
+                    ])
                     try:
                         wait_for_log(server, lambda log: count(log, INDEX) >= 3)
                         server.push()
@@ -197,8 +196,8 @@ class QuoteTablesTest(unittest.TestCase):
                                                                INDEX) >= 2)
                         server.push()
                     finally:
-                        runner.join(120)
-                    self.assertClean(result["run"])
+                        run = running.finish(120)
+                    self.assertClean(run)
                     self.assertTrue(item_text(client.dump_text("back.txt"),
                                               "LargeCapIndex").startswith("focus 2,1"))
                 log = [r["path"] for r in server.requests()]
