@@ -125,6 +125,7 @@ class Container : public Item {
     bool rearmAutoFocus();
     void dropChildCommands(Item* child);
     bool focusInView(bool forward);
+    bool defocusChild(Item* old);
     int navigateDown(int keyCode, int off, int visible, int bandBottom);
     int navigateUp(int keyCode, int off, int visible, int childTop);
 

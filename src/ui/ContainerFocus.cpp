@@ -33,13 +33,7 @@ void Container::focusChild(int index, Item* item, int direction) {
     // After a scroll step took the focus away, the move scrolls as one from where it was.
     int oldIndex = focusedIndex != -1 ? focusedIndex : scrolledOffIndex;
     scrolledOffIndex = -1;
-    if (Item* old = focusedItem) {
-        Measure before = noteOf(old);
-        old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get()
-                                              : defaultItemStyle());
-        if (isLayoutValid)
-            changed = measureChanged(old, before.width, before.height, before.layout);
-    }
+    if (Item* old = focusedItem) changed = defocusChild(old);
     Measure before = noteOf(item);
     focusedChildRestoreStyle = containerView ? containerView->focusItemWithStyle(
                                                    index, item, direction, focusedStyle.get())
@@ -86,14 +80,21 @@ void Container::loseFocusOutOfView() {
         return;
     }
     const int index = focusedIndex;
-    Measure before = noteOf(f);
-    f->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get() : defaultItemStyle());
+    const bool reshaped = defocusChild(f);
     dropChildCommands(f);
     setFocusIndex(-1);
     internalX = NO_INTERNAL_AREA;
     internalY = 0;
     scrolledOffIndex = index;
-    if (measureChanged(f, before.width, before.height, before.layout)) isLayoutValid = false;
+    if (reshaped) isLayoutValid = false;
+}
+
+// Ends the focus of the focused child `old`; true when, with the layout standing, that
+// changed the child's measure.
+bool Container::defocusChild(Item* old) {
+    Measure before = noteOf(old);
+    old->defocus(focusedChildRestoreStyle ? focusedChildRestoreStyle.get() : defaultItemStyle());
+    return isLayoutValid && measureChanged(old, before.width, before.height, before.layout);
 }
 
 // After the focus was scrolled off: the first (going down) or last (going up) interactive
