@@ -30,10 +30,9 @@ plat::Rect InfoLine::reserveInfoLineWidth(Item* item, int w) {
     if (w > 0) reservations.emplace_back(item, w);
     total += std::max(0, w);
     shown = total > 0;
-    const int W = screen.width, H = screen.fullHeight, T = screen.titleBarHeight;
-    const int L = uiMetrics().lineHeight;
+    const plat::Rect row = rowRect();
     // Each reservation lies left of the ones made before it.
-    return plat::Rect{W - before - w, H - T - L, W - before, H - T};
+    return plat::Rect{row.right - before - w, row.top, row.right - before, row.bottom};
 }
 
 int InfoLine::getInfoLineHeight() const {
@@ -83,9 +82,7 @@ MarqueeBand* InfoLine::exchangeMarqueeItem(MarqueeBand* item) {
 }
 
 void InfoLine::placeMarquee() {
-    if (marquee)
-        marquee->setBand(0, screen.fullHeight - screen.titleBarHeight - uiMetrics().lineHeight, 0,
-                         screen.width - total);
+    if (marquee) marquee->setBand(0, rowRect().top, 0, screen.width - total);
 }
 
 void InfoLine::forgetItem(const Item* item) {

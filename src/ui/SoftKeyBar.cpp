@@ -176,7 +176,7 @@ void SoftKeyBar::layoutStrip() {
 }
 
 void SoftKeyBar::pointerPressedInStrip(int x, int y) {
-    const int top = screen.fullHeight - screen.titleBarHeight;
+    const int top = softKeyBarRect().top;
     if (!strip || screen.menu.isMenuOpen() || x <= leftEdge || x >= rightEdge) return;
     if (strip->pointerPressed(x - leftEdge, y - top)) {
         stripPressed = true;
@@ -185,7 +185,7 @@ void SoftKeyBar::pointerPressedInStrip(int x, int y) {
 }
 
 bool SoftKeyBar::pointerReleasedInStrip(int x, int y) {
-    const int top = screen.fullHeight - screen.titleBarHeight;
+    const int top = softKeyBarRect().top;
     if (!strip || screen.menu.isMenuOpen()) return false;
     bool taken = x > leftEdge && x < rightEdge && strip->pointerReleased(x - leftEdge, y - top);
     if (stripPressed || taken) {
