@@ -78,13 +78,12 @@ void TabbedForm::showMarqueeFrom(int source) {
     std::unique_ptr<MarqueeBand> back(infoLine.exchangeMarqueeItem(next));
     if (marqueeHome != kNoMarquee) marqueeEntry(marqueeHome) = std::move(back);
     marqueeHome = source;
-    marqueeInSlot = next;
 }
 
 void TabbedForm::setMarquee(MarqueeBand* m) {
     std::unique_ptr<MarqueeBand> incoming(m);
     const bool inBand = marqueeHome == kDefaultMarquee;
-    MarqueeBand* previous = inBand ? marqueeInSlot : defaultMarquee.get();
+    MarqueeBand* previous = inBand ? infoLine.getMarquee() : defaultMarquee.get();
     if (previous == m) {
         (void)incoming.release();  // the form's already
         return;
@@ -101,14 +100,13 @@ void TabbedForm::setMarquee(MarqueeBand* m) {
     MarqueeBand* next = defaultMarquee.release();
     const std::unique_ptr<MarqueeBand> replaced(infoLine.exchangeMarqueeItem(next));
     marqueeHome = next ? kDefaultMarquee : kNoMarquee;
-    marqueeInSlot = next;
 }
 
 void TabbedForm::setPageMarquee(int pageIndex, MarqueeBand* m) {
     std::unique_ptr<MarqueeBand> incoming(m);
     if (pageIndex < 0 || pageIndex >= int(pageMarquees.size())) return;
     std::unique_ptr<MarqueeBand>& entry = pageMarquees[size_t(pageIndex)];
-    MarqueeBand* previous = marqueeHome == pageIndex ? marqueeInSlot : entry.get();
+    MarqueeBand* previous = marqueeHome == pageIndex ? infoLine.getMarquee() : entry.get();
     if (previous == m) {
         (void)incoming.release();  // the form's already
         return;
@@ -124,7 +122,6 @@ void TabbedForm::setPageMarquee(int pageIndex, MarqueeBand* m) {
     std::unique_ptr<MarqueeBand> back(infoLine.exchangeMarqueeItem(incoming.release()));
     if (marqueeHome == kDefaultMarquee) defaultMarquee = std::move(back);
     marqueeHome = m ? pageIndex : kNoMarquee;
-    marqueeInSlot = m;
 }
 
 void TabbedForm::setPageTurn(int pageIndex, bool turns) {

@@ -65,11 +65,10 @@ class TabbedForm : public Form, public TabBarOwner {
     std::vector<Container*> pages;
     std::vector<std::unique_ptr<Container>> ownPages;
     // The marquees, each in its entry unless it is in the screen's band slot, which then
-    // owns it (marqueeHome tells which one that is).
+    // owns it (marqueeHome tells whose entry it is).
     std::vector<std::unique_ptr<MarqueeBand>> pageMarquees;
     std::unique_ptr<MarqueeBand> defaultMarquee;
     int marqueeHome = kNoMarquee;
-    MarqueeBand* marqueeInSlot = nullptr;  // the one marqueeHome names
     std::vector<bool> pageTurn;
     int selectedPage = 0;
     bool barFocused = true;
