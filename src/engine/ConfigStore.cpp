@@ -1,23 +1,18 @@
 #include "engine/ConfigStore.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/SettingsFile.h"
-#include "platform/DevicePath.h"
+#include "engine/UserFile.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 
 namespace {
 
-// A file as the host sees it (the device path only when it has no host path).
-std::string shownPath(plat::WStringView path) {
-    std::string shown = plat::hostPath(path);
-    return shown.empty() ? plat::toUtf8(path) : shown;
-}
-
 void warn(const std::string& what, plat::WStringView path) {
-    plat::reportDiagnostic("settings file " + shownPath(path) + " " + what);
+    plat::reportDiagnostic("settings file " + UserFile::shownPath(path) + " " + what);
 }
 
 plat::WString folderOf(plat::WStringView path) {
@@ -89,9 +84,11 @@ bool ConfigStore::load(SettingsMap& map, plat::WStringView userPath,
 
 // A damaged user file would be written over by the defaults: it is kept beside the new one.
 void ConfigStore::keepDamaged(plat::WStringView path) {
-    const plat::WString aside = plat::WString(path) + kDamagedSuffix;
-    if (plat::renameFile(path, aside) && plat::writeFileAtomic(path, ""))
-        warn("is damaged; it is kept as " + shownPath(aside) + " and the defaults are used", path);
+    const std::optional<plat::WString> aside = UserFile::setAside(path);
+    if (aside && plat::writeFileAtomic(path, ""))
+        warn("is damaged; it is kept as " + UserFile::shownPath(*aside) +
+                 " and the defaults are used",
+             path);
     else
         warn("is damaged; its entries are ignored and the defaults used", path);
 }

@@ -16,8 +16,6 @@ class ConfigStore {
   public:
     static constexpr char16_t kUserFileName[] = u"QDConfig.ini";
     static constexpr char16_t kDefaultsFileName[] = u"QDConfigDefault.ini";
-    // A damaged user file is renamed to its name plus this, so that nothing is lost.
-    static constexpr char16_t kDamagedSuffix[] = u".damaged";
     static constexpr char16_t kTrafficFileSetting[] = u"cli-myreginfopath";
     static constexpr char16_t kDefaultTrafficFile[] = u"MyRegInfo.ini";
     static constexpr int kSectionLimit = 3;

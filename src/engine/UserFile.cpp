@@ -6,14 +6,8 @@
 
 namespace {
 
-// A file as the host sees it (the device path only when it has no host path).
-std::string shownPath(plat::WStringView path) {
-    std::string shown = plat::hostPath(path);
-    return shown.empty() ? plat::toUtf8(path) : shown;
-}
-
 void warn(const char* what, plat::WStringView path, const std::string& text) {
-    plat::reportDiagnostic(std::string(what) + " " + shownPath(path) + " " + text);
+    plat::reportDiagnostic(std::string(what) + " " + UserFile::shownPath(path) + " " + text);
 }
 
 }  // namespace
@@ -32,12 +26,12 @@ bool UserFile::load(plat::WStringView path, size_t maxBytes, const char* what,
     std::optional<std::string> bytes = read(path, maxBytes, what);
     if (!bytes) return false;
     if (parse(*bytes)) return true;
-    const plat::WString aside = plat::WString(path) + kDamagedSuffix;
-    if (!plat::renameFile(path, aside)) {
+    const std::optional<plat::WString> aside = setAside(path);
+    if (!aside) {
         warn(what, path, "is damaged and cannot be set aside; it is left as it is");
         return false;
     }
-    warn(what, path, "is damaged; it is kept as " + shownPath(aside));
+    warn(what, path, "is damaged; it is kept as " + shownPath(*aside));
     return true;
 }
 
@@ -45,4 +39,15 @@ bool UserFile::write(plat::WStringView path, std::string_view bytes, const char*
     if (plat::writeFileAtomic(path, bytes)) return true;
     warn(what, path, "cannot be written; it keeps its old content");
     return false;
+}
+
+std::optional<plat::WString> UserFile::setAside(plat::WStringView path) {
+    plat::WString aside = plat::WString(path) + kDamagedSuffix;
+    if (!plat::renameFile(path, aside)) return std::nullopt;
+    return aside;
+}
+
+std::string UserFile::shownPath(plat::WStringView path) {
+    std::string shown = plat::hostPath(path);
+    return shown.empty() ? plat::toUtf8(path) : shown;
 }

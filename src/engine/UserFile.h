@@ -13,7 +13,7 @@
 
 class UserFile {
   public:
-    // A damaged file is renamed to its name plus this (as the settings file is).
+    // A damaged file (a user file, the settings file) is renamed to its name plus this.
     static constexpr char16_t kDamagedSuffix[] = u".damaged";
 
     // The file's bytes, empty for a missing file; none, with a message on standard error
@@ -28,4 +28,11 @@ class UserFile {
                      const std::function<bool(std::string_view bytes)>& parse);
     // False, with a message, when the file cannot be written; it keeps its old content.
     static bool write(plat::WStringView path, std::string_view bytes, const char* what);
+
+    // Renames a damaged file to its name plus kDamagedSuffix; the new name, or none when
+    // the rename failed.
+    static std::optional<plat::WString> setAside(plat::WStringView path);
+    // A file as the host sees it (the device path only when it has no host path), for
+    // messages.
+    static std::string shownPath(plat::WStringView path);
 };
