@@ -23,14 +23,10 @@ class Socket;
 
 class SessionSocket {
   public:
-    static constexpr uint32_t kMaxFrameLength = FrameReader::kMaxFrameLength;
-    // Answers of this length are read and dropped (the server's keep-alive).
-    static constexpr uint32_t kDiscardedLength = FrameReader::kDiscardedLength;
-
     enum class Receive {
         Frame,      // a frame arrived
         Idle,       // nothing within the wait, or the socket is not usable (closed, none)
-        Discarded,  // a whole frame of kDiscardedLength bytes was read and dropped
+        Discarded,  // a keep-alive frame (FrameReader::kDiscardedLength) was read and dropped
         Broken,     // the stream is out of step or gone: the connection was dropped
     };
     using Frame = FrameReader::Frame;  // length + 1 bytes, zero after the body
