@@ -211,22 +211,12 @@ FreeTypeFont::Glyph& FreeTypeFont::entry(char32_t cp) const {
     return cache_[cp];
 }
 
-const FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
+FreeTypeFont::Glyph& FreeTypeFont::glyph(char32_t cp) const {
     Glyph& g = entry(cp);
     if (!g.loaded) {
         loadAdvance(cp, g);
         noteAdvance(cp, g.advance);
     }
-    return g;
-}
-
-const FreeTypeFont::Glyph& FreeTypeFont::drawnGlyph(char32_t cp) const {
-    Glyph& g = entry(cp);
-    if (!g.loaded) {
-        loadAdvance(cp, g);
-        noteAdvance(cp, g.advance);
-    }
-    if (!g.rendered) render(cp, g);
     return g;
 }
 
@@ -291,12 +281,12 @@ void FreeTypeFont::paintLine(Bitmap& target, const Rect& clip, int x, int y, WSt
     {
         std::lock_guard<std::mutex> lock(mu_);
         forEachCodePoint(text, [&](char32_t cp) {
-            const int advance = glyph(cp).advance;
-            if (rows && pen + advance + reach > clip.left && pen - reach < clip.right) {
-                const Glyph& g = drawnGlyph(cp);
+            Glyph& g = glyph(cp);
+            if (rows && pen + g.advance + reach > clip.left && pen - reach < clip.right) {
+                if (!g.rendered) render(cp, g);
                 if (!g.coverage.empty()) blit(target, clip, pen, baseline, g, px);
             }
-            pen += advance;
+            pen += g.advance;
         });
     }
     if (lf_.underline && pen > x) {

@@ -78,10 +78,9 @@ class FreeTypeFont final : public Font {
 
     explicit FreeTypeFont(const LogFont& lf) : lf_(lf) {}
     bool setUp();
-    // Glyph of a code point, with its advance (measuring), or with its coverage too
-    // (drawing); call with mu_ held. The reference is valid until the next call.
-    const Glyph& glyph(char32_t cp) const;
-    const Glyph& drawnGlyph(char32_t cp) const;
+    // Glyph of a code point with its advance; its coverage is rendered when it is first
+    // drawn (render). Call with mu_ held. The reference is valid until the next call.
+    Glyph& glyph(char32_t cp) const;
     Glyph& entry(char32_t cp) const;
     // The advance from the font's metrics: most glyphs of a page are measured, few drawn.
     void loadAdvance(char32_t cp, Glyph& g) const;
