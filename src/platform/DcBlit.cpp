@@ -104,11 +104,7 @@ void Dc::alphaBlend(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, i
     stretchLoop(*target_, clip_, dx, dy, dw, dh, src.width(), src.height(), sx, sy, sw, sh,
                 [&](uint32_t* row, int x, int srcY, int srcX) {
                     const uint32_t p = src.row(srcY)[srcX];
-                    const unsigned a = p >> 24;
-                    if (a == 0xff)
-                        row[x] = p;
-                    else if (a != 0)
-                        row[x] = raster::blend(row[x], p, a);
+                    raster::blendPixel(row[x], p, p >> 24);
                 });
 }
 

@@ -49,6 +49,14 @@ inline __m128i blendFour(__m128i dst, uint32_t four, __m128i src) {
 }
 #endif
 
+// One pixel of a span: coverage 0 leaves it, 255 replaces it, anything between blends.
+inline void blendPixel(uint32_t& dst, uint32_t px, unsigned a) {
+    if (a == 0xff)
+        dst = px;
+    else if (a)
+        dst = blend(dst, px, a);
+}
+
 // Lays `px` (opaque) over n pixels of a row with the coverage of each (a glyph's row): 0
 // leaves the pixel, 255 replaces it, anything between blends as `blend` does, to the bit.
 inline void blendSpan(uint32_t* row, const uint8_t* coverage, int n, uint32_t px) {
@@ -73,21 +81,9 @@ inline void blendSpan(uint32_t* row, const uint8_t* coverage, int n, uint32_t px
         }
         x += 2;
     }
-    if (x < n) {
-        const unsigned a = coverage[x];
-        if (a == 0xff)
-            row[x] = px;
-        else if (a)
-            row[x] = blend(row[x], px, a);
-    }
+    if (x < n) blendPixel(row[x], px, coverage[x]);
 #else
-    for (int x = 0; x < n; ++x) {
-        const unsigned a = coverage[x];
-        if (a == 0xff)
-            row[x] = px;
-        else if (a)
-            row[x] = blend(row[x], px, a);
-    }
+    for (int x = 0; x < n; ++x) blendPixel(row[x], px, coverage[x]);
 #endif
 }
 
