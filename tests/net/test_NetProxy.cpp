@@ -91,6 +91,8 @@ TEST_F(NetProxyTest, GetGoesToTheGatewayNamingTheServer) {
     EXPECT_NE(head.find("\r\nUser-Agent: Tamix/5.1.65/WAP1.2 "), std::string::npos);
     EXPECT_TRUE(nettest::waitFor([&] { return conn.getTraffic().bytesReceived > 0; }));
     EXPECT_EQ(conn.getTraffic().bytesSent, double(head.size()));
+    // Nothing took the request, so the worker gives it up next: the listener must outlive it.
+    listener.waitForCalls(2);
 }
 
 TEST_F(NetProxyTest, ModeFourIsTheGatewayToo) {
@@ -101,6 +103,8 @@ TEST_F(NetProxyTest, ModeFourIsTheGatewayToo) {
     ASSERT_TRUE(conn.send(makeRequest("http://S:1/p", 1)));
     ASSERT_TRUE(listener.waitForCalls(1));
     EXPECT_EQ(gateway.heads().size(), 1u);
+    // Nothing took the request, so the worker gives it up next: the listener must outlive it.
+    listener.waitForCalls(2);
 }
 
 TEST_F(NetProxyTest, FailedGetsAreGivenUpAtOnce) {
