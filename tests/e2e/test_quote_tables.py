@@ -93,13 +93,26 @@ def grid_rows(text: str) -> list[list[tuple[str, int, bool]]]:
     return rows
 
 
-def expected_rows(securities) -> list[list[tuple[str, int]]]:
-    return [quotes.index_row(s) for s in securities]
-
-
-def securities(records: list[dict]) -> list[quotes.Security]:
-    return [quotes.Security(r["code"], r["name"], r["reference"], r["value"], r["amount"])
-            for r in records]
+# The index list's rows, written out from the table's rules for the server's samples: price
+# P x 0.001, change in percent (P - K) / K x 100 and change (P - K) x 0.001 in the rise/fall
+# colour of P against the reference K (white when level or not traded, dashes when P is 0),
+# the amount (a float) in 万, 亿 from 1e7, 千亿 from 1e11, names and codes in the table's own
+# colour. 3.125e11 is 3.12499994624e11 as a float, so it prints 3.12千亿.
+RED, GREEN, WHITE, AMOUNT, OWN = 0x5252FF, 0x52FF52, 0xFFFFFF, 0xFFFF52, 0x00FFFF
+LISTED = [
+    [("上证指数", OWN), ("3050.12", RED), ("0.29%", RED), ("8.89", RED), ("2.50千亿", AMOUNT), ("000001", OWN)],
+    [("深证成指", OWN), ("9876.54", GREEN), ("-0.32%", GREEN), ("-31.63", GREEN), ("3.12千亿", AMOUNT), ("399001", OWN)],
+    [("沪深300", OWN), ("3621.07", RED), ("0.41%", RED), ("14.82", RED), ("1.50千亿", AMOUNT), ("000300", OWN)],
+    [("创业板指", OWN), ("1985.43", GREEN), ("-0.67%", GREEN), ("-13.33", GREEN), ("875.00亿", AMOUNT), ("399006", OWN)],
+    [("上证50", OWN), ("2456.88", WHITE), ("0.00%", WHITE), ("0.00", WHITE), ("450.00亿", AMOUNT), ("000016", OWN)],
+    [("浦发银行", OWN), ("7.23", RED), ("1.12%", RED), ("0.08", RED), ("3.50亿", AMOUNT), ("600000", OWN)],
+    [("万科Ａ", OWN), ("--", WHITE), ("--", WHITE), ("--", WHITE), ("--", AMOUNT), ("000002", OWN)],
+]
+# The first push moves 上证指数 up 0.30 (to 3050.42, 9.19 over 3041.23) and 沪深300 up 0.36
+# (to 3621.43, 15.18 over 3606.25); their amounts grow by a million, which the unit hides.
+PUSHED_ROWS = [list(row) for row in LISTED]
+PUSHED_ROWS[0][1:4] = [("3050.42", RED), ("0.30%", RED), ("9.19", RED)]
+PUSHED_ROWS[2][1:4] = [("3621.43", RED), ("0.42%", RED), ("15.18", RED)]
 
 
 class QuoteTablesTest(unittest.TestCase):
@@ -112,12 +125,6 @@ class QuoteTablesTest(unittest.TestCase):
         with ServerProcess() as server:
             settings = server_settings(server, **{"sys-connecttype": "net",
                                                   "sys-initpath": "/quotes.qdml"})
-            # The quotes after the first push, as the feed moves them (deterministic).
-            feed = quotes.QuoteFeed()
-            moved = {s.code: s for s in feed.step()}
-            after = [moved.get(s.code, s) for s in quotes.SAMPLES]
-            first_moved = next(iter(moved.values()))
-            new_price = quotes.index_row(first_moved)[1][0]
             # A fixed clock: no clock step repaints anything meanwhile.
             with Client(settings, env={"QD_CLOCK": "2024-03-05 09:30"}) as client:
                 listed = Path(client.path("listed.txt"))
@@ -126,7 +133,7 @@ class QuoteTablesTest(unittest.TestCase):
                     "until 上证指数 20000",
                     f"dump {listed}",
                     f"shot {client.path('listed.png')}",
-                    f"until {new_price} 10000",
+                    "until 3050.42 10000",
                     f"dump {client.path('pushed.txt')}",
                     f"shot {client.path('pushed.png')}",
                 ])))
@@ -140,8 +147,7 @@ class QuoteTablesTest(unittest.TestCase):
                 self.assertEqual(pushed["sent"], 1)
 
                 first = grid_rows(item_text(client.dump_text("listed.txt"), "LargeCapIndex"))
-                self.assertEqual([[(t, c) for t, c, _ in row] for row in first],
-                                 expected_rows(quotes.SAMPLES))
+                self.assertEqual([[(t, c) for t, c, _ in row] for row in first], LISTED)
                 self.assertFalse(any(changed for row in first for _, _, changed in row))
 
                 # The update repainted only its cells, never the whole screen.
@@ -151,12 +157,12 @@ class QuoteTablesTest(unittest.TestCase):
                 self.assertGreater(parts1, parts0)
 
                 second = grid_rows(item_text(client.dump_text("pushed.txt"), "LargeCapIndex"))
-                self.assertEqual([[(t, c) for t, c, _ in row] for row in second],
-                                 expected_rows(after))
-                before = expected_rows(quotes.SAMPLES)
-                for r, row in enumerate(second):
-                    for c, (text, _, changed) in enumerate(row):
-                        self.assertEqual(changed, text != before[r][c][0], (r, c, text))
+                self.assertEqual([[(t, c) for t, c, _ in row] for row in second], PUSHED_ROWS)
+                # Exactly the cells whose text changed are marked: price, percent and change
+                # of the two moved rows.
+                marked = [(r, c) for r, row in enumerate(second)
+                          for c, (_, _, changed) in enumerate(row) if changed]
+                self.assertEqual(marked, [(0, 1), (0, 2), (0, 3), (2, 1), (2, 2), (2, 3)])
             self.assertEqual([r["path"] for r in server.requests()],
                              ["/quotes.qdml", quotes.INDEX_PATH])
 
