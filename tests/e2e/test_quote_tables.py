@@ -8,7 +8,6 @@ from __future__ import annotations
 
 import re
 import tempfile
-import threading
 import time
 import unittest
 from pathlib import Path
@@ -127,23 +126,21 @@ class QuoteTablesTest(unittest.TestCase):
                                                   "sys-initpath": "/quotes.qdml"})
             # A fixed clock: no clock step repaints anything meanwhile.
             with Client(settings, env={"QD_CLOCK": "2024-03-05 09:30"}) as client:
-                listed = Path(client.path("listed.txt"))
-                result = {}
-                runner = threading.Thread(target=lambda: result.update(run=client.run([
+                listed = client.path("listed.txt")
+                running = client.start([
                     "until 上证指数 20000",
                     f"dump {listed}",
                     f"shot {client.path('listed.png')}",
+                ])
+                running.wait_for_file(listed)
+                pushed = server.push()
+                running.send([
                     "until 3050.42 10000",
                     f"dump {client.path('pushed.txt')}",
                     f"shot {client.path('pushed.png')}",
-                ])))
-                runner.start()
-                end = time.monotonic() + 30
-                while not listed.exists() and time.monotonic() < end and runner.is_alive():
-                    time.sleep(0.05)
-                pushed = server.push() if listed.exists() else {"sent": 0}
-                runner.join(60)
-                self.assertClean(result["run"])
+                    "quit",
+                ])
+                self.assertClean(running.finish(60))
                 self.assertEqual(pushed["sent"], 1)
 
                 first = grid_rows(item_text(client.dump_text("listed.txt"), "LargeCapIndex"))
