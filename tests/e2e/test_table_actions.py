@@ -10,9 +10,7 @@ import unittest
 from pathlib import Path
 
 from qdclient import Client, server_settings
-from qdserver import lists
 from qdserver.pages import DEFAULT_PAGES
-from qdserver.stocks import StockFeed
 from qdserver.testing import ServerProcess
 from test_quote_pages import grids, plain
 
@@ -25,7 +23,15 @@ ACTIONS_PAGE = """<qdml><head title="自选操作"/>
  onrowclick="gettablerow(/quote/rowinfo?from=list)"/>
 </body></qdml>"""
 
-BY_CODE = {s.code: s for s in StockFeed().snapshot()[0]}
+RED, AMOUNT, OWN = 0x5252FF, 0xFFFF52, 0x00FFFF
+# The server's 600000 浦发银行 in the favourites list, written out by hand: price 7230 against
+# the previous close 7150 (80 / 7150 = 1.12%, 0.08), amount 3.78e8, total 52345600 shares
+# (0.52亿), last trade 12300, turnover 0.0018. Its best bid in the order-entry quote is one
+# cent below the price: 7.22.
+FAVOURITE_600000 = [("浦发银行", OWN), ("7.23", RED), ("1.12%", RED), ("0.08", RED),
+                    ("3.78亿", AMOUNT), ("0.52亿", OWN), ("12300", OWN), ("0.18%", OWN),
+                    ("600000", OWN)]
+BEST_BID = "7.22"
 
 
 def codes_shown(dump: str) -> list[str]:
@@ -83,14 +89,13 @@ class TableActionsTest(unittest.TestCase):
                     "until 浦发银行 20000",
                     "key down", "key down",  # the row of the best bid and ask
                     "key enter",             # its cell script: gettablevaluetoid(1,2)
-                    f'until text="{BY_CODE["600000"].bids()[0][0] * 0.001:.2f}" 5000',
+                    f'until text="{BEST_BID}" 5000',
                     f"dump {client.path('filled.txt')}",
                 ])
                 self.assertClean(run)
                 field = next(l for l in client.dump_text("filled.txt").splitlines()
                              if l.lstrip().startswith('TextField id="2"'))
-                best_bid = BY_CODE["600000"].bids()[0][0]
-                self.assertIn(f'text="{best_bid * 0.001:.2f}"', field)
+                self.assertIn(f'text="{BEST_BID}"', field)
 
     def test_a_favourite_added_by_a_page_is_listed_after_a_restart(self):
         with ServerProcess() as server:
@@ -104,7 +109,7 @@ class TableActionsTest(unittest.TestCase):
                                   f"dump {client.path('list.txt')}"])
                 self.assertClean(run)
                 self.assertEqual([plain(g) for g in grids(client.dump_text("list.txt"))],
-                                 [[lists.favourites_row(BY_CODE["600000"])]])
+                                 [[FAVOURITE_600000]])
             [asked] = [r for r in server.requests() if r["path"] == "/quote/mystock"]
             self.assertEqual(asked["query"]["sys_stockcode"], "600000")
 
