@@ -12,8 +12,14 @@ import unittest
 from pathlib import Path
 
 from qdclient import Client, paints, server_settings
-from qdserver import charts
 from qdserver.testing import ServerProcess
+
+
+# The server's daily records of 600000: 150 trading days (weekdays) up to Monday 2024-03-04,
+# sent in pages of 60 from the newest. 60 weekdays are 12 weeks: the newest page starts on
+# Tuesday 2023-12-12; 120 are 24 weeks, from Tuesday 2023-09-19; all 150 are 30 weeks, from
+# Tuesday 2023-08-08 (the third, oldest page holds the remaining 30).
+NEWEST, PAGE1_FIRST, PAGE2_FIRST, OLDEST = 20240304, 20231212, 20230919, 20230808
 
 
 def chart_text(dump: str, kind: str) -> str:
@@ -35,7 +41,6 @@ class ChartsTest(unittest.TestCase):
         return server_settings(server, **{"sys-connecttype": "net", "sys-initpath": page})
 
     def test_the_candlestick_chart_pages_back_to_older_periods(self):
-        records = charts.period_records(charts.SECURITIES["600000"])
         with ServerProcess() as server, Client(self.settings(server, "/kline.qdml")) as client:
             run = client.run([
                 "until records=60 20000",
@@ -56,17 +61,17 @@ class ChartsTest(unittest.TestCase):
             ])
             self.assertClean(run)
             first = fields(chart_text(client.dump_text("first.txt"), "KLine"))
-            self.assertEqual(first["dates"], f"{records[-60][0]}..{records[-1][0]}")
+            self.assertEqual(first["dates"], f"{PAGE1_FIRST}..{NEWEST}")
             self.assertEqual(first["more"], "1")
             self.assertEqual(fields(chart_text(client.dump_text("oldest.txt"), "KLine"))["cursor"],
                              "0")
             second = fields(chart_text(client.dump_text("second.txt"), "KLine"))
-            self.assertEqual(second["dates"], f"{records[-120][0]}..{records[-1][0]}")
+            self.assertEqual(second["dates"], f"{PAGE2_FIRST}..{NEWEST}")
             # The cursor took the step left onto the newest period of the older page.
             self.assertEqual(second["cursor"], "59")
             last = fields(chart_text(client.dump_text("last.txt"), "KLine"))
             self.assertEqual(last["records"], "150")
-            self.assertEqual(last["dates"], f"{records[0][0]}..{records[-1][0]}")
+            self.assertEqual(last["dates"], f"{OLDEST}..{NEWEST}")
             self.assertEqual(last["more"], "0")
             requests = server.requests()
         pages = [r["query"].get("begin") for r in requests if r["path"] == "/quote/kline"]
