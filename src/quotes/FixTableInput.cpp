@@ -210,7 +210,10 @@ int FixTableItem::hitGrid(int ax, int ay) {
 }
 
 int FixTableItem::pointerPressed(int x, int y) {
+    // As a key press: the page that arrived for an earlier request must not place the
+    // focus that a tap on the strip asks to be placed on the page it asks for.
     pagingDirection = 0;
+    if (model) model->pageLoaded = 0;
     int ax = lastPaintX + x, ay = lastPaintY + y;
     int strip = hitStrip(ax, ay);
     if (strip >= 0) return strip;

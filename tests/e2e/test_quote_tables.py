@@ -254,5 +254,32 @@ class QuoteTablesTest(unittest.TestCase):
                                          ("/page2.qdml", None)])
 
 
+    def test_the_ranking_pages_by_keys_and_by_its_strip_buttons_alike(self):
+        # The server ranks rising stocks three a page: page 1 浦发银行, 贵州茅台, 上证50ETF;
+        # page 2 万科Ａ (not traded), 招商银行. Down past the last row shows the next page
+        # with the focus on its first row, up past the first the page before with the focus
+        # on its last. The strip's up and down buttons (four of 17 at the right of the row
+        # above the soft keys, 71 wide in all, at 240x320) page as the keys do.
+        up, down = f"tap {240 - 71 + 9} {320 - 26 - 9}", f"tap {240 - 71 + 17 + 9} {320 - 26 - 9}"
+        ways = {
+            "keys": (["key down"] * 3, ["key up"]),
+            "stylus": ([down], [up]),
+        }
+        for way, (forward, back) in ways.items():
+            with self.subTest(way), ServerProcess() as server, \
+                    Client(server_settings(server, **{"sys-connecttype": "net",
+                                                      "sys-initpath": "/top.qdml"})) as client:
+                run = client.run(["until 上证50ETF 20000", *forward, "until 万科Ａ 10000",
+                                  f"dump {client.path('next.txt')}", *back,
+                                  "until 上证50ETF 10000", "wait 500",
+                                  f"dump {client.path('back.txt')}"])
+                self.assertClean(run)
+                focused = {}
+                for name in ("next", "back"):
+                    text = item_text(client.dump_text(f"{name}.txt"), "LargeCapIndex")
+                    row = int(re.match(r"focus \d+,(\d+)", text).group(1))
+                    focused[name] = grid_rows(text)[row][0][0]
+                self.assertEqual(focused, {"next": "万科Ａ", "back": "上证50ETF"})
+
 if __name__ == "__main__":
     unittest.main()
