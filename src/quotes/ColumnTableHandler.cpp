@@ -36,7 +36,11 @@ void ColumnTableHandler::handle(std::unique_ptr<uint8_t[]> data, std::size_t len
     Records records;
     bool read =
         type == kConfigType ? readConfiguration(in, update, records) : readUpdateHead(in, records);
-    if (read && readRecords(in, records, type == kUpdateType, update)) install(std::move(update));
+    if (!read || !readRecords(in, records, type == kUpdateType, update)) return;
+    // A configuration packet carries a whole page, as the full packet of every other paged
+    // list does: the table then places its focus on the page the user paged to.
+    if (type == kConfigType) target->pageLoaded = 1;
+    install(std::move(update));
 }
 
 // Negative counts and sizes refuse the packet: no length check could hold them.

@@ -6,6 +6,7 @@ which reach the server as requests."""
 
 from __future__ import annotations
 
+import itertools
 import re
 import tempfile
 import time
@@ -254,32 +255,40 @@ class QuoteTablesTest(unittest.TestCase):
                                          ("/page2.qdml", None)])
 
 
-    def test_the_ranking_pages_by_keys_and_by_its_strip_buttons_alike(self):
-        # The server ranks rising stocks three a page: page 1 浦发银行, 贵州茅台, 上证50ETF;
-        # page 2 万科Ａ (not traded), 招商银行. Down past the last row shows the next page
-        # with the focus on its first row, up past the first the page before with the focus
-        # on its last. The strip's up and down buttons (four of 17 at the right of the row
-        # above the soft keys, 71 wide in all, at 240x320) page as the keys do.
-        up, down = f"tap {240 - 71 + 9} {320 - 26 - 9}", f"tap {240 - 71 + 17 + 9} {320 - 26 - 9}"
+    def test_paged_lists_page_by_keys_and_by_their_strip_buttons_alike(self):
+        # Three rows a page. The ranking of rising stocks: page 1 浦发银行, 贵州茅台,
+        # 上证50ETF; page 2 万科Ａ (not traded), 招商银行. The configurable table in the
+        # server's order: page 1 浦发银行, 招商银行, 万科Ａ; page 2 贵州茅台, 上证50ETF. Down
+        # past the last row shows the next page with the focus on its first row, up past the
+        # first the page before with the focus on its last. The strip's up and down buttons
+        # (four of 17 at the right of the row above the soft keys, 71 wide in all, at
+        # 240x320) page as the keys do.
+        lists = {
+            "ranking": ("/top.qdml", "上证50ETF", "万科Ａ"),
+            "columns": ("/columns.qdml", "万科Ａ", "贵州茅台"),
+        }
+        strip_y = 320 - 26 - 9
+        up, down = f"tap {240 - 71 + 9} {strip_y}", f"tap {240 - 71 + 17 + 9} {strip_y}"
         ways = {
             "keys": (["key down"] * 3, ["key up"]),
             "stylus": ([down], [up]),
         }
-        for way, (forward, back) in ways.items():
-            with self.subTest(way), ServerProcess() as server, \
+        for (name, (page, last, first)), (way, (forward, back)) in itertools.product(
+                lists.items(), ways.items()):
+            with self.subTest(list=name, way=way), ServerProcess() as server, \
                     Client(server_settings(server, **{"sys-connecttype": "net",
-                                                      "sys-initpath": "/top.qdml"})) as client:
-                run = client.run(["until 上证50ETF 20000", *forward, "until 万科Ａ 10000",
-                                  f"dump {client.path('next.txt')}", *back,
-                                  "until 上证50ETF 10000", "wait 500",
+                                                      "sys-initpath": page})) as client:
+                run = client.run([f"until {last} 20000", *forward, f"until {first}@ 10000",
+                                  "wait 500", f"dump {client.path('next.txt')}", *back,
+                                  f"until {last}@ 10000", "wait 500",
                                   f"dump {client.path('back.txt')}"])
                 self.assertClean(run)
                 focused = {}
-                for name in ("next", "back"):
-                    text = item_text(client.dump_text(f"{name}.txt"), "LargeCapIndex")
+                for shown in ("next", "back"):
+                    text = item_text(client.dump_text(f"{shown}.txt"), "LargeCapIndex")
                     row = int(re.match(r"focus \d+,(\d+)", text).group(1))
-                    focused[name] = grid_rows(text)[row][0][0]
-                self.assertEqual(focused, {"next": "万科Ａ", "back": "上证50ETF"})
+                    focused[shown] = grid_rows(text)[row][0][0]
+                self.assertEqual(focused, {"next": first, "back": last})
 
 if __name__ == "__main__":
     unittest.main()
