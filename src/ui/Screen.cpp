@@ -133,8 +133,15 @@ void Screen::sizeChanged(int w, int h) {
 
 void Screen::layout(int x, int y, int w, int h) {
     if (w < 1 || h < 1) return;
-    // A content that overflows is measured once more without the scroll bar's width.
-    while (!column.layoutPass(x, y, w, h)) {
+    // A content that overflows is measured once more without the scroll bar's width. An
+    // item measured in the pass can turn the bar row above the soft keys on or off (a
+    // table's button strip), which changes the content's room: then the pass runs again,
+    // at most once more, as the row's state is then settled.
+    for (int pass = 0; pass < 2; ++pass) {
+        int row = infoLine.getInfoLineHeight();
+        while (!column.layoutPass(x, y, w, h)) {
+        }
+        if (infoLine.getInfoLineHeight() == row) break;
     }
     relayoutNeeded = false;
     // The first interactive item a page focuses by itself can lie below the view: Enter
