@@ -145,7 +145,9 @@ std::unique_ptr<PageRecord> PageBrowser::takeTransientPage() {
 
 void PageBrowser::goHistory(int steps) {
     if (steps > 0 && currentPage && currentPage->returnPage) {
-        showPage(std::move(currentPage->returnPage), -1, 0, nullptr);
+        // The page goes as its return page comes back: it held no place of its own in the
+        // history, and kept there it would be a dead end before the next first page.
+        showPage(std::move(currentPage->returnPage), -1, 1, nullptr);
         return;
     }
     PageRecord* record = pages.goTo(steps);

@@ -145,6 +145,36 @@ class PhoneActionsTest(unittest.TestCase):
                 self.assertIn('softkeys "菜单" "退"', again)
                 self.assertIn('ButtonItem @4,139 75x26 focused text="站点测速"', again)
 
+    def test_first_page_after_the_host_chooser_and_its_speed_test_is_the_first_of_the_history(self):
+        # The chooser and its speed test belong to the start-up: once connected, the first
+        # server page shows the exit on its right soft key, and that key asks "确认退出".
+        # "连接" by the action key or by a tap on it.
+        for way, connect in {"keys": "key up", "stylus": "tap 40 125"}.items():
+            with self.subTest(way=way), self.server() as server:
+                settings = server_settings(server, **{"sys-hostset-show": "true",
+                                                      "sys-connecttype": "net",
+                                                      "sys-initpath": "/phone.qdml"})
+                with Client(settings) as client:
+                    run = client.run([
+                        "until 服务器设置 30000",
+                        "key down", "key down", "key down", "key enter",  # "站点测速"
+                        "until 默认主站 5000",
+                        "key f2",
+                        "until 服务器设置 5000",
+                        connect, "key enter" if way == "keys" else "wait 100",
+                        "until 电话与系统功能 20000",
+                        f"dump {client.path('first.txt')}",
+                        "key f2",
+                        "until 确认退出 5000",
+                        "answer no",
+                        "wait 300",
+                        f"dump {client.path('stays.txt')}",
+                    ], env={"QD_BOX_DEFAULT": "wait"})
+                    self.assertCleanRun(run)
+                    self.assertIn('softkeys "" "退"', client.dump_text("first.txt"))
+                    self.assertEqual(run.box_texts(), ["确认退出"])
+                    self.assertIn('screen Form "电话服务"', client.dump_text("stays.txt"))
+
     def test_sms_call_alert_and_exit(self):
         with self.server() as server:
             settings = server_settings(server, **{"sys-initpath": "/phone.qdml"})
