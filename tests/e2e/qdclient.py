@@ -77,8 +77,9 @@ def parse_settings(text: str) -> dict[str, tuple[str, str]]:
             continue
         if "=" not in line:
             continue
-        key, _, value = line.strip().partition(" = ")
-        out[key.replace("_", "-")] = (value.strip(), section)
+        # "key = value"; an empty value leaves "key =" (the line's blanks are trimmed).
+        key, _, value = line.partition("=")
+        out[key.strip().replace("_", "-")] = (value.strip(), section)
     return out
 
 
