@@ -251,6 +251,9 @@ bool SdlBackend::open(std::string* error) {
                                screen_.cx * zoom_, screen_.cy * zoom_, SDL_WINDOW_SHOWN);
     if (!window_) return fail("SDL_CreateWindow");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The click that brings the window up is a tap too, as on the phone; SDL drops it
+    // otherwise.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("SDL_CreateRenderer");

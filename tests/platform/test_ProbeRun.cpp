@@ -185,6 +185,24 @@ TEST(ProbeRunTest, TheSdlWindowNeverGrowsPastTheDesktop) {
     }
 }
 
+TEST(ProbeRunTest, TheClickThatBringsTheSdlWindowUpIsATap) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
+    const std::string both =
+        std::string("\"") + QD_PLATFORM_PROBE + "\" & python3 \"" + QD_FOCUS_CLICK + "\" && wait";
+    RunResult r = runProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", both},
+                             {{"QD_BACKEND", "sdl"},
+                              {"QD_ZOOM", "1"},
+                              {"QD_PROBE_QUIT_MS", "15000"},
+                              {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}},
+                             dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The press that brought the window up reaches the view, and so does its release.
+    for (const char* line : {"down 100 100\n", "up 100 100\n", "close\n"})
+        EXPECT_TRUE(contains(r.out, line)) << line << "\n" << r.out << r.err;
+}
+
 TEST(ProbeRunTest, AnSdlBackendAskedForWithoutADesktopEndsTheProgram) {
     TempDir dir;
     RunResult r = runProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", QD_PLATFORM_PROBE},
