@@ -233,11 +233,17 @@ void FixTableItem::paintHead(int x, int headY, int w, Graphics* g) {
     plat::Dc* dc = g->getDC();
     plat::Rect band{x, headY, x + w, headY + px(baseFontHeight() + 2)};
     if (headColourSet) dc->fillRect(band, headColour);
+    leftMarkerX = x + lockedWidth - markerSize - px(2);
+    rightMarkerX = x + w - markerSize - px(1);
+    bool rightMarker = overflow && nextHiddenColumn < columnCount;
+    // A title is kept off the right marker: the first scrolling column is shown even where
+    // it leaves the marker no room, and its title would end under the triangle.
+    int titlesEnd = rightMarker ? rightMarkerX : x + w;
     auto titles = [&](int firstColumn, int endColumn, int left, int extra) {
         int cx = left;
         for (int c = firstColumn; c < endColumn; ++c) {
             int advance = columnPadding + columnWidths[std::size_t(c)] + px(1) + extra;
-            drawCell(dc, plat::Rect{cx, band.top, cx + advance, band.bottom},
+            drawCell(dc, plat::Rect{cx, band.top, std::min(cx + advance, titlesEnd), band.bottom},
                      model->getColumnName(c), c, headTextColour);
             cx += advance;
         }
@@ -252,12 +258,9 @@ void FixTableItem::paintHead(int x, int headY, int w, Graphics* g) {
     }
     int mid = (band.top + band.bottom) / 2;
     int half = std::max(1, markerSize / 2);
-    leftMarkerX = x + lockedWidth - markerSize - px(2);
-    rightMarkerX = x + w - markerSize - px(1);
     if (overflow && firstScrolledColumn > lockedColumns)
         triangle(dc, leftMarkerX, mid, half, true, headTextColour);
-    if (overflow && nextHiddenColumn < columnCount)
-        triangle(dc, rightMarkerX, mid, half, false, headTextColour);
+    if (rightMarker) triangle(dc, rightMarkerX, mid, half, false, headTextColour);
     if (gridLines) {
         if (horizontalLines) hline(dc, x, x + w, headY + headLine(), lineColour);
         if (verticalLines) vline(dc, x + w - px(1), band.top, band.bottom, lineColour);
