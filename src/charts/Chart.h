@@ -105,9 +105,6 @@ class Chart : public Item {
     // The same one pixel right of a label.
     void drawValueAfter(const plat::Rect& label, int limit, plat::COLORREF colour,
                         plat::WStringView text);
-    // The largest step of the font, from itself down to three quarters of its height, in
-    // which the text is at most `room` wide; null when none is.
-    static plat::FontPtr fittingFont(const plat::FontPtr& font, plat::WStringView text, int room);
     // The largest step of the font at most `height` high (the smallest step, three quarters
     // of its height, when none is): labels stacked in a short pane.
     static plat::FontPtr fontOfHeight(const plat::FontPtr& font, int height);

@@ -6,6 +6,7 @@
 
 #include "charts/Chart.h"
 #include "quotes/QuoteValues.h"
+#include "ui/Fonts.h"
 
 void Chart::drawGrid(const plat::Rect& r, const plat::Pen& p, int columns, int rows,
                      bool withMiddleColumn) {
@@ -203,39 +204,10 @@ void Chart::forgetTextsIn(const plat::Rect& r) {
     std::erase_if(screenTexts, covered);
 }
 
-namespace {
-
-// The smallest step of a font of a cell height: three quarters of it, in whole pixels of
-// the 240-pixel screen, so a larger screen steps as the small one.
-int smallestStep(int height) {
-    const int k = Chart::px(1);
-    return std::max(1, Chart::px((height / k * 3 + 3) / 4));
-}
-
-plat::FontPtr fontOfCell(const plat::FontPtr& font, int height) {
-    plat::LogFont lf = font->logFont();
-    lf.height = height;
-    return plat::Font::create(lf);
-}
-
-}  // namespace
-
 plat::FontPtr Chart::fontOfHeight(const plat::FontPtr& font, int height) {
     const int full = font->metrics().height;
     if (full <= height) return font;
-    return fontOfCell(font, std::max(smallestStep(full), height / px(1) * px(1)));
-}
-
-plat::FontPtr Chart::fittingFont(const plat::FontPtr& font, plat::WStringView text, int room) {
-    if (!font) return nullptr;
-    if (font->textExtent(text).cx <= room) return font;
-    // Steps of one pixel of the 240-pixel screen, so a larger screen steps as the small one.
-    const int height = font->metrics().height / px(1) * px(1);
-    for (int h = height - px(1); h >= smallestStep(font->metrics().height); h -= px(1)) {
-        plat::FontPtr step = fontOfCell(font, h);
-        if (step->textExtent(text).cx <= room) return step;
-    }
-    return nullptr;
+    return fontOfCell(font, std::max(smallestFontStep(full), height / px(1) * px(1)));
 }
 
 void Chart::drawFittedText(const plat::Rect& box, int limit, plat::COLORREF colour,
@@ -249,7 +221,7 @@ void Chart::drawFittedText(const plat::Rect& box, int limit, plat::COLORREF colo
         return;
     }
     bool cut = !fitting;
-    if (cut) fitting = fontOfCell(font, smallestStep(font->metrics().height));
+    if (cut) fitting = fontOfCell(font, smallestFontStep(font->metrics().height));
     dc->selectFont(fitting);
     plat::COLORREF oldColour = dc->setTextColor(colour);
     int oldMode = dc->setBkMode(plat::TRANSPARENT);

@@ -6,6 +6,7 @@
 #include "charts/ChartMath.h"
 #include "charts/KLine.h"
 #include "quotes/QuoteValues.h"
+#include "ui/Fonts.h"
 #include "ui/Graphics.h"
 #include "ui/ImageCache.h"
 #include "ui/ScreenHost.h"

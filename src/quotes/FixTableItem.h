@@ -156,8 +156,11 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     int lockedPartWidth(int first) const;
     int shownColumnsEnd(int first, int w, int* used) const;
     void paintBackgrounds(int x, int w, plat::Dc* dc, int rowsTop, int rowsBottom);
+    // Cells of columns [firstColumn, endColumn) from x = left; right is the table's right edge.
     void paintCells(int firstColumn, int endColumn, int left, int extra, plat::Dc* dc, int top,
-                    int bottom);
+                    int right);
+    void drawCellAtEdge(plat::Dc* dc, const plat::Rect& cell, int right, const plat::WString& text,
+                        int column, plat::COLORREF colour);
     void paintGridLines(int x, int w, plat::Dc* dc, int top);
     void paintHead(int x, int headY, int w, Graphics* g);
     void paintCaption(int x, int y, int w, plat::Dc* dc);

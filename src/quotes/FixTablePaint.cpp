@@ -112,13 +112,13 @@ void FixTableItem::paintGrid(int x, int y, int w, Graphics* g) {
     {
         GraphicsClip clip(g, x, top, w, bottom - top);
         if (columnCount > 0) paintBackgrounds(x, w, dc, y, bottom);
-        paintCells(0, std::min(lockedColumns, columnCount), x + px(1), 0, dc, y, bottom);
+        paintCells(0, std::min(lockedColumns, columnCount), x + px(1), 0, dc, y, x + w);
         {
             GraphicsClip scrolling(g, x + lockedWidth, top, std::max(0, w - lockedWidth),
                                    bottom - top);
             int end = scrollOffset > 0 ? columnCount : nextHiddenColumn;
             paintCells(std::max(firstScrolledColumn, lockedColumns), end,
-                       x + lockedWidth - scrollOffset, extraColumnWidth, dc, y, bottom);
+                       x + lockedWidth - scrollOffset, extraColumnWidth, dc, y, x + w);
         }
         if (gridLines && rowCount > 0) paintGridLines(x, w, dc, y);
     }
@@ -163,9 +163,24 @@ void FixTableItem::drawCell(plat::Dc* dc, const plat::Rect& cell, const plat::WS
         alignmentFormat(model->getColumnFlag(column)) | plat::DT_VCENTER | plat::DT_SINGLELINE);
 }
 
+// The first column shown is shown even where it is wider than the room left at the table's
+// right edge; cut there, "12000" would read as "1200". A figure ends inside the edge, in a
+// smaller step of the font where the room needs it (the chart labels' rule); one that fits
+// in no step is cut as before.
+void FixTableItem::drawCellAtEdge(plat::Dc* dc, const plat::Rect& cell, int right,
+                                  const plat::WString& text, int column, plat::COLORREF colour) {
+    if (text.empty() || cell.left >= right) return;
+    const plat::Rect shown{cell.left, cell.top, right, cell.bottom};
+    const plat::FontPtr font = dc->font();
+    const plat::FontPtr fitting = fittingFont(font, text, shown.width() - px(3));
+    if (!fitting) return drawCell(dc, cell, text, column, colour);
+    dc->selectFont(fitting);
+    drawCell(dc, shown, text, column, colour);
+    dc->selectFont(font);
+}
+
 void FixTableItem::paintCells(int firstColumn, int endColumn, int left, int extra, plat::Dc* dc,
-                              int y, int bottom) {
-    (void)bottom;
+                              int y, int right) {
     plat::Rect clip = dc->clipBox();
     int step = rowHeight + px(1);
     int first = std::max(0, (clip.top - (y + rowTop(0))) / step);
@@ -180,8 +195,12 @@ void FixTableItem::paintCells(int firstColumn, int endColumn, int left, int extr
                 if (model->getCellFlag(c, r) == 1)
                     dc->fillRect(plat::Rect{cell.left, cell.top, cell.right - px(1), cell.bottom},
                                  kUpdateHighlight);
-                drawCell(dc, cell, model->getValueAt(c, r), c,
-                         cellColour(model->getCellColor(c, r)));
+                const plat::WString& text = model->getValueAt(c, r);
+                const plat::COLORREF colour = cellColour(model->getCellColor(c, r));
+                if (cell.right > right)
+                    drawCellAtEdge(dc, cell, right, text, c, colour);
+                else
+                    drawCell(dc, cell, text, c, colour);
             }
             cx += advance;
         }

@@ -12,3 +12,12 @@ plat::FontPtr getSystemFont();
 // being that of the UI metrics when the font is first asked for.
 plat::FontPtr getSmallFont();
 plat::FontPtr getLargeFont();
+
+// A font's smallest step: three quarters of its cell height, in whole pixels of the 240-pixel
+// screen, so a larger screen steps as the small one.
+int smallestFontStep(int height);
+// The font's description at another cell height.
+plat::FontPtr fontOfCell(const plat::FontPtr& font, int height);
+// The largest step of the font, from itself down to its smallest step, in which the text is
+// at most `room` wide; null when none is.
+plat::FontPtr fittingFont(const plat::FontPtr& font, plat::WStringView text, int room);

@@ -80,6 +80,38 @@ class GridHeadMarkerTest(unittest.TestCase):
                 self.assertGreaterEqual(len(runs), 2, runs)
                 self.assertLessEqual(runs[-1][1] - runs[-1][0], MARK_WIDTH * k, runs)
 
+    def test_a_figure_at_the_right_edge_is_shown_whole(self):
+        # On the futures list at 240 pixels wide the first moving column is wider than the
+        # 40 pixels left beside the fixed columns: after one move 涨跌 "21.20", "-10.40",
+        # "530.00", after two 总手 "12000", "96500" were cut at the list's edge and read as
+        # other figures. Whole, a figure's ink ends two pixels (at scale 1) before the edge,
+        # as in every other cell. Rows: 21 pixels each below the 18 of the head; their text
+        # in the 14 from 2 below a row's top. Moved by the right key and by taps on the mark.
+        for size, k in SCREENS:
+            for way in ("key right", "tap MARK"):
+                with self.subTest(size=size, way=way), ServerProcess() as server, Client(
+                        server_settings(server, **{"sys-connecttype": "net",
+                                                   "sys-initpath": "/futures.qdml"}),
+                        screen=size, env=ENV) as client:
+                    self.check_edge(client, way, k)
+
+    def check_edge(self, client: Client, way: str, k: int) -> None:
+        up = ["until 期货行情 20000", "until @00FFFF 20000"]
+        run = client.run(up + [f"dump {client.path('up.txt')}"])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        x, y, w, _ = box(client.dump_text("up.txt"), r"^  LargeCapIndex ")
+        step = way.replace("MARK", f"{x + w - 6 * k} {y + 9 * k}")
+        run = client.run(up + [step, f"shot {client.path('1.png')}",
+                               step, f"shot {client.path('2.png')}"])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        for i in (1, 2):
+            rows = png_rows(client.path(f"{i}.png"))
+            for row in range(3):
+                top = y + (18 + 21 * row + 2) * k
+                runs = ink_runs(rows, x + w - 60 * k, x + w, top, top + 14 * k)
+                with self.subTest(moves=i, row=row):
+                    self.assertTrue(runs)
+                    self.assertLessEqual(runs[-1][1], x + w - 2 * k, runs)
 
 if __name__ == "__main__":
     unittest.main()
