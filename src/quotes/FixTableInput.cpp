@@ -27,9 +27,15 @@ void FixTableItem::raise(Event& e) {
     if (eventListener) eventListener->handleEvent(&e);
 }
 
-int FixTableItem::keyPressed(int keyCode, int gameAction) {
+// A new press starts afresh: a page that arrived for an earlier request must not place the
+// focus that this press may ask to be placed on the page it asks for.
+void FixTableItem::forgetPagingRequest() {
     pagingDirection = 0;
     if (model) model->pageLoaded = 0;
+}
+
+int FixTableItem::keyPressed(int keyCode, int gameAction) {
+    forgetPagingRequest();
     return pressedKey(keyCode, gameAction);
 }
 
@@ -210,10 +216,7 @@ int FixTableItem::hitGrid(int ax, int ay) {
 }
 
 int FixTableItem::pointerPressed(int x, int y) {
-    // As a key press: the page that arrived for an earlier request must not place the
-    // focus that a tap on the strip asks to be placed on the page it asks for.
-    pagingDirection = 0;
-    if (model) model->pageLoaded = 0;
+    forgetPagingRequest();
     int ax = lastPaintX + x, ay = lastPaintY + y;
     int strip = hitStrip(ax, ay);
     if (strip >= 0) return strip;

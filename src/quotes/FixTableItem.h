@@ -159,6 +159,7 @@ class FixTableItem : public Item, public TableModelListener, public ItemCommandL
     // Cells of columns [firstColumn, endColumn) from x = left; right is the table's right edge.
     void paintCells(int firstColumn, int endColumn, int left, int extra, plat::Dc* dc, int top,
                     int right);
+    void forgetPagingRequest();
     void drawCellAtEdge(plat::Dc* dc, const plat::Rect& cell, int right, const plat::WString& text,
                         int column, plat::COLORREF colour);
     void paintGridLines(int x, int w, plat::Dc* dc, int top);

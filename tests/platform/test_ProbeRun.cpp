@@ -138,17 +138,24 @@ TEST(ProbeRunTest, UntilTimeOutAndBadScriptsEndTheRunWithTheirStatus) {
     EXPECT_TRUE(contains(r.err, "script:2: unknown command fly")) << r.err;
 }
 
+// The command (the probe, or a shell around it) with the SDL backend on a desktop of that
+// size, under a fresh Xvfb.
+RunResult runOnXvfb(const TempDir& dir, const std::string& desktop,
+                    std::vector<std::string> command, std::map<std::string, std::string> env) {
+    // SDL's session-bus connection (libdbus) keeps memory the leak checker cannot see used.
+    writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
+    env["QD_BACKEND"] = "sdl";
+    env["LSAN_OPTIONS"] = "suppressions=" + (dir / "lsan.supp");
+    std::vector<std::string> argv{"xvfb-run", "-a", "-s", "-screen 0 " + desktop + "x24"};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return runProgram(argv, env, dir);
+}
+
 TEST(ProbeRunTest, SdlBackendOpensAWindowUnderXvfb) {
     if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    // SDL's session-bus connection (libdbus) keeps memory the leak checker cannot see used.
-    writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
-    RunResult r = runProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", QD_PLATFORM_PROBE},
-                             {{"QD_BACKEND", "sdl"},
-                              {"QD_PROBE_QUIT_MS", "300"},
-                              {"QD_ZOOM", "2"},
-                              {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}},
-                             dir);
+    RunResult r = runOnXvfb(dir, "1024x768", {QD_PLATFORM_PROBE},
+                            {{"QD_PROBE_QUIT_MS", "300"}, {"QD_ZOOM", "2"}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.err, "SDL window shown 240x320 zoom 2")) << r.err;
     EXPECT_TRUE(contains(r.out, "size 2 240 320\n")) << r.out;
@@ -158,7 +165,6 @@ TEST(ProbeRunTest, SdlBackendOpensAWindowUnderXvfb) {
 TEST(ProbeRunTest, TheSdlWindowNeverGrowsPastTheDesktop) {
     if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
     const struct {
         const char *desktop, *zoom, *shown;
         bool refused;
@@ -169,14 +175,9 @@ TEST(ProbeRunTest, TheSdlWindowNeverGrowsPastTheDesktop) {
         {"1600x1200", "3", "zoom 3", false},
     };
     for (const auto& c : cases) {
-        std::map<std::string, std::string> env{
-            {"QD_BACKEND", "sdl"},
-            {"QD_PROBE_QUIT_MS", "200"},
-            {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}};
+        std::map<std::string, std::string> env{{"QD_PROBE_QUIT_MS", "200"}};
         if (*c.zoom) env["QD_ZOOM"] = c.zoom;
-        RunResult r = runProgram({"xvfb-run", "-a", "-s",
-                                  std::string("-screen 0 ") + c.desktop + "x24", QD_PLATFORM_PROBE},
-                                 env, dir);
+        RunResult r = runOnXvfb(dir, c.desktop, {QD_PLATFORM_PROBE}, env);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(contains(r.err, std::string("SDL window shown 240x320 ") + c.shown))
             << c.desktop << " " << c.zoom << "\n"
@@ -188,15 +189,10 @@ TEST(ProbeRunTest, TheSdlWindowNeverGrowsPastTheDesktop) {
 TEST(ProbeRunTest, TheClickThatBringsTheSdlWindowUpIsATap) {
     if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    writeHostFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
     const std::string both =
         std::string("\"") + QD_PLATFORM_PROBE + "\" & python3 \"" + QD_FOCUS_CLICK + "\" && wait";
-    RunResult r = runProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", both},
-                             {{"QD_BACKEND", "sdl"},
-                              {"QD_ZOOM", "1"},
-                              {"QD_PROBE_QUIT_MS", "15000"},
-                              {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}},
-                             dir);
+    RunResult r = runOnXvfb(dir, "1024x768", {"sh", "-c", both},
+                            {{"QD_ZOOM", "1"}, {"QD_PROBE_QUIT_MS", "15000"}});
     EXPECT_EQ(r.status, 0) << r.err;
     // The press that brought the window up reaches the view, and so does its release.
     for (const char* line : {"down 100 100\n", "up 100 100\n", "close\n"})
