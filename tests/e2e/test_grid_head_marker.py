@@ -59,7 +59,11 @@ class GridHeadMarkerTest(unittest.TestCase):
                         screen=size, env=ENV) as client:
                     self.check_page(client, title, moves, k)
 
-    def check_page(self, client: Client, title: str, moves: list[str], k: int) -> None:
+    def shots(self, client: Client, title: str, moves: list[str],
+              k: int) -> tuple[int, int, int]:
+        """Opens the list, then shoots it at first view (0.png) and after each move (1.png,
+        ...; MARK: the mark's middle, 6 pixels in from the list's right edge and 9 below
+        its top at scale 1); gives the list's x, y and width."""
         # The first row's name cell (in the highlight colour) says the list has its data.
         up = [f"until {title} 20000", "until @00FFFF 20000"]
         run = client.run(up + [f"dump {client.path('up.txt')}"])
@@ -71,6 +75,10 @@ class GridHeadMarkerTest(unittest.TestCase):
                        f"shot {client.path(f'{i}.png')}"]
         run = client.run(script)
         self.assertEqual(run.returncode, 0, run.stderr)
+        return x, y, w
+
+    def check_page(self, client: Client, title: str, moves: list[str], k: int) -> None:
+        x, y, w = self.shots(client, title, moves, k)
         for i in range(len(moves) + 1):
             rows = png_rows(client.path(f"{i}.png"))
             runs = ink_runs(rows, x, x + w, y + 2 * k, y + 16 * k)
@@ -96,14 +104,7 @@ class GridHeadMarkerTest(unittest.TestCase):
                     self.check_edge(client, way, k)
 
     def check_edge(self, client: Client, way: str, k: int) -> None:
-        up = ["until 期货行情 20000", "until @00FFFF 20000"]
-        run = client.run(up + [f"dump {client.path('up.txt')}"])
-        self.assertEqual(run.returncode, 0, run.stderr)
-        x, y, w, _ = box(client.dump_text("up.txt"), r"^  LargeCapIndex ")
-        step = way.replace("MARK", f"{x + w - 6 * k} {y + 9 * k}")
-        run = client.run(up + [step, f"shot {client.path('1.png')}",
-                               step, f"shot {client.path('2.png')}"])
-        self.assertEqual(run.returncode, 0, run.stderr)
+        x, y, w = self.shots(client, "期货行情", [way, way], k)
         for i in (1, 2):
             rows = png_rows(client.path(f"{i}.png"))
             for row in range(3):
@@ -112,6 +113,7 @@ class GridHeadMarkerTest(unittest.TestCase):
                 with self.subTest(moves=i, row=row):
                     self.assertTrue(runs)
                     self.assertLessEqual(runs[-1][1], x + w - 2 * k, runs)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -22,6 +22,20 @@ FAVOURITES = "<10010002>\n[stock]\n600000\n600036\n000002\n"
 RECENT = "<510050:上证50ETF>,<600036:招商银行>,<600000:浦发银行>"
 
 
+def grid_rows(text: str) -> list[list[tuple[str, int, bool]]]:
+    """(text, colour, changed) of every cell of a grid's dump text."""
+    rows = []
+    for line in text.splitlines()[1:]:
+        if line.startswith("head "):
+            continue
+        cells = []
+        for cell in line.split(" ", 1)[1].split(" | "):
+            body, colour = cell.rsplit("@", 1)
+            cells.append((body, int(colour.rstrip("!"), 16), colour.endswith("!")))
+        rows.append(cells)
+    return rows
+
+
 def grids(dump: str) -> list[list[list[tuple[str, int, bool]]]]:
     """(text, colour, changed) of every cell of every quote table of a dump, in order."""
     out = []
@@ -30,16 +44,7 @@ def grids(dump: str) -> list[list[list[tuple[str, int, bool]]]]:
             continue
         raw = re.search(r' text="((?:[^"\\]|\\.)*)"', line).group(1)
         text = re.sub(r"\\(.)", lambda m: {"n": "\n"}.get(m.group(1), m.group(1)), raw)
-        rows = []
-        for row in text.splitlines()[1:]:
-            if row.startswith("head "):
-                continue
-            cells = []
-            for cell in row.split(" ", 1)[1].split(" | "):
-                body, colour = cell.rsplit("@", 1)
-                cells.append((body, int(colour.rstrip("!"), 16), colour.endswith("!")))
-            rows.append(cells)
-        out.append(rows)
+        out.append(grid_rows(text))
     return out
 
 

@@ -16,6 +16,7 @@ from pathlib import Path
 from qdclient import Client, paints, server_settings
 from qdserver import quotes
 from qdserver.testing import ServerProcess
+from test_quote_pages import AMOUNT, GREEN, OWN, RED, WHITE, grid_rows
 
 TABLE_PAGE = """<qdml><head title="涨幅榜"/><body>
 <table id="gainers" collock="1" downpage="forward(/page2.qdml)">
@@ -78,27 +79,11 @@ def item_box(dump: str, kind: str) -> tuple[int, int, int, int]:
     return x, y, w, h
 
 
-def grid_rows(text: str) -> list[list[tuple[str, int, bool]]]:
-    """(text, colour, changed) of every cell of a grid's dump text."""
-    rows = []
-    for line in text.splitlines()[1:]:
-        if line.startswith("head "):
-            continue
-        cells = line.split(" ", 1)[1].split(" | ")
-        row = []
-        for cell in cells:
-            body, colour = cell.rsplit("@", 1)
-            row.append((body, int(colour.rstrip("!"), 16), colour.endswith("!")))
-        rows.append(row)
-    return rows
-
-
 # The index list's rows, written out from the table's rules for the server's samples: price
 # P x 0.001, change in percent (P - K) / K x 100 and change (P - K) x 0.001 in the rise/fall
 # colour of P against the reference K (white when level or not traded, dashes when P is 0),
 # the amount (a float) in 万, 亿 from 1e7, 千亿 from 1e11, names and codes in the table's own
 # colour. 3.125e11 is 3.12499994624e11 as a float, so it prints 3.12千亿.
-RED, GREEN, WHITE, AMOUNT, OWN = 0x5252FF, 0x52FF52, 0xFFFFFF, 0xFFFF52, 0x00FFFF
 LISTED = [
     [("上证指数", OWN), ("3050.12", RED), ("0.29%", RED), ("8.89", RED), ("2.50千亿", AMOUNT), ("000001", OWN)],
     [("深证成指", OWN), ("9876.54", GREEN), ("-0.32%", GREEN), ("-31.63", GREEN), ("3.12千亿", AMOUNT), ("399001", OWN)],

@@ -12,7 +12,7 @@ from pathlib import Path
 from qdclient import Client, server_settings
 from qdserver.pages import DEFAULT_PAGES
 from qdserver.testing import ServerProcess
-from test_quote_pages import grids, plain
+from test_quote_pages import FAV_600000, grids, plain
 
 ACTIONS_PAGE = """<qdml><head title="自选操作"/>
 <key keycode="1" action="moveup(stock,code)"/>
@@ -23,14 +23,7 @@ ACTIONS_PAGE = """<qdml><head title="自选操作"/>
  onrowclick="gettablerow(/quote/rowinfo?from=list)"/>
 </body></qdml>"""
 
-RED, AMOUNT, OWN = 0x5252FF, 0xFFFF52, 0x00FFFF
-# The server's 600000 浦发银行 in the favourites list, written out by hand: price 7230 against
-# the previous close 7150 (80 / 7150 = 1.12%, 0.08), amount 3.78e8, total 52345600 shares
-# (0.52亿), last trade 12300, turnover 0.0018. Its best bid in the order-entry quote is one
-# cent below the price: 7.22.
-FAVOURITE_600000 = [("浦发银行", OWN), ("7.23", RED), ("1.12%", RED), ("0.08", RED),
-                    ("3.78亿", AMOUNT), ("0.52亿", OWN), ("12300", OWN), ("0.18%", OWN),
-                    ("600000", OWN)]
+# The best bid of 600000 (price 7.23) in the order-entry quote is one cent below the price.
 BEST_BID = "7.22"
 
 
@@ -109,7 +102,7 @@ class TableActionsTest(unittest.TestCase):
                                   f"dump {client.path('list.txt')}"])
                 self.assertClean(run)
                 self.assertEqual([plain(g) for g in grids(client.dump_text("list.txt"))],
-                                 [[FAVOURITE_600000]])
+                                 [[FAV_600000]])
             [asked] = [r for r in server.requests() if r["path"] == "/quote/mystock"]
             self.assertEqual(asked["query"]["sys_stockcode"], "600000")
 
